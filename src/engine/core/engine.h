@@ -1,0 +1,267 @@
+#pragma once
+// The engine: the object world, its frame loop, time, scheduling, routines, tweens and scenes.
+//
+// One frame (RunFrame) goes through these phases, in this order:
+//   1. time      game time advances by one frame times the time scale;
+//   2. begin     systems' OnFrameBegin (input is delivered here);
+//   3. start     OnStart of every component created since the last start phase;
+//   4. physics   for each fixed step (0.02 s of game time) due: components' OnPhysicsStep, then
+//                systems' OnPhysicsStep (the physics world steps and delivers its contacts);
+//   5. update    OnUpdate of every started, active component, in start order;
+//   6. routines  routines waiting for the next frame, then delayed calls, repeating calls and
+//                routine waits that are due, in order of their due time;
+//   7. tweens    every running tween advances;
+//   8. late      systems' OnFrameEnd (drawing);
+//   9. end       requested destructions run (OnDisabled, OnDestroy, then the objects are freed),
+//                then a requested scene load.
+// Everything is single-threaded. Work requested inside a phase never runs inside the same walk
+// of a list: a raise walks a snapshot, destruction and scene loads wait for the end of the frame.
+
+#include <chrono>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/bound_method.h"
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+#include "engine/core/handle.h"
+#include "engine/core/layers.h"
+#include "engine/core/routine.h"
+#include "engine/core/services.h"
+#include "engine/core/template.h"
+#include "engine/core/time.h"
+#include "engine/core/tween.h"
+
+namespace engine {
+
+struct TweenRecord;
+
+// A layer of the engine that takes part in every frame (physics, input, drawing).
+class EngineSystem {
+public:
+    virtual ~EngineSystem() = default;
+    virtual void OnFrameBegin(Engine& /*engine*/) {}
+    virtual void OnPhysicsStep(Engine& /*engine*/) {}
+    virtual void OnFrameEnd(Engine& /*engine*/) {}
+};
+
+enum class SceneLoadMode { Single };
+
+// How long each phase of the last frame took (for the debug overlay and benchmarks).
+struct FrameStats {
+    std::chrono::nanoseconds start{}, physics{}, update{}, routines{}, tweens{}, late{}, end{};
+};
+
+class Engine {
+public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    [[nodiscard]] Time& GetTime() { return time_; }
+    [[nodiscard]] const Time& GetTime() const { return time_; }
+    [[nodiscard]] Services& GetServices() { return services_; }
+    [[nodiscard]] const FrameStats& LastFrameStats() const { return stats_; }
+    // Adds a system; the engine does not own it and calls it in the order added.
+    void AddSystem(EngineSystem* system) { systems_.push_back(system); }
+    void RemoveSystem(EngineSystem* system);
+    // Called after every app-pause and app-quit step, once all components have run theirs (the
+    // app flushes the save and the analytics buffer here).
+    void SetAfterLifecycleStep(std::function<void()> step) { afterLifecycleStep_ = std::move(step); }
+
+    // ---- scenes ----
+    // Registers a scene by name; `build` creates its objects.
+    void RegisterScene(std::string name, std::function<void(Engine&)> build);
+    [[nodiscard]] bool HasScene(std::string_view name) const;
+    // Loads a registered scene: at the end of the current frame, or at once outside a frame.
+    // Every object not marked to survive scene loads is destroyed first. Returns false (and loads
+    // nothing) for an unknown name.
+    bool LoadScene(std::string_view name);
+    [[nodiscard]] const std::string& ActiveSceneName() const { return activeScene_; }
+    // Raised after a scene's objects have all run their creation step, before any of them starts.
+    [[nodiscard]] Signal<const std::string&, SceneLoadMode>& SceneLoaded() { return sceneLoaded_; }
+
+    // ---- objects ----
+    // Creates an empty active object under `parent` (nullptr: a root of the scene).
+    GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
+    // Builds `tmpl` under `parent` at a world position and rotation; the creation steps of the
+    // whole new tree have run when this returns. `tmpl` must outlive the objects made from it.
+    GameObject& Instantiate(const Template& tmpl, GameObject* parent, Vec3 position, Quat rotation = kIdentityRotation);
+    // Requests the destruction of `object` and its children at the end of this frame.
+    void Destroy(GameObject& object);
+    // Requests the destruction of `object` after `delaySeconds` of game time.
+    void Destroy(GameObject& object, float delaySeconds);
+    // Requests the destruction of one component at the end of this frame.
+    void Destroy(Component& component);
+    // Runs `build` with component creation held back, then creates everything it added at once
+    // (the way scenes and templates are built). Batches nest.
+    void Batch(const std::function<void()>& build);
+
+    // The object at a path of names from a root ("Canvas/Strip/Next"), or nullptr.
+    [[nodiscard]] GameObject* Find(std::string_view path) const;
+    [[nodiscard]] const std::vector<GameObject*>& Roots() const { return roots_; }
+    // Every object, roots in creation order, each followed by its subtree.
+    [[nodiscard]] std::vector<GameObject*> AllObjects() const;
+    [[nodiscard]] std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
+    template <class T>
+    [[nodiscard]] std::vector<T*> FindObjectsOfType() const {
+        std::vector<T*> out;
+        for (GameObject* object : AllObjects())
+            if (!object->IsDestroying())
+                for (T* t : object->GetComponents<T>()) out.push_back(t);
+        return out;
+    }
+    template <class T>
+    [[nodiscard]] T* FindObjectOfType() const {
+        for (GameObject* object : AllObjects())
+            if (!object->IsDestroying())
+                if (T* t = object->GetComponent<T>()) return t;
+        return nullptr;
+    }
+    [[nodiscard]] std::size_t ObjectCount() const { return liveObjects_; }
+
+    // ---- frames and the app's lifecycle ----
+    // Runs one frame (see the phases above).
+    void RunFrame();
+    void RunFrames(std::int64_t count);
+    [[nodiscard]] bool InFrame() const { return inFrame_; }
+    // The app went to the background (true) or came back (false): every created component's
+    // OnAppPause, then the after-lifecycle step.
+    void AppPause(bool paused);
+    // The app quits: every created component's OnAppQuit, then the after-lifecycle step.
+    void AppQuit();
+
+    // ---- tweens (see tween.h); `by` is the component whose life the tween also ends with ----
+    TweenHandle TweenScale(GameObject& target, Vec3 to, float durationSeconds, const Component* by = nullptr);
+    TweenHandle TweenValue(GameObject& target, float from, float to, float durationSeconds,
+                           std::function<void(float)> apply, const Component* by = nullptr);
+    TweenHandle TweenColor(GameObject& target, std::function<Color()> read, std::function<void(const Color&)> apply,
+                           Color to, float durationSeconds, const Component* by = nullptr);
+    // Holds every tween of `target` where it stands, and lets them go on.
+    void PauseTweens(const GameObject& target);
+    void ResumeTweens(const GameObject& target);
+    // Ends every tween of `target` without completion actions.
+    void CancelTweens(const GameObject& target);
+    [[nodiscard]] bool IsTweening(const GameObject& target) const;
+    [[nodiscard]] std::size_t TweenCount() const;
+
+    // ---- internals used by Component, GameObject, Routine and the handles ----
+    GameObject* ResolveObject(std::uint32_t index, std::uint32_t generation) const;
+    Component* ResolveComponent(std::uint32_t index, std::uint32_t generation) const;
+    void ScheduleCall(const Component& owner, MethodKey key, std::function<void()> call, float delaySeconds,
+                      float periodSeconds);
+    void CancelCalls(const Component& owner, const MethodKey* key);
+    [[nodiscard]] bool HasPendingCall(const Component& owner, const MethodKey& key) const;
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(Component& owner, RoutineHandle handle);
+    void StopAllRoutines(Component& owner);
+    void WakeRoutineAfter(RoutineId id, double seconds);
+    void WakeRoutineNextFrame(RoutineId id);
+    void RegisterComponent(GameObject& object, Component& component);
+    void OnActivated(GameObject& object);
+    void OnDeactivated(GameObject& object);
+    void OnReparented(GameObject& object, GameObject* oldParent);
+    TweenHandle& ConfigureTween(TweenHandle& handle, const std::function<void(TweenRecord&)>& change);
+    [[nodiscard]] bool TweenActive(TweenId id) const;
+
+private:
+    struct ObjectSlot {
+        std::unique_ptr<GameObject> object;
+        std::uint32_t generation = 1;
+    };
+    struct ComponentSlot {
+        Component* component = nullptr;
+        std::uint32_t generation = 1;
+    };
+    struct Timer {
+        Ticks due = 0;
+        std::uint64_t seq = 0;
+        Ref<Component> owner;
+        bool hasOwner = false;
+        MethodKey key;
+        std::function<void()> call;
+        Ticks period = -1;
+        RoutineId routine = 0;
+        ObjectHandle destroyTarget;
+        bool cancelled = false;
+    };
+    struct TimerLater {
+        bool operator()(const Timer& a, const Timer& b) const { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+    };
+    struct RoutineRecord {
+        Routine::Handle handle;
+        Ref<Component> owner;
+        bool running = false;
+        bool stopRequested = false;
+    };
+
+    void CreateComponent(Component& component);
+    void CreatePending();
+    void RunStarts();
+    void RunPhysicsSteps();
+    void RunUpdates();
+    void RunTimers();
+    void RunTweens();
+    void RunDestruction();
+    void DestroyNow(GameObject& object, std::vector<GameObject*>& freed);
+    void FreeComponent(Component& component);
+    void ResumeRoutine(RoutineId id);
+    void DestroyRoutine(RoutineId id);
+    void PerformSceneLoad(const std::string& name);
+    void PushTimer(Timer timer);
+    void CompactLiveList();
+    [[nodiscard]] bool Runnable(const Component& component) const;
+    template <class Step>
+    void ForEachCreated(Step step);
+
+    Time time_;
+    Services services_;
+    std::vector<EngineSystem*> systems_;
+    std::function<void()> afterLifecycleStep_;
+    FrameStats stats_;
+
+    std::vector<ObjectSlot> objectSlots_;
+    std::vector<std::uint32_t> freeObjectSlots_;
+    std::vector<ComponentSlot> componentSlots_;
+    std::vector<std::uint32_t> freeComponentSlots_;
+    std::vector<GameObject*> roots_;
+    std::size_t liveObjects_ = 0;
+    std::uint64_t nextOrder_ = 1;
+
+    int batchDepth_ = 0;
+    std::vector<Ref<Component>> pendingCreate_;
+    std::vector<Ref<Component>> pendingStart_;
+    std::vector<Ref<Component>> live_;  // started components, in start order
+    std::vector<ObjectHandle> destroyQueue_;
+    std::vector<Ref<Component>> componentDestroyQueue_;
+
+    std::vector<Timer> timers_;  // a heap on (due, seq)
+    std::uint64_t nextTimerSeq_ = 1;
+    const Timer* runningTimer_ = nullptr;
+    bool runningTimerCancelled_ = false;
+    std::unordered_map<RoutineId, RoutineRecord> routines_;
+    std::vector<RoutineId> nextFrameRoutines_;
+    RoutineId nextRoutineId_ = 1;
+
+    std::vector<std::unique_ptr<TweenRecord>> tweens_;
+    TweenId nextTweenId_ = 1;
+    Ticks physicsAccumulator_ = 0;
+
+    std::unordered_map<std::string, std::function<void(Engine&)>> scenes_;
+    std::string activeScene_;
+    std::optional<std::string> pendingScene_;
+    Signal<const std::string&, SceneLoadMode> sceneLoaded_;
+    bool inFrame_ = false;
+    bool loadingScene_ = false;
+    bool tearingDown_ = false;
+};
+
+}  // namespace engine
