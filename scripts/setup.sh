@@ -7,6 +7,7 @@ packages=(
   build-essential cmake pkg-config
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   fonts-dejavu-core libfontconfig-dev
+  tzdata
   libbox2d-dev
   libglm-dev
   libgmp-dev
