@@ -1,0 +1,644 @@
+#include "engine/store/sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <array>
+#include <cctype>
+#include <optional>
+#include <system_error>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include <fmt/ranges.h>
+#include <spdlog/spdlog.h>
+
+#include "engine/services/datetime.h"
+
+namespace engine {
+namespace {
+
+// A second game instance may hold the save for a moment; longer than this and the flush fails
+// and its changes wait for the next one, rather than freezing the game.
+constexpr int kBusyTimeoutMs = 1000;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)";
+constexpr const char* kUpsert =
+    "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
+constexpr const char* kDelete = "DELETE FROM kv WHERE key = ?1";
+
+// A damaged save keeps its companions: SQLite would replay a stale -wal or -journal into the
+// fresh file that takes its place, and they may hold the player's last changes.
+constexpr std::array<std::string_view, 3> kCompanions = {"-wal", "-shm", "-journal"};
+
+struct SqlError {
+    int code = SQLITE_OK;
+    std::string reason;
+};
+using MaybeError = std::optional<SqlError>;
+
+SqlError ErrorOf(sqlite3* db, int code) {
+    // The handle's message names the cause ("database is locked"); the code's text is all there
+    // is when opening failed before a handle existed.
+    const char* message = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(code);
+    // For a file that will not open or read, the system's reason is the useful part; other
+    // failures may leave an older, unrelated one behind.
+    const int primary = code & 0xff;
+    const bool systemFailure = primary == SQLITE_CANTOPEN || primary == SQLITE_IOERR;
+    const int systemError = db != nullptr && systemFailure ? sqlite3_system_errno(db) : 0;
+    if (systemError != 0) {
+        return {code, fmt::format("{} (SQLite code {}: {})", message, code,
+                                  std::generic_category().message(systemError))};
+    }
+    return {code, fmt::format("{} (SQLite code {})", message, code)};
+}
+
+MaybeError ErrorIf(sqlite3* db, int code) {
+    if (code == SQLITE_OK) {
+        return std::nullopt;
+    }
+    return ErrorOf(db, code);
+}
+
+bool IsDamage(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+}
+
+MaybeError Exec(sqlite3* db, const char* sql) {
+    char* message = nullptr;
+    const int rc = sqlite3_exec(db, sql, nullptr, nullptr, &message);
+    if (rc == SQLITE_OK) {
+        return std::nullopt;
+    }
+    SqlError error{rc, fmt::format("{}: {} (SQLite code {})", sql,
+                                   message != nullptr ? message : sqlite3_errstr(rc), rc)};
+    sqlite3_free(message);
+    return error;
+}
+
+MaybeError Prepare(sqlite3* db, const char* sql, unsigned flags, SqliteStore::Statement& out) {
+    sqlite3_stmt* raw = nullptr;
+    const int rc = sqlite3_prepare_v3(db, sql, -1, flags, &raw, nullptr);
+    out.reset(raw);
+    if (rc != SQLITE_OK) {
+        return SqlError{rc, fmt::format("{}: {}", sql, ErrorOf(db, rc).reason)};
+    }
+    return std::nullopt;
+}
+
+// Leaves `statement` ready for its next use, whatever happened to this one.
+MaybeError Rewind(sqlite3* db, sqlite3_stmt* statement) {
+    // reset returns the last step's error again; callers report that one first.
+    MaybeError error = ErrorIf(db, sqlite3_reset(statement));
+    if (MaybeError cleared = ErrorIf(db, sqlite3_clear_bindings(statement)); !error) {
+        error = std::move(cleared);
+    }
+    return error;
+}
+
+template <typename OnRow>
+MaybeError Run(sqlite3* db, sqlite3_stmt* statement, OnRow&& onRow) {
+    int rc = SQLITE_OK;
+    while ((rc = sqlite3_step(statement)) == SQLITE_ROW) {
+        onRow(statement);
+    }
+    MaybeError error;
+    if (rc != SQLITE_DONE) {
+        error = ErrorOf(db, rc);
+    }
+    if (MaybeError rewound = Rewind(db, statement); !error) {
+        error = std::move(rewound);
+    }
+    return error;
+}
+
+MaybeError Run(sqlite3* db, sqlite3_stmt* statement) {
+    return Run(db, statement, [](sqlite3_stmt*) {});
+}
+
+template <typename OnRow>
+MaybeError Query(sqlite3* db, const char* sql, OnRow&& onRow) {
+    SqliteStore::Statement statement;
+    if (MaybeError error = Prepare(db, sql, 0, statement)) {
+        return error;
+    }
+    return Run(db, statement.get(), std::forward<OnRow>(onRow));
+}
+
+std::string ColumnText(sqlite3_stmt* row, int column) {
+    // column_text before column_bytes: the length is then that of the UTF-8 text.
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+    const int size = sqlite3_column_bytes(row, column);
+    return text != nullptr ? std::string(text, static_cast<std::size_t>(size)) : std::string();
+}
+
+StoredValue ColumnValue(sqlite3_stmt* row, int column) {
+    switch (sqlite3_column_type(row, column)) {
+    case SQLITE_INTEGER:
+        return static_cast<std::int64_t>(sqlite3_column_int64(row, column));
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(row, column);
+    case SQLITE_TEXT:
+        return ColumnText(row, column);
+    case SQLITE_BLOB: {
+        const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(row, column));
+        const auto size = static_cast<std::size_t>(sqlite3_column_bytes(row, column));
+        return bytes != nullptr ? Blob{{bytes, bytes + size}} : Blob{};
+    }
+    default:
+        return std::monostate{};
+    }
+}
+
+int BindValue(sqlite3_stmt* statement, int index, const StoredValue& value) {
+    return std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::int64_t>) {
+                return sqlite3_bind_int64(statement, index, v);
+            } else if constexpr (std::is_same_v<T, std::string>) {
+                return sqlite3_bind_text64(statement, index, v.data(), v.size(), SQLITE_STATIC,
+                                           SQLITE_UTF8);
+            } else if constexpr (std::is_same_v<T, double>) {
+                return sqlite3_bind_double(statement, index, v);
+            } else if constexpr (std::is_same_v<T, Blob>) {
+                // A null pointer would bind NULL, not an empty BLOB.
+                return v.bytes.empty() ? sqlite3_bind_zeroblob(statement, index, 0)
+                                       : sqlite3_bind_blob64(statement, index, v.bytes.data(),
+                                                             v.bytes.size(), SQLITE_STATIC);
+            } else {
+                return sqlite3_bind_null(statement, index);
+            }
+        },
+        value);
+}
+
+// Writes `value` under `key`, or deletes `key` when there is no value.
+MaybeError WriteRow(sqlite3* db, sqlite3_stmt* upsert, sqlite3_stmt* erase, const std::string& key,
+                    const StoredValue* value) {
+    sqlite3_stmt* statement = value != nullptr ? upsert : erase;
+    int rc = sqlite3_bind_text64(statement, 1, key.data(), key.size(), SQLITE_STATIC, SQLITE_UTF8);
+    if (rc == SQLITE_OK && value != nullptr) {
+        rc = BindValue(statement, 2, *value);
+    }
+    if (rc != SQLITE_OK) {
+        SqlError error = ErrorOf(db, rc);
+        (void)Rewind(db, statement);  // the bind error is the one worth reporting
+        return error;
+    }
+    return Run(db, statement);
+}
+
+// Reads every row into `table`, all or nothing.
+MaybeError LoadRows(sqlite3* db, const std::string& file, ValueTable& table) {
+    ValueTable loaded;
+    MaybeError error = Query(db, "SELECT key, value FROM kv", [&](sqlite3_stmt* row) {
+        if (sqlite3_column_type(row, 0) != SQLITE_TEXT) {
+            spdlog::warn("[store] {}: skipping a row whose key is {}, not text; it stays in the file",
+                         file, StorageClassName(ColumnValue(row, 0)));
+            return;
+        }
+        loaded.Load(ColumnText(row, 0), ColumnValue(row, 1));
+    });
+    if (!error) {
+        table = std::move(loaded);
+    }
+    return error;
+}
+
+enum class Verdict { Healthy, Damaged, Unusable };
+
+struct Diagnosis {
+    Verdict verdict = Verdict::Healthy;
+    std::string reason;
+};
+
+Diagnosis Diagnose(const SqlError& error) {
+    return {IsDamage(error.code) ? Verdict::Damaged : Verdict::Unusable, error.reason};
+}
+
+struct Column {
+    std::string name;
+    std::string type;
+    bool notNull = false;
+    int primaryKey = 0;
+};
+
+std::string Describe(const std::vector<Column>& columns) {
+    std::string text;
+    for (const Column& c : columns) {
+        text += fmt::format("{}{}{}{}{}", text.empty() ? "" : ", ", c.name,
+                            c.type.empty() ? "" : " " + c.type, c.primaryKey != 0 ? " PRIMARY KEY" : "",
+                            c.notNull ? " NOT NULL" : "");
+    }
+    return "(" + text + ")";
+}
+
+bool SameName(const std::string& a, const char* b) { return sqlite3_stricmp(a.c_str(), b) == 0; }
+
+// Typed value columns would convert what the game writes ("12" into 12), so only the exact
+// shape keeps texts and ints apart.
+bool IsOurShape(const std::vector<Column>& columns) {
+    const Column* key = nullptr;
+    const Column* value = nullptr;
+    for (const Column& c : columns) {
+        if (SameName(c.name, "key")) {
+            key = &c;
+        } else if (SameName(c.name, "value")) {
+            value = &c;
+        }
+    }
+    return columns.size() == 2 && key != nullptr && value != nullptr &&
+           SameName(key->type, "TEXT") && key->notNull && key->primaryKey == 1 &&
+           value->type.empty() && value->notNull && value->primaryKey == 0;
+}
+
+// Is this a readable save of ours (or an empty database that can become one)?
+Diagnosis Examine(sqlite3* db) {
+    std::vector<std::string> problems;
+    if (MaybeError error = Query(db, "PRAGMA quick_check",
+                                 [&](sqlite3_stmt* row) { problems.push_back(ColumnText(row, 0)); })) {
+        return Diagnose(*error);
+    }
+    if (problems.size() != 1 || problems.front() != "ok") {
+        return {Verdict::Damaged,
+                "quick_check: " + (problems.empty() ? std::string("no answer") : problems.front())};
+    }
+
+    std::string kvType;
+    std::vector<std::string> otherTables;
+    if (MaybeError error = Query(db,
+                                 "SELECT type, name FROM sqlite_schema "
+                                 "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                                 [&](sqlite3_stmt* row) {
+                                     std::string type = ColumnText(row, 0);
+                                     std::string name = ColumnText(row, 1);
+                                     if (SameName(name, "kv")) {
+                                         kvType = type;
+                                     } else if (type == "table") {
+                                         otherTables.push_back(name);
+                                     }
+                                 })) {
+        return Diagnose(*error);
+    }
+    if (kvType.empty()) {
+        if (otherTables.empty()) {
+            return {};  // a new, empty database: the kv table is created next
+        }
+        return {Verdict::Damaged, fmt::format("no kv table, but tables {}", fmt::join(otherTables, ", "))};
+    }
+    if (kvType != "table") {
+        return {Verdict::Damaged, "kv is a " + kvType + ", not a table"};
+    }
+
+    std::vector<Column> columns;
+    if (MaybeError error = Query(db, "PRAGMA table_info(kv)", [&](sqlite3_stmt* row) {
+            columns.push_back({ColumnText(row, 1), ColumnText(row, 2), sqlite3_column_int(row, 3) != 0,
+                               sqlite3_column_int(row, 5)});
+        })) {
+        return Diagnose(*error);
+    }
+    if (!IsOurShape(columns)) {
+        return {Verdict::Damaged, "the kv table has the columns " + Describe(columns) +
+                                      ", not (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)"};
+    }
+    return {};
+}
+
+MaybeError Configure(sqlite3* db, const std::string& file) {
+    std::string mode;
+    if (MaybeError error =
+            Query(db, "PRAGMA journal_mode=WAL", [&](sqlite3_stmt* row) { mode = ColumnText(row, 0); })) {
+        return error;
+    }
+    if (mode != "wal") {
+        // Still one transaction per flush, through the rollback journal.
+        spdlog::warn("[store] {}: the WAL journal is not available here (journal mode '{}')", file, mode);
+    }
+    if (MaybeError error = Exec(db, "PRAGMA synchronous=FULL")) {
+        return error;
+    }
+    return Exec(db, kCreateTable);
+}
+
+struct Opened {
+    Verdict verdict = Verdict::Healthy;
+    std::string reason;
+    SqliteStore::Db db;
+    ValueTable table;      // healthy: every row; unusable: whatever could still be read
+    std::string readNote;  // unusable: what became of the saved values, for the log line
+};
+
+std::string ImmutableUri(const std::filesystem::path& file) {
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (std::isalnum(byte) != 0 || std::string_view("/-._~").find(c) != std::string_view::npos) {
+            uri += c;
+        } else {
+            uri += fmt::format("%{:02X}", byte);
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+// A save that cannot be written is still read when possible, so the player sees their progress
+// in a run that will not be saved. Returns a note for the log line.
+std::string ReadWhatCanBeRead(sqlite3* db, const std::filesystem::path& file, ValueTable& table) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec)) {
+        return {};
+    }
+    MaybeError error = LoadRows(db, file.string(), table);
+    if (error) {
+        // SQLite's usual read of a WAL file needs a -shm beside it, which a read-only folder
+        // cannot take; the main file alone needs nothing and holds every change up to its last
+        // checkpoint (all of them after a clean close).
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(ImmutableUri(file).c_str(), &raw,
+                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+        const SqliteStore::Db snapshot(raw);
+        error = rc == SQLITE_OK ? LoadRows(snapshot.get(), file.string(), table) : ErrorOf(raw, rc);
+    }
+    if (error) {
+        return "; its saved values cannot be read either: " + error->reason;
+    }
+    return fmt::format("; its {} saved value(s) are read and kept in memory", table.Values().size());
+}
+
+Opened OpenFile(const std::filesystem::path& file) {
+    const std::string name = file.string();
+    Opened out;
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &raw,
+                                   SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                                   nullptr);
+    out.db.reset(raw);
+    sqlite3* db = out.db.get();
+    if (rc != SQLITE_OK) {
+        out.verdict = Verdict::Unusable;
+        out.reason = ErrorOf(db, rc).reason;
+        return out;
+    }
+    const auto fail = [&](Diagnosis diagnosis) {
+        out.verdict = diagnosis.verdict;
+        out.reason = std::move(diagnosis.reason);
+        if (out.verdict == Verdict::Unusable) {
+            out.readNote = ReadWhatCanBeRead(db, file, out.table);
+        }
+        return std::move(out);
+    };
+
+    // Until the file is known to be ours, closing must not checkpoint a WAL into it: a damaged
+    // save is set aside exactly as it was found.
+    if (MaybeError error = ErrorIf(db, sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr))) {
+        return fail({Verdict::Unusable, error->reason});
+    }
+    if (MaybeError error = ErrorIf(db, sqlite3_busy_timeout(db, kBusyTimeoutMs))) {
+        return fail({Verdict::Unusable, error->reason});
+    }
+    // SQLite quietly opens a file it may not write read-only.
+    if (sqlite3_db_readonly(db, "main") == 1) {
+        return fail({Verdict::Unusable, "the file is read-only"});
+    }
+    if (Diagnosis diagnosis = Examine(db); diagnosis.verdict != Verdict::Healthy) {
+        return fail(std::move(diagnosis));
+    }
+    if (MaybeError error = Configure(db, name)) {
+        return fail(Diagnose(*error));
+    }
+    if (MaybeError error = LoadRows(db, name, out.table)) {
+        return fail(Diagnose(*error));
+    }
+    if (MaybeError error = ErrorIf(db, sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr))) {
+        return fail({Verdict::Unusable, error->reason});
+    }
+    return out;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+    return std::filesystem::path(path.native() + std::string(suffix));
+}
+
+// True when nothing is at `path`; false when something is, or when it cannot tell (`error` set).
+bool IsFree(const std::filesystem::path& path, std::string& error) {
+    std::error_code ec;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(path, ec);
+    if (status.type() == std::filesystem::file_type::not_found) {
+        return true;
+    }
+    if (ec) {
+        error = path.string() + ": " + ec.message();
+    }
+    return false;
+}
+
+struct Moved {
+    std::filesystem::path target;  // empty when the move failed and nothing was changed
+    std::string error;
+};
+
+// Renames a damaged save and its companions to the first free "<name>.corrupt-<date-time>[-N]".
+Moved MoveAside(const std::filesystem::path& file, const WallClock& clock) {
+    const std::string stem = file.filename().string() + ".corrupt-" + FormatDateTime(clock.Now());
+    std::filesystem::path target;
+    for (int n = 1;; ++n) {
+        if (n > 1000) {
+            return {{}, "no free name beside it"};
+        }
+        target = file.parent_path() / (n == 1 ? stem : fmt::format("{}-{}", stem, n));
+        std::string error;
+        bool free = IsFree(target, error);
+        for (std::string_view companion : kCompanions) {
+            free = free && IsFree(WithSuffix(target, companion), error);
+        }
+        if (!error.empty()) {
+            return {{}, error};
+        }
+        if (free) {
+            break;
+        }
+    }
+
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> done;
+    const auto undo = [&](std::string error) {
+        for (auto it = done.rbegin(); it != done.rend(); ++it) {
+            std::error_code ec;
+            std::filesystem::rename(it->second, it->first, ec);
+            if (ec) {
+                spdlog::error("[store] could not move {} back to {}: {}", it->second.string(),
+                              it->first.string(), ec.message());
+            }
+        }
+        return Moved{{}, std::move(error)};
+    };
+    const auto move = [&](const std::filesystem::path& from, const std::filesystem::path& to) {
+        std::error_code ec;
+        std::filesystem::rename(from, to, ec);
+        if (ec) {
+            return from.string() + " -> " + to.string() + ": " + ec.message();
+        }
+        done.emplace_back(from, to);
+        return std::string();
+    };
+
+    if (std::string error = move(file, target); !error.empty()) {
+        return {{}, error};
+    }
+    for (std::string_view companion : kCompanions) {
+        const std::filesystem::path from = WithSuffix(file, companion);
+        std::string error;
+        if (IsFree(from, error)) {
+            continue;
+        }
+        if (error.empty()) {
+            error = move(from, WithSuffix(target, companion));
+        }
+        if (!error.empty()) {
+            return undo(error);
+        }
+    }
+    return {target, {}};
+}
+
+}  // namespace
+
+void SqliteStore::Closer::operator()(sqlite3* db) const {
+    if (const int rc = sqlite3_close(db); rc != SQLITE_OK) {
+        spdlog::error("[store] closing the save failed: {} (SQLite code {})", sqlite3_errstr(rc), rc);
+    }
+}
+
+void SqliteStore::Closer::operator()(sqlite3_stmt* statement) const {
+    // finalize repeats the statement's last error, which was reported when it happened.
+    (void)sqlite3_finalize(statement);
+}
+
+SqliteStore::SqliteStore(std::filesystem::path file, ValueTable table, Db db, Statement upsert,
+                         Statement erase)
+    : file_(std::move(file)),
+      table_(std::move(table)),
+      db_(std::move(db)),
+      upsert_(std::move(upsert)),
+      erase_(std::move(erase)) {}
+
+std::unique_ptr<SqliteStore> SqliteStore::Open(std::filesystem::path file, const WallClock& clock) {
+    const auto inMemory = [&](const std::string& reason, ValueTable table, const std::string& readNote = {}) {
+        spdlog::error("[store] cannot save: {}: {}; the game goes on without saving{}", file.string(),
+                      reason, readNote);
+        return std::unique_ptr<SqliteStore>(new SqliteStore(file, std::move(table), nullptr, nullptr, nullptr));
+    };
+
+    if (file.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(file.parent_path(), ec);
+        if (ec) {
+            return inMemory(file.parent_path().string() + ": " + ec.message(), {});
+        }
+    }
+    bool setAside = false;
+    while (true) {
+        Opened opened = OpenFile(file);
+        if (opened.verdict == Verdict::Unusable) {
+            return inMemory(opened.reason, std::move(opened.table), opened.readNote);
+        }
+        if (opened.verdict == Verdict::Healthy) {
+            Statement upsert;
+            Statement erase;
+            MaybeError error = Prepare(opened.db.get(), kUpsert, SQLITE_PREPARE_PERSISTENT, upsert);
+            if (!error) {
+                error = Prepare(opened.db.get(), kDelete, SQLITE_PREPARE_PERSISTENT, erase);
+            }
+            if (error) {
+                return inMemory(error->reason, std::move(opened.table));
+            }
+            return std::unique_ptr<SqliteStore>(new SqliteStore(
+                std::move(file), std::move(opened.table), std::move(opened.db), std::move(upsert),
+                std::move(erase)));
+        }
+        opened.db.reset();  // closed before its files move
+        if (setAside) {
+            return inMemory("the fresh save is unreadable too: " + opened.reason, {});
+        }
+        const Moved moved = MoveAside(file, clock);
+        if (!moved.error.empty()) {
+            return inMemory(fmt::format("the save is damaged ({}) and could not be moved aside ({}); "
+                                        "it is left as it is",
+                                        opened.reason, moved.error),
+                            {});
+        }
+        spdlog::warn("[store] damaged save {} moved aside to {} ({}); starting a fresh save",
+                     file.string(), moved.target.string(), opened.reason);
+        setAside = true;
+    }
+}
+
+SqliteStore::~SqliteStore() {
+    if (db_ && !table_.Changed().empty()) {
+        spdlog::warn("[store] {}: {} change(s) were never flushed and are dropped", file_.string(),
+                     table_.Changed().size());
+    }
+}
+
+int SqliteStore::GetInt(std::string_view key, int defaultValue) { return table_.GetInt(key, defaultValue); }
+
+std::string SqliteStore::GetString(std::string_view key, std::string_view defaultValue) {
+    return table_.GetString(key, defaultValue);
+}
+
+void SqliteStore::SetInt(std::string_view key, int value) { table_.Write(key, std::int64_t{value}); }
+
+void SqliteStore::SetString(std::string_view key, std::string_view value) {
+    table_.Write(key, std::string(value));
+}
+
+bool SqliteStore::HasKey(std::string_view key) { return table_.Has(key); }
+
+void SqliteStore::DeleteKey(std::string_view key) { table_.Erase(key); }
+
+bool SqliteStore::Flush() {
+    if (!db_) {
+        spdlog::error("[store] cannot save: {}: the save is not writable; {} change(s) kept in memory only",
+                      file_.string(), table_.Changed().size());
+        return false;
+    }
+    if (table_.Changed().empty()) {
+        return true;
+    }
+    // IMMEDIATE takes the write lock up front, so a busy file fails here and not halfway through.
+    if (MaybeError error = Exec(db_.get(), "BEGIN IMMEDIATE")) {
+        spdlog::error("[store] flush of {} failed: {}; its {} change(s) stay pending for the next flush",
+                      file_.string(), error->reason, table_.Changed().size());
+        return false;
+    }
+    for (const std::string& key : table_.Changed()) {
+        const auto it = table_.Values().find(key);
+        const StoredValue* value = it != table_.Values().end() ? &it->second : nullptr;
+        if (MaybeError error = WriteRow(db_.get(), upsert_.get(), erase_.get(), key, value)) {
+            AbandonFlush(error->reason);
+            return false;
+        }
+    }
+    if (MaybeError error = Exec(db_.get(), "COMMIT")) {
+        AbandonFlush(error->reason);
+        return false;
+    }
+    table_.MarkSaved();
+    return true;
+}
+
+void SqliteStore::AbandonFlush(const std::string& reason) {
+    // Some failures (a full disk, an I/O error) have already rolled the transaction back.
+    if (sqlite3_get_autocommit(db_.get()) == 0) {
+        if (MaybeError error = Exec(db_.get(), "ROLLBACK")) {
+            spdlog::error("[store] rollback of {} failed: {}", file_.string(), error->reason);
+        }
+    }
+    spdlog::error("[store] flush of {} failed: {}; its {} change(s) stay pending for the next flush",
+                  file_.string(), reason, table_.Changed().size());
+}
+
+}  // namespace engine

@@ -1,0 +1,337 @@
+// The save file itself: its format, one transaction per flush, and what happens when the file is
+// damaged or cannot be written. In every case the game keeps running and the player's data is
+// never overwritten.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "engine/services/clock.h"
+#include "engine/services/datetime.h"
+#include "engine/store/sqlite_store.h"
+#include "engine/store/store_test_support.h"
+
+namespace engine {
+namespace {
+
+using test::LogCapture;
+using test::RawDb;
+using test::ReadBytes;
+using test::WriteBytes;
+
+class SqliteStoreTest : public ::testing::Test {
+protected:
+    std::filesystem::path File() const { return dir / "save.db"; }
+    std::unique_ptr<SqliteStore> Open() { return SqliteStore::Open(File(), clock); }
+    // Where a damaged save is moved, with `counter` for the second and later ones of a second.
+    std::filesystem::path SetAsidePath(int counter = 1) const {
+        std::string name = "save.db.corrupt-" + FormatDateTime(clock.Now());
+        if (counter > 1) {
+            name += "-" + std::to_string(counter);
+        }
+        return dir / name;
+    }
+
+    test::TempDir dir;
+    FakeClock clock;
+    LogCapture log;
+};
+
+// A save with enough rows to span several pages, closed cleanly (no -wal left).
+void MakeBigSave(const std::filesystem::path& file) {
+    RawDb raw(file);
+    raw.Exec(test::kKvTable);
+    raw.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+             "INSERT INTO kv SELECT 'key ' || i, printf('%0200d', i) FROM n");
+}
+
+std::string RandomBytes(std::size_t size, unsigned seed) {
+    std::mt19937 bits(seed);
+    std::string bytes(size, '\0');
+    for (char& b : bytes) {
+        b = static_cast<char>(bits() & 0xff);
+    }
+    return bytes;
+}
+
+TEST_F(SqliteStoreTest, FileHoldsIntsAsIntegerAndTextsAsTextInWalMode) {
+    auto store = Open();
+    store->SetInt("coins", -5);
+    store->SetString("money", "123456789012345678901234567890");
+    store->SetString("digits", "42");
+    ASSERT_TRUE(store->Flush());
+
+    RawDb raw(File());
+    EXPECT_EQ(raw.Query("SELECT key, typeof(value), value FROM kv ORDER BY key"),
+              (std::vector<std::vector<std::string>>{{"coins", "integer", "-5"},
+                                                     {"digits", "text", "42"},
+                                                     {"money", "text", "123456789012345678901234567890"}}));
+    EXPECT_EQ(raw.Query("SELECT sql FROM sqlite_schema WHERE name = 'kv'"),
+              (std::vector<std::vector<std::string>>{
+                  {"CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)"}}));
+    EXPECT_EQ(raw.Query("PRAGMA journal_mode"), (std::vector<std::vector<std::string>>{{"wal"}}));
+}
+
+TEST_F(SqliteStoreTest, AFailedFlushSavesNoneOfItsChangesAndRetriesThemAll) {
+    auto store = Open();
+    store->SetInt("a first", 1);
+    ASSERT_TRUE(store->Flush());
+    RawDb raw(File());
+    // Refuses one row in the middle of the next flush, after "a first" has been written in it.
+    raw.Exec("CREATE TRIGGER refuse BEFORE INSERT ON kv WHEN NEW.key = 'm refused' "
+             "BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+
+    store->SetInt("a first", 2);
+    store->SetInt("m refused", 3);
+    store->SetString("z last", "x");
+    store->DeleteKey("a first");
+    store->SetInt("a first", 4);
+    EXPECT_FALSE(store->Flush());
+    EXPECT_EQ(raw.ReadKv(), (StoredValues{{"a first", std::int64_t{1}}}));
+    EXPECT_EQ(log.Count("error", {"refused by the test", File().string()}), 1) << log.All();
+    EXPECT_EQ(store->GetInt("m refused", 0), 3);
+
+    raw.Exec("DROP TRIGGER refuse");
+    ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(raw.ReadKv(), (StoredValues{{"a first", std::int64_t{4}},
+                                          {"m refused", std::int64_t{3}},
+                                          {"z last", std::string("x")}}));
+}
+
+TEST_F(SqliteStoreTest, OpensMissingFoldersAndEmptyFilesAsAFreshSave) {
+    const std::filesystem::path nested = dir / "a" / "b" / "save.db";
+    WriteBytes(dir / "empty.db", "");
+    for (const std::filesystem::path& file : {nested, dir / "empty.db"}) {
+        SCOPED_TRACE(file.string());
+        {
+            auto store = SqliteStore::Open(file, clock);
+            ASSERT_TRUE(store->CanSave());
+            store->SetInt("coins", 9);
+            ASSERT_TRUE(store->Flush());
+        }
+        EXPECT_EQ(SqliteStore::Open(file, clock)->GetInt("coins", 0), 9);
+    }
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a", "empty.db"}));  // nothing set aside
+    EXPECT_EQ(log.Count("warning") + log.Count("error"), 0) << log.All();
+}
+
+struct UnwritableCase {
+    const char* name;
+    std::function<std::filesystem::path(const test::TempDir&)> make;  // returns the save path
+};
+
+TEST_F(SqliteStoreTest, AnUnwritablePlaceGivesAStoreInMemoryAndTouchesNothing) {
+    const UnwritableCase cases[] = {
+        {"folder is a regular file",
+         [](const test::TempDir& d) {
+             WriteBytes(d / "blocker", "not a folder");
+             return d / "blocker" / "save.db";
+         }},
+        {"folder cannot be made", [](const test::TempDir&) { return "/proc/beamfall-store-test/save.db"; }},
+        {"file cannot be made", [](const test::TempDir&) { return "/proc/beamfall-store-test.db"; }},
+        {"file exists but takes no writes", [](const test::TempDir&) { return "/proc/version"; }},
+        {"file is a folder",
+         [](const test::TempDir& d) {
+             std::filesystem::create_directory(d / "save.db");
+             return d / "save.db";
+         }},
+    };
+    for (const UnwritableCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::TempDir place;
+        const std::filesystem::path file = c.make(place);
+        const std::vector<std::string> before = place.Names();
+        LogCapture caseLog;
+
+        auto store = SqliteStore::Open(file, clock);
+        EXPECT_FALSE(store->CanSave());
+        EXPECT_EQ(caseLog.Count("error", {"cannot save: " + file.string() + ": "}), 1) << caseLog.All();
+        store->SetInt("coins", 3);
+        EXPECT_EQ(store->GetInt("coins", 0), 3);
+        EXPECT_FALSE(store->Flush());
+        EXPECT_EQ(caseLog.Count("error", {"cannot save"}), 2) << caseLog.All();
+        store.reset();
+
+        EXPECT_EQ(place.Names(), before);
+        EXPECT_EQ(caseLog.Count("warning", {"moved aside"}), 0) << caseLog.All();
+    }
+}
+
+TEST_F(SqliteStoreTest, ASaveInAReadOnlyPlaceIsReadButNeverWritten) {
+    const std::filesystem::path folder = dir / "read-only";
+    const std::filesystem::path file = folder / "save.db";
+    struct Case {
+        const char* name;
+        bool folderReadOnly;
+        bool fileReadOnly;
+    };
+    for (const Case& c : {Case{"folder", true, false}, Case{"file", false, true}, Case{"both", true, true}}) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(folder);
+        {
+            auto store = SqliteStore::Open(file, clock);
+            store->SetInt("coins", 42);
+            store->SetString("money", "123456789012345678901234567890");
+            ASSERT_TRUE(store->Flush());
+        }
+        const std::string bytes = ReadBytes(file);
+        LogCapture caseLog;
+        {
+            std::vector<std::filesystem::path> marked;
+            if (c.folderReadOnly) {
+                marked.push_back(folder);
+            }
+            if (c.fileReadOnly) {
+                marked.push_back(file);
+            }
+            test::Immutable readOnly(marked);
+            if (!readOnly.Applied()) {
+                GTEST_SKIP() << "this file system or process cannot mark files immutable";
+            }
+            auto store = SqliteStore::Open(file, clock);
+            EXPECT_FALSE(store->CanSave());
+            EXPECT_EQ(caseLog.Count("error", {"cannot save: " + file.string(), "2 saved value(s) are read"}), 1)
+                << caseLog.All();
+            EXPECT_EQ(store->GetInt("coins", 0), 42);
+            EXPECT_EQ(store->GetString("money", ""), "123456789012345678901234567890");
+            store->SetInt("coins", 43);
+            EXPECT_FALSE(store->Flush());
+        }
+        EXPECT_EQ(ReadBytes(file), bytes);
+        EXPECT_EQ(SqliteStore::Open(file, clock)->GetInt("coins", 0), 42);
+    }
+}
+
+struct DamageCase {
+    const char* name;
+    std::function<void(const std::filesystem::path&)> make;
+};
+
+TEST_F(SqliteStoreTest, ADamagedSaveIsSetAsideWhole) {
+    const DamageCase cases[] = {
+        {"random bytes", [](const std::filesystem::path& f) { WriteBytes(f, RandomBytes(8192, 1)); }},
+        {"a few bytes of text", [](const std::filesystem::path& f) { WriteBytes(f, "coins=5\n"); }},
+        {"truncated database",
+         [](const std::filesystem::path& f) {
+             MakeBigSave(f);
+             std::filesystem::resize_file(f, std::filesystem::file_size(f) / 2);
+         }},
+        {"overwritten page",
+         [](const std::filesystem::path& f) {
+             MakeBigSave(f);
+             std::string bytes = ReadBytes(f);
+             bytes.replace(4096 * 3, 4096, RandomBytes(4096, 2));
+             WriteBytes(f, bytes);
+         }},
+        {"another game's table, with a -wal",
+         [](const std::filesystem::path& f) {
+             RawDb raw(f, /*checkpointOnClose=*/false);
+             raw.Exec("PRAGMA journal_mode=WAL");
+             raw.Exec("CREATE TABLE scores(name TEXT, points INTEGER)");
+             raw.Exec("INSERT INTO scores VALUES('ada', 100)");
+         }},
+        {"kv with a typed value column",
+         [](const std::filesystem::path& f) {
+             RawDb raw(f);
+             raw.Exec("CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value INTEGER NOT NULL)");
+             raw.Exec("INSERT INTO kv VALUES('coins', 5)");
+         }},
+        {"kv that allows NULL",
+         [](const std::filesystem::path& f) {
+             RawDb raw(f);
+             raw.Exec("CREATE TABLE kv(key TEXT PRIMARY KEY, value)");
+             raw.Exec("INSERT INTO kv VALUES('coins', NULL)");
+         }},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::RemoveSave(SetAsidePath());
+        test::RemoveSave(File());
+        c.make(File());
+        const std::string bytes = ReadBytes(File());
+        const bool hadWal = std::filesystem::exists(File().string() + "-wal");
+        const std::string walBytes = ReadBytes(File().string() + "-wal");
+        LogCapture caseLog;
+
+        {
+            auto store = Open();
+            ASSERT_TRUE(store->CanSave()) << caseLog.All();
+            EXPECT_FALSE(store->HasKey("coins"));
+            store->SetInt("fresh", 1);
+            ASSERT_TRUE(store->Flush());
+        }
+        EXPECT_EQ(ReadBytes(SetAsidePath()), bytes);
+        EXPECT_EQ(std::filesystem::exists(SetAsidePath().string() + "-wal"), hadWal);
+        EXPECT_EQ(std::filesystem::exists(SetAsidePath().string() + "-shm"), hadWal);
+        EXPECT_EQ(ReadBytes(SetAsidePath().string() + "-wal"), walBytes);
+        EXPECT_EQ(caseLog.Count("warning", {File().string(), SetAsidePath().string()}), 1) << caseLog.All();
+        EXPECT_EQ(Open()->GetInt("fresh", 0), 1);
+        EXPECT_EQ(caseLog.Count("warning", {"moved aside"}), 1) << caseLog.All();
+    }
+}
+
+TEST_F(SqliteStoreTest, ASetAsideSaveKeepsTheChangesItsWalHeld) {
+    {
+        RawDb raw(File(), /*checkpointOnClose=*/false);
+        raw.Exec("PRAGMA journal_mode=WAL");
+        raw.Exec("CREATE TABLE scores(name TEXT, points INTEGER)");
+        raw.Exec("INSERT INTO scores VALUES('ada', 100)");
+    }
+    ASSERT_TRUE(Open()->CanSave());
+    EXPECT_EQ(RawDb(SetAsidePath()).Query("SELECT name, points FROM scores"),
+              (std::vector<std::vector<std::string>>{{"ada", "100"}}));
+}
+
+TEST_F(SqliteStoreTest, DamagedSavesInTheSameSecondEachGetTheirOwnName) {
+    for (int round = 1; round <= 3; ++round) {
+        WriteBytes(File(), "damaged save number " + std::to_string(round));
+        ASSERT_TRUE(Open()->CanSave()) << log.All();
+    }
+    for (int round = 1; round <= 3; ++round) {
+        EXPECT_EQ(ReadBytes(SetAsidePath(round)), "damaged save number " + std::to_string(round));
+    }
+    EXPECT_EQ(log.Count("warning", {"moved aside"}), 3) << log.All();
+}
+
+TEST_F(SqliteStoreTest, ADamagedSaveThatCannotBeMovedIsLeftAsItIs) {
+    // Its set-aside name would be longer than a file name may be.
+    const std::filesystem::path file = dir / (std::string(230, 's') + ".db");
+    const std::string bytes = RandomBytes(4096, 3);
+    WriteBytes(file, bytes);
+
+    auto store = SqliteStore::Open(file, clock);
+    EXPECT_FALSE(store->CanSave());
+    EXPECT_EQ(log.Count("error", {"cannot save: " + file.string(), "could not be moved aside"}), 1) << log.All();
+    store->SetInt("coins", 3);
+    EXPECT_EQ(store->GetInt("coins", 0), 3);
+    EXPECT_FALSE(store->Flush());
+    store.reset();
+
+    EXPECT_EQ(ReadBytes(file), bytes);
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{file.filename().string()}));
+}
+
+TEST_F(SqliteStoreTest, RowsWithANonTextKeyAreSkippedAndKept) {
+    {
+        RawDb raw(File());
+        raw.Exec(test::kKvTable);
+        raw.Exec("INSERT INTO kv VALUES(CAST('coins' AS BLOB), 1), ('coins', 2)");
+    }
+    auto store = Open();
+    EXPECT_EQ(store->GetInt("coins", 0), 2);
+    EXPECT_EQ(log.Count("warning", {"BLOB"}), 1) << log.All();
+    store->SetInt("coins", 3);
+    ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(RawDb(File()).Query("SELECT typeof(key), value FROM kv ORDER BY typeof(key)"),
+              (std::vector<std::vector<std::string>>{{"blob", "1"}, {"text", "3"}}));
+}
+
+}  // namespace
+}  // namespace engine
