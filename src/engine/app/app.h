@@ -1,0 +1,33 @@
+#pragma once
+// The app: command line, settings, services, the engine and its loop, windowed or headless.
+//
+// The app knows nothing of the game; the game hands it its scenes and a line for the summary.
+// The OS lifecycle maps onto the engine's steps: closing the window, SIGINT and SIGTERM run the
+// quit step (which saves) and exit 0; the window hidden, minimised or losing focus (on phones:
+// going to the background) runs pause(true) and stops the game's frames; coming back runs
+// pause(false). After every pause and quit step the save is flushed and the analytics buffer sent.
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace engine {
+
+class Engine;
+
+struct GameHooks {
+    std::function<void(Engine&)> registerScenes;  // registers every scene by name
+    std::string firstScene;                       // loaded at start
+    std::function<std::string(Engine&)> summary;  // words about the game for the headless summary (may be empty)
+    std::filesystem::path dataDir;                // the game's data/ folder (defaults.ini, authored records)
+};
+
+// Runs the program with `args` (args[0] is the program name) and returns its exit code: 0 after a
+// normal quit, 2 for a bad command line or config file, 1 when no window can be opened.
+int RunApp(const std::vector<std::string>& args, const GameHooks& game);
+
+// Asks a running app to quit as soon as the current frame ends (what SIGINT and SIGTERM do).
+void RequestQuit();
+
+}  // namespace engine
