@@ -11,6 +11,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/ads/test_ad_network.h"
+#include "engine/app/leak_check.h"
 #include "engine/app/lifecycle.h"
 #include "engine/app/options.h"
 #include "engine/config/settings.h"
@@ -124,6 +125,7 @@ struct Window {
 
 // A portrait 9:16 window that fits the screen.
 bool OpenWindow(Window& w) {
+    [[maybe_unused]] const IgnoreLeaksInScope driverAllocations;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM stay ours
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
         std::fprintf(stderr, "beamfall: cannot open a window (%s); to play without one, run: beamfall --headless\n",
@@ -148,6 +150,9 @@ bool OpenWindow(Window& w) {
         std::fprintf(stderr, "beamfall: cannot draw in the window (%s)\n", SDL_GetError());
         return false;
     }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(w.renderer, &info);
+    spdlog::info("[app] window open, {}x{}, {} renderer", width, height, info.name ? info.name : "unknown");
     return true;
 }
 

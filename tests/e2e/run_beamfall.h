@@ -1,0 +1,93 @@
+#pragma once
+// Runs the real beamfall program in a child process and collects what it said.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace e2e {
+
+struct Outcome {
+    int exitCode = -1;  // -1 when it did not exit normally
+    std::string out, err;
+};
+
+inline std::string ReadFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// A started beamfall; Finish waits for it (optionally after a signal).
+class Child {
+public:
+    Child(const std::vector<std::string>& args, const std::filesystem::path& dir, const std::vector<std::string>& env = {})
+        : dir_(dir) {
+        pid_ = fork();
+        if (pid_ == 0) {
+            const int out = open((dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            const int err = open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+            dup2(out, 1);
+            dup2(err, 2);
+            for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+            std::vector<char*> argv;
+            std::string exe = BEAMFALL_EXE;
+            argv.push_back(exe.data());
+            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+            argv.push_back(nullptr);
+            execv(exe.c_str(), argv.data());
+            _exit(127);
+        }
+    }
+    // Waits (up to `limit`) until the program has written `text` to stderr; false if it never did.
+    bool WaitForStderr(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(30)) {
+        const auto end = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < end) {
+            if (ReadFile(dir_ / "stderr.txt").find(text) != std::string::npos) return true;
+            int status = 0;
+            if (waitpid(pid_, &status, WNOHANG) == pid_) {
+                exited_ = true;
+                status_ = status;
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+    // Sends `signal` (if not 0), waits for the exit and collects the output.
+    Outcome Finish(int signal = 0) {
+        int status = status_;
+        if (!exited_) {
+            if (signal != 0) kill(pid_, signal);
+            waitpid(pid_, &status, 0);
+        }
+        Outcome o;
+        o.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        o.out = ReadFile(dir_ / "stdout.txt");
+        o.err = ReadFile(dir_ / "stderr.txt");
+        return o;
+    }
+
+private:
+    std::filesystem::path dir_;
+    pid_t pid_ = -1;
+    bool exited_ = false;
+    int status_ = 0;
+};
+
+inline Outcome Run(const std::vector<std::string>& args, const std::filesystem::path& dir,
+                   const std::vector<std::string>& env = {}) {
+    return Child(args, dir, env).Finish();
+}
+
+}  // namespace e2e
