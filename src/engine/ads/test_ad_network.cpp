@@ -85,9 +85,7 @@ void TestAdNetwork::LoadRewardedAd(const std::string& adUnitId) {
 }
 
 bool TestAdNetwork::IsRewardedAdReady(const std::string& adUnitId) const {
-    const auto& units = Units(AdFormat::Rewarded);
-    const auto it = units.find(adUnitId);
-    return it != units.end() && it->second == UnitPhase::Loaded;
+    return IsLoaded(AdFormat::Rewarded, adUnitId);
 }
 
 void TestAdNetwork::ShowRewardedAd(const std::string& adUnitId, const std::string& placement) {
@@ -107,7 +105,11 @@ void TestAdNetwork::LoadInterstitialAd(const std::string& adUnitId) {
 }
 
 bool TestAdNetwork::IsInterstitialAdReady(const std::string& adUnitId) const {
-    const auto& units = Units(AdFormat::Interstitial);
+    return IsLoaded(AdFormat::Interstitial, adUnitId);
+}
+
+bool TestAdNetwork::IsLoaded(AdFormat format, const std::string& adUnitId) const {
+    const auto& units = Units(format);
     const auto it = units.find(adUnitId);
     return it != units.end() && it->second == UnitPhase::Loaded;
 }

@@ -131,6 +131,7 @@ private:
                                  const std::string& placement) const;
     [[nodiscard]] std::map<std::string, UnitPhase>& Units(AdFormat format);
     [[nodiscard]] const std::map<std::string, UnitPhase>& Units(AdFormat format) const;
+    [[nodiscard]] bool IsLoaded(AdFormat format, const std::string& adUnitId) const;
 
     void FinishShow(std::uint64_t showId);
     // Calls `call` (generic over both listener interfaces) on every listener of `format`.

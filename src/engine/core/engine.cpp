@@ -67,15 +67,22 @@ Component* Engine::ResolveComponent(std::uint32_t index, std::uint32_t generatio
 // ---------------------------------------------------------------------------------------------
 // Objects and components
 
-GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
-    std::uint32_t index;
-    if (!freeObjectSlots_.empty()) {
-        index = freeObjectSlots_.back();
-        freeObjectSlots_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(objectSlots_.size());
-        objectSlots_.emplace_back();
+namespace {
+// A free slot of `slots` (reusing a freed one first); its generation is already the next one.
+template <class Slot>
+std::uint32_t TakeSlot(std::vector<Slot>& slots, std::vector<std::uint32_t>& freeSlots) {
+    if (!freeSlots.empty()) {
+        const std::uint32_t index = freeSlots.back();
+        freeSlots.pop_back();
+        return index;
     }
+    slots.emplace_back();
+    return static_cast<std::uint32_t>(slots.size() - 1);
+}
+}  // namespace
+
+GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
+    const std::uint32_t index = TakeSlot(objectSlots_, freeObjectSlots_);
     ObjectSlot& slot = objectSlots_[index];
     slot.object.reset(new GameObject(*this, std::move(name)));
     GameObject& object = *slot.object;
@@ -96,14 +103,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
 }
 
 void Engine::RegisterComponent(GameObject& object, Component& component) {
-    std::uint32_t index;
-    if (!freeComponentSlots_.empty()) {
-        index = freeComponentSlots_.back();
-        freeComponentSlots_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(componentSlots_.size());
-        componentSlots_.emplace_back();
-    }
+    const std::uint32_t index = TakeSlot(componentSlots_, freeComponentSlots_);
     ComponentSlot& slot = componentSlots_[index];
     slot.component = &component;
     component.engine_ = this;
