@@ -9,14 +9,14 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/services/scoped_env.h"
+#include "support/scoped_env.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using services_test::ScopedEnv;
-using services_test::ScopedLogCapture;
+using test_support::ScopedEnv;
+using test_support::ScopedLogCapture;
 
 // 2026-12-23T10:00:00+01:00
 constexpr DateTime kMorning{1'798'016'400, 3600};

@@ -14,14 +14,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/services/audio_resample.h"
-#include "engine/services/scoped_env.h"
+#include "support/scoped_env.h"
 
 namespace engine {
 namespace {
 
 namespace fs = std::filesystem;
-using services_test::ScopedEnv;
-using services_test::ScopedLogCapture;
+using test_support::ScopedEnv;
+using test_support::ScopedLogCapture;
 
 TEST(ResampleTest, ReadsTheInputAtPitchTimesTheRate) {
     struct Case {

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include "engine/services/scoped_env.h"
+#include "support/scoped_env.h"
 
 namespace engine {
 namespace {
 
-using services_test::ScopedEnv;
+using test_support::ScopedEnv;
 
 TEST(SystemClockTest, ReadsTheOperatingSystemsTimeInTheLocalZone) {
     ScopedEnv zone("TZ", "Asia/Kathmandu");

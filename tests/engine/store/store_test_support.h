@@ -24,10 +24,11 @@
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <spdlog/sinks/ringbuffer_sink.h>
 #include <spdlog/spdlog.h>
 
 #include "engine/store/stored_value.h"
+
+#include "support/log_capture.h"
 
 namespace engine {
 
@@ -73,46 +74,7 @@ private:
     std::filesystem::path path_;
 };
 
-// Routes the default logger into memory while alive, as "<level> <message>" lines.
-class LogCapture {
-public:
-    LogCapture()
-        : sink_(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(4096)),
-          previous_(spdlog::default_logger()) {
-        auto logger = std::make_shared<spdlog::logger>("", sink_);
-        logger->set_pattern("%l %v");
-        logger->set_level(spdlog::level::info);
-        spdlog::set_default_logger(logger);
-    }
-    ~LogCapture() { spdlog::set_default_logger(previous_); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-
-    // The lines at `level` ("warning", "error") that contain every one of `needles`.
-    [[nodiscard]] int Count(std::string_view level, std::initializer_list<std::string_view> needles = {}) const {
-        int count = 0;
-        for (const std::string& line : sink_->last_formatted()) {
-            bool match = line.rfind(std::string(level) + " ", 0) == 0;
-            for (std::string_view needle : needles) {
-                match = match && line.find(needle) != std::string::npos;
-            }
-            count += match ? 1 : 0;
-        }
-        return count;
-    }
-    // Everything logged, one line each, for failure messages.
-    [[nodiscard]] std::string All() const {
-        std::string all;
-        for (const std::string& line : sink_->last_formatted()) {
-            all += line + "\n";
-        }
-        return all;
-    }
-
-private:
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink_;
-    std::shared_ptr<spdlog::logger> previous_;
-};
+using LogCapture = test_support::LogCapture;
 
 // A plain SQLite connection to a save file, beside (or instead of) the store.
 class RawDb {
