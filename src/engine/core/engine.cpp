@@ -45,6 +45,9 @@ Engine::~Engine() {
     for (auto& [id, record] : routines_)
         if (record.handle) record.handle.destroy();
     routines_.clear();
+    // Extensions go after every object, newest first (a later one may lean on an earlier one).
+    extensions_.clear();
+    while (!extensionOrder_.empty()) extensionOrder_.pop_back();
 }
 
 void Engine::RemoveSystem(EngineSystem* system) { std::erase(systems_, system); }

@@ -25,6 +25,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeindex>
 #include <unordered_map>
 #include <vector>
 
@@ -73,6 +75,30 @@ public:
     // Adds a system; the engine does not own it and calls it in the order added.
     void AddSystem(EngineSystem* system) { systems_.push_back(system); }
     void RemoveSystem(EngineSystem* system);
+    // Per-engine state of a layer (the physics world, the screen): made on first use with
+    // T(Engine&) (or T() when T has no such constructor), kept until the engine is destroyed,
+    // after every object's destruction step. Returns the same object on every call.
+    template <class T>
+    T& Extension() {
+        auto it = extensions_.find(std::type_index(typeid(T)));
+        if (it == extensions_.end()) {
+            std::shared_ptr<T> made;
+            if constexpr (std::is_constructible_v<T, Engine&>) {
+                made = std::make_shared<T>(*this);
+            } else {
+                made = std::make_shared<T>();
+            }
+            it = extensions_.emplace(std::type_index(typeid(T)), std::move(made)).first;
+            extensionOrder_.push_back(it->second);
+        }
+        return *static_cast<T*>(it->second.get());
+    }
+    // The extension of type T if one was made, else nullptr.
+    template <class T>
+    [[nodiscard]] T* FindExtension() const {
+        auto it = extensions_.find(std::type_index(typeid(T)));
+        return it == extensions_.end() ? nullptr : static_cast<T*>(it->second.get());
+    }
     // Called after every app-pause and app-quit step, once all components have run theirs (the
     // app flushes the save and the analytics buffer here).
     void SetAfterLifecycleStep(std::function<void()> step) { afterLifecycleStep_ = std::move(step); }
@@ -261,6 +287,8 @@ private:
     Signal<const std::string&, SceneLoadMode> sceneLoaded_;
     bool inFrame_ = false;
     bool loadingScene_ = false;
+    std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
+    std::vector<std::shared_ptr<void>> extensionOrder_;  // released newest first
     bool tearingDown_ = false;
 };
 

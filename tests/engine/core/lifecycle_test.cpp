@@ -332,3 +332,24 @@ TEST(Layers, NamedLayersAndMasks) {
 }
 
 }  // namespace
+
+namespace {
+
+struct Counter {
+    explicit Counter(engine::Engine& e) : owner(&e) {}
+    engine::Engine* owner;
+    int value = 0;
+};
+
+TEST(Extensions, OnePerEngineMadeOnFirstUse) {
+    Engine a;
+    Engine b;
+    EXPECT_EQ(a.FindExtension<Counter>(), nullptr);
+    a.Extension<Counter>().value = 3;
+    EXPECT_EQ(a.Extension<Counter>().value, 3);
+    EXPECT_EQ(a.Extension<Counter>().owner, &a);
+    EXPECT_EQ(b.Extension<Counter>().value, 0);
+    EXPECT_NE(a.FindExtension<Counter>(), nullptr);
+}
+
+}  // namespace
