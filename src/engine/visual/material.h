@@ -1,0 +1,45 @@
+#pragma once
+// A material: the name of a look ("laser_red", "laser_boost") that the drawing layer maps to how
+// it draws, plus the texture tiling set on it per texture property ("_MainTex" for the main
+// picture, "_Noise" for a scrolling noise layer).
+
+#include <map>
+#include <string>
+#include <string_view>
+#include <utility>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+struct Material {
+    std::string name;
+
+    Material() = default;
+    explicit Material(std::string lookName) : name(std::move(lookName)) {}
+
+    // Sets how often the texture of `property` repeats across the surface (x along, y across);
+    // cheap enough to call every frame (an existing entry is updated in place).
+    void SetTextureScale(std::string_view property, Vec2 scale) {
+        if (const auto it = textureScales_.find(property); it != textureScales_.end()) {
+            it->second = scale;
+        } else {
+            textureScales_.emplace(std::string(property), scale);
+        }
+    }
+    // The tiling of `property`: the last value set, or (1, 1) when none was set.
+    [[nodiscard]] Vec2 GetTextureScale(std::string_view property) const {
+        const auto it = textureScales_.find(property);
+        return it == textureScales_.end() ? Vec2{1, 1} : it->second;
+    }
+    // Every property whose tiling was set, by name.
+    [[nodiscard]] const std::map<std::string, Vec2, std::less<>>& TextureScales() const { return textureScales_; }
+
+    // Two materials are the same look when their names match; tiling is per-frame state.
+    friend bool operator==(const Material& a, const Material& b) { return a.name == b.name; }
+
+private:
+    std::map<std::string, Vec2, std::less<>> textureScales_;
+};
+
+}  // namespace engine
