@@ -14,8 +14,12 @@
 #include "engine/app/leak_check.h"
 #include "engine/app/lifecycle.h"
 #include "engine/app/options.h"
+#include "engine/input/world_picker.h"
 #include "engine/config/settings.h"
 #include "engine/core/engine.h"
+#include "engine/input/input_system.h"
+#include "engine/input/script.h"
+#include "engine/input/sdl_pointer_feed.h"
 #include "engine/services/analytics.h"
 #include "engine/services/audio.h"
 #include "engine/services/clock.h"
@@ -23,6 +27,7 @@
 #include "engine/services/network.h"
 #include "engine/services/random.h"
 #include "engine/store/sqlite_store.h"
+#include "engine/visual/screen.h"
 
 namespace engine {
 
@@ -156,9 +161,23 @@ bool OpenWindow(Window& w) {
     return true;
 }
 
-int RunWindowed(Engine& engine, std::int64_t& framesRun) {
+// The screen is the renderer's output in pixels; the pointer feed maps window coordinates onto it.
+void FollowWindowSize(const Window& w, Engine& engine, SdlPointerFeed& feed) {
+    int windowWidth = 0, windowHeight = 0, pixelWidth = 0, pixelHeight = 0;
+    SDL_GetWindowSize(w.window, &windowWidth, &windowHeight);
+    if (SDL_GetRendererOutputSize(w.renderer, &pixelWidth, &pixelHeight) != 0 || pixelWidth < 1 || pixelHeight < 1)
+        return;  // minimised: keep the last size rather than a 0 x 0 screen
+    feed.SetSizes(Vec2{static_cast<float>(windowWidth), static_cast<float>(windowHeight)},
+                  Vec2{static_cast<float>(pixelWidth), static_cast<float>(pixelHeight)});
+    Screen& screen = engine.Extension<Screen>();
+    if (screen.Width() != pixelWidth || screen.Height() != pixelHeight) screen.SetSize(pixelWidth, pixelHeight);
+}
+
+int RunWindowed(Engine& engine, InputSystem& input, std::int64_t& framesRun) {
     Window w;
     if (!OpenWindow(w)) return 1;
+    SdlPointerFeed feed(input);
+    FollowWindowSize(w, engine, feed);
     // Making the window and its renderer hides and shows it; that is not the player leaving.
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
@@ -168,11 +187,16 @@ int RunWindowed(Engine& engine, std::int64_t& framesRun) {
     double behind = 0.0;  // real seconds the game owes
     bool quit = false;
     while (!quit && !gQuitRequested) {
+        FollowWindowSize(w, engine, feed);
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
+            if (feed.Handle(event)) continue;
             switch (lifecycle.Apply(ClassifyLifecycleEvent(event))) {
                 case LifecycleAction::Quit: quit = true; break;
-                case LifecycleAction::Pause: engine.AppPause(true); break;
+                case LifecycleAction::Pause:
+                    feed.CancelAll();  // a finger held while the app leaves never lifts for us
+                    engine.AppPause(true);
+                    break;
                 case LifecycleAction::Resume:
                     engine.AppPause(false);
                     last = Clock::now();  // the time away is not played as frames
@@ -209,13 +233,27 @@ void RequestQuit() { gQuitRequested = 1; }
 int RunApp(const std::vector<std::string>& args, const GameHooks& game) {
     gQuitRequested = 0;
     // Diagnostics go to stderr; stdout carries only what the program is asked for (help, summary).
-    if (!spdlog::get("beamfall")) spdlog::set_default_logger(spdlog::stderr_color_mt("beamfall"));
+    // A logger someone already installed (a test capturing warnings) is kept.
+    if (spdlog::default_logger()->name().empty())
+        spdlog::set_default_logger(
+            std::make_shared<spdlog::logger>("beamfall", std::make_shared<spdlog::sinks::stderr_color_sink_mt>()));
     auto parsed = ParseCommandLine(args);
     if (auto* exit = std::get_if<ParseExit>(&parsed)) {
         std::fputs(exit->message.c_str(), exit->exitCode == 0 ? stdout : stderr);
         return exit->exitCode;
     }
     const AppOptions options = std::get<AppOptions>(parsed);
+
+    // A bad script stops the run before anything is read or written.
+    std::optional<Script> script;
+    if (options.scriptPath) {
+        auto loaded = LoadScript(*options.scriptPath);
+        if (const auto* error = std::get_if<ScriptError>(&loaded)) {
+            std::fprintf(stderr, "%s\n", error->Text().c_str());
+            return 2;
+        }
+        script = std::get<Script>(std::move(loaded));
+    }
 
     std::optional<std::filesystem::path> configFile;
     if (options.configPath) configFile = *options.configPath;
@@ -257,12 +295,23 @@ int RunApp(const std::vector<std::string>& args, const GameHooks& game) {
         });
         AdTicker adTicker(*run.ads);
         engine.AddSystem(&adTicker);
+        // The script runner goes before the input system, so an action's events are routed in
+        // the frame it runs.
+        InputSystem input;
+        std::optional<ScriptRunner> scriptRunner;
+        if (script) {
+            scriptRunner.emplace(std::move(*script), input);
+            engine.AddSystem(&*scriptRunner);
+        }
+        input.SetWorldPicker(CameraWorldPicker(engine));
+        engine.AddSystem(&input);
+        if (options.headless) engine.Extension<Screen>().SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
         if (game.registerScenes) game.registerScenes(engine);
         if (!engine.LoadScene(game.firstScene)) {
             std::fprintf(stderr, "beamfall: the game has no scene named \"%s\"\n", game.firstScene.c_str());
             return 1;
         }
-        code = options.headless ? RunHeadless(engine, options, frames) : RunWindowed(engine, frames);
+        code = options.headless ? RunHeadless(engine, options, frames) : RunWindowed(engine, input, frames);
         if (code == 0) {
             engine.AppQuit();
             if (options.headless) {
@@ -270,6 +319,8 @@ int RunApp(const std::vector<std::string>& args, const GameHooks& game) {
                 std::puts(Summary(engine, game, frames, wall, seed, *run.store, savePath).c_str());
             }
         }
+        engine.RemoveSystem(&input);
+        if (scriptRunner) engine.RemoveSystem(&*scriptRunner);
         engine.RemoveSystem(&adTicker);
     }
     return code;

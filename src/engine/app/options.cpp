@@ -20,10 +20,11 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
                                    return digits ? std::string() : std::string("a seed is a whole number of 0 or more");
                                },
                                "", "digits"));
-    std::string save, analytics, config;
+    std::string save, analytics, config, script;
     auto* saveOption = cli.add_option("--save", save, "Save file (SQLite)");
     auto* analyticsOption = cli.add_option("--analytics", analytics, "Analytics log (JSON Lines)");
     auto* configOption = cli.add_option("--config", config, "Config file (key = value lines)");
+    auto* scriptOption = cli.add_option("--script", script, "Input script: presses, touches and drags at game times");
 
     std::vector<std::string> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
     std::reverse(rest.begin(), rest.end());  // CLI11 takes the arguments last-first
@@ -41,7 +42,8 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
     if (*saveOption) options.savePath = save;
     if (*analyticsOption) options.analyticsPath = analytics;
     if (*configOption) options.configPath = config;
-    for (const auto* path : {&options.savePath, &options.analyticsPath, &options.configPath})
+    if (*scriptOption) options.scriptPath = script;
+    for (const auto* path : {&options.savePath, &options.analyticsPath, &options.configPath, &options.scriptPath})
         if (*path && (*path)->empty()) return ParseExit{2, "beamfall: a file option was given an empty path\n\n" + cli.help()};
     return options;
 }

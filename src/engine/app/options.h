@@ -1,6 +1,7 @@
 #pragma once
 // The command line of `beamfall`:
 //   beamfall [--headless] [--seconds N] [--seed N] [--save FILE] [--analytics FILE] [--config FILE]
+//            [--script FILE]
 
 #include <cstdint>
 #include <optional>
@@ -17,6 +18,7 @@ struct AppOptions {
     std::optional<std::string> savePath;   // none: the config's or the default save file
     std::optional<std::string> analyticsPath;
     std::optional<std::string> configPath;  // none: the default config file, if it exists
+    std::optional<std::string> scriptPath;  // input script to play (see docs/scripts.md)
 };
 
 // What parsing decided when it did not produce options: print `message` to stdout (help) or

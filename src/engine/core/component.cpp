@@ -6,6 +6,8 @@ namespace engine {
 
 Ref<Component> RefOf(const Component& component) { return component.SelfRef(); }
 
+bool Component::IsDestroying() const { return destroying_ || object_->IsDestroying(); }
+
 const Time& Component::GetTime() const { return engine_->GetTime(); }
 
 Services& Component::GetServices() const { return engine_->GetServices(); }

@@ -59,6 +59,9 @@ public:
     [[nodiscard]] bool IsCreated() const { return created_; }
     // True once OnStart has run.
     [[nodiscard]] bool IsStarted() const { return started_; }
+    // True once a destroy of this component or of its object has been requested; it gets no
+    // more steps, and goes at the end of the frame.
+    [[nodiscard]] bool IsDestroying() const;
 
     // ---- steps (override what the behaviour needs) ----
     virtual void OnCreate() {}

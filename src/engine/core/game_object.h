@@ -128,11 +128,25 @@ public:
             if (T* t = child->GetComponentInChildren<T>()) return t;
         return nullptr;
     }
+    // Every T on this object and its descendants, depth first (inactive ones too when asked).
+    template <class T>
+    [[nodiscard]] std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        CollectInChildren(out, includeInactive);
+        return out;
+    }
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
 
 private:
     friend class Engine;
     GameObject(Engine& engine, std::string name);
+
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
+        if (!includeInactive && !activeInHierarchy_) return;
+        for (T* t : GetComponents<T>()) out.push_back(t);
+        for (GameObject* child : children_) child->CollectInChildren(out, includeInactive);
+    }
 
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy(bool parentActive);

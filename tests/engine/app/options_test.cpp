@@ -17,7 +17,7 @@ std::variant<AppOptions, ParseExit> Parse(std::vector<std::string> args) {
 
 TEST(CommandLine, AcceptsEveryOption) {
     const auto parsed = Parse({"--headless", "--seconds", "10", "--seed", "42", "--save", "/tmp/s.db", "--analytics",
-                               "/tmp/a.jsonl", "--config", "/tmp/c.ini"});
+                               "/tmp/a.jsonl", "--config", "/tmp/c.ini", "--script", "/tmp/play.txt"});
     ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed));
     const auto& o = std::get<AppOptions>(parsed);
     EXPECT_TRUE(o.headless);
@@ -26,6 +26,7 @@ TEST(CommandLine, AcceptsEveryOption) {
     EXPECT_EQ(o.savePath, "/tmp/s.db");
     EXPECT_EQ(o.analyticsPath, "/tmp/a.jsonl");
     EXPECT_EQ(o.configPath, "/tmp/c.ini");
+    EXPECT_EQ(o.scriptPath, "/tmp/play.txt");
 }
 
 TEST(CommandLine, DefaultsWithNoArguments) {
@@ -35,13 +36,15 @@ TEST(CommandLine, DefaultsWithNoArguments) {
     EXPECT_FALSE(o.headless);
     EXPECT_FALSE(o.seed.has_value());
     EXPECT_FALSE(o.savePath.has_value());
+    EXPECT_FALSE(o.scriptPath.has_value());
 }
 
 TEST(CommandLine, BadArgumentsExitTwoWithTheUsage) {
     const std::vector<std::vector<std::string>> bad = {
         {"--bogus"},           {"--seconds"},          {"--seconds", "ten"}, {"--seconds", "-3"},
         {"--seed", "-1"},      {"--seed", "x"},        {"extra"},            {"--save", ""},
-        {"--seconds", "inf"},  {"--headless=maybe"},   {"--seconds", "1e12"},
+        {"--seconds", "inf"},  {"--headless=maybe"},   {"--seconds", "1e12"}, {"--script"},
+        {"--script", ""},
     };
     for (const auto& args : bad) {
         const auto parsed = Parse(args);

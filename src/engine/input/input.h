@@ -1,0 +1,59 @@
+#pragma once
+// The touches of one engine as the game reads them each frame (`engine.Extension<Input>()`).
+//
+// The mouse counts as one touch (id 0) while its left button is down; fingers and scripted
+// pointers are touches with their own ids. Phases follow frames: a touch is Began for exactly
+// the frame in which it went down, then Moved (its position changed this frame) or Stationary,
+// and Ended (or Canceled) for exactly the frame in which it lifted; it is gone the frame after.
+// A touch that goes down and lifts between two frames is Began for one frame and Ended the next,
+// so code that polls phases never misses a quick tap. Touches are listed in the order they went
+// down. The input system (input_system.h) updates this state at the start of every frame.
+
+#include <vector>
+
+#include "engine/core/math.h"
+
+namespace engine {
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vec2 position{0, 0};       // screen pixels (top-left origin, y down)
+    Vec2 deltaPosition{0, 0};  // screen pixels moved this frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+class Input {
+public:
+    // Touches this frame (including those that ended this frame).
+    [[nodiscard]] int TouchCount() const { return static_cast<int>(touches_.size()); }
+    // The touch at `index` (0 <= index < TouchCount()), the first-pressed first.
+    [[nodiscard]] const Touch& GetTouch(int index) const;
+    // Every touch this frame, the first-pressed first.
+    [[nodiscard]] const std::vector<Touch>& Touches() const { return touches_; }
+
+    // ---- updated by the input system ----
+    // Starts a frame: touches that ended last frame go, the others become Stationary (or take a
+    // lift that came in the frame they went down).
+    void BeginFrame();
+    // Pointer `id` went down / moved / lifted / was cancelled at `position`.
+    void Down(int id, Vec2 position);
+    void Move(int id, Vec2 position);
+    void Lift(int id, Vec2 position, bool canceled);
+
+private:
+    struct Record {
+        Touch touch;
+        bool liftPending = false;  // lifted in the frame it went down: Ended (Canceled) next frame
+        TouchPhase liftPhase = TouchPhase::Ended;
+        Vec2 liftPosition{0, 0};
+    };
+    Record* Live(int id);
+
+    std::vector<Record> records_;
+    std::vector<Touch> touches_;  // the public view of records_
+    void Publish();
+};
+
+}  // namespace engine

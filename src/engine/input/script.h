@@ -1,0 +1,90 @@
+#pragma once
+// Input scripts (`beamfall --script FILE`): pointer actions at given moments of game time, played
+// through the input system exactly as a finger would (see docs/scripts.md).
+//
+//   # a comment; blank lines are fine; "  # ..." after an action is a comment too
+//   1.5 press Canvas/Upgrades/regular/Upgrade   down and up at the centre of the element
+//   2   touch 540 1500                          down and up at a screen point (pixels)
+//   3   drag 540 1700 800 1700 0.5              down, a move every frame along the line for
+//                                               0.5 s, up at the end point
+//
+// Each action runs at the first frame whose game time has reached its time (actions of one
+// moment in the order written). A press finds its element when it runs; if the path matches
+// nothing, a warning names the line and the path and the script goes on.
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/core/math.h"
+#include "engine/core/time.h"
+
+namespace engine {
+
+class InputSystem;
+
+enum class ScriptVerb { Press, Touch, Drag };
+
+struct ScriptAction {
+    int line = 0;         // 1-based line in the script file
+    double time = 0.0;    // game seconds
+    ScriptVerb verb = ScriptVerb::Touch;
+    std::string path;     // press: the element's path
+    Vec2 from{0, 0};      // touch: the point; drag: the start (screen pixels)
+    Vec2 to{0, 0};        // drag: the end
+    double seconds = 0.0;  // drag: how long the move lasts
+};
+
+struct Script {
+    std::string file;  // as named on the command line, for messages
+    std::vector<ScriptAction> actions;  // by time; equal times in file order
+};
+
+// A script that cannot be played: "FILE:LINE: message" (or "FILE: message" for an unreadable file).
+struct ScriptError {
+    std::string file;
+    int line = 0;  // 0: the file as a whole
+    std::string message;
+    [[nodiscard]] std::string Text() const;
+};
+
+// Parses a script's text; `file` names it in messages. The first bad line is the error.
+std::variant<Script, ScriptError> ParseScript(std::string_view text, const std::string& file);
+// Reads and parses the script file at `path`.
+std::variant<Script, ScriptError> LoadScript(const std::filesystem::path& path);
+
+// Plays a script. Add it to the engine BEFORE the input system it feeds, so that the events of
+// an action are routed in the frame the action runs.
+class ScriptRunner final : public EngineSystem {
+public:
+    // Scripted pointers use ids from kFirstPointerId up, one per action.
+    static constexpr int kFirstPointerId = 1000;
+
+    ScriptRunner(Script script, InputSystem& input) : script_(std::move(script)), input_(input) {}
+
+    // True once every action has run to its end.
+    [[nodiscard]] bool Finished() const { return next_ >= script_.actions.size() && drags_.empty(); }
+
+    void OnFrameBegin(Engine& engine) override;
+
+private:
+    struct Drag {
+        std::size_t action = 0;
+        Ticks start = 0;
+    };
+    void Start(Engine& engine, std::size_t index);
+    void Press(Engine& engine, const ScriptAction& action, int pointerId);
+    // Moves a drag to where it is now; true once it has lifted.
+    bool Advance(const Drag& drag, Ticks now);
+
+    Script script_;
+    InputSystem& input_;
+    std::size_t next_ = 0;
+    std::vector<Drag> drags_;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#pragma once
+// An interface text: a string with rich-text tags (see rich_text.h), drawn inside its element's
+// rectangle with a size, a colour and an alignment.
+//
+// Texts are labels: unlike images they let the pointer through unless `raycastTarget` is set, so
+// a caption over a button or over the play field never swallows a press.
+
+#include <string>
+#include <vector>
+
+#include "engine/ui/graphic.h"
+#include "engine/ui/rich_text.h"
+
+namespace engine {
+
+enum class TextAlignment {
+    TopLeft, Top, TopRight,
+    Left, Center, Right,
+    BottomLeft, Bottom, BottomRight,
+};
+
+class Text final : public Graphic {
+public:
+    Text() { raycastTarget = false; }
+    explicit Text(std::string initial) : Text() { text = std::move(initial); }
+
+    std::string text;     // as written, tags included
+    float fontSize = 36.0f;  // canvas units
+    bool bold = false;       // the whole text bold (a <b> tag makes a part bold)
+    TextAlignment alignment = TextAlignment::Center;
+
+    // The runs to draw: `text` parsed with this element's colour, size and boldness as the base.
+    // Parsed again only after one of those changed; the reference is valid until the next call.
+    [[nodiscard]] const std::vector<TextRun>& Runs() const;
+    // The text as a reader sees it, tags removed.
+    [[nodiscard]] std::string PlainText() const { return StripRichText(text); }
+
+private:
+    mutable std::vector<TextRun> runs_;
+    mutable std::string parsedText_;
+    mutable TextStyle parsedBase_;
+    mutable bool parsed_ = false;
+};
+
+}  // namespace engine
