@@ -8,5 +8,11 @@
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
-    return engine::RunApp(args, engine::GameHooks{scenes::RegisterAll, scenes::kIdle, nullptr, BEAMFALL_DATA_DIR});
+    const std::filesystem::path dataDir = BEAMFALL_DATA_DIR;
+    engine::GameHooks hooks;
+    hooks.registerScenes = [dataDir](engine::Engine& engine) { scenes::RegisterAll(engine, dataDir); };
+    hooks.firstScene = scenes::kIdle;
+    hooks.summary = scenes::Summary;
+    hooks.dataDir = dataDir;
+    return engine::RunApp(args, hooks);
 }

@@ -1,13 +1,36 @@
 #include "scenes/scenes.h"
 
+#include "core/big_integer_formatter.h"
+#include "core/game_event.h"
+#include "core/global.h"
 #include "engine/core/engine.h"
+#include "income/boost_manager.h"
 
 namespace scenes {
 
-void RegisterAll(engine::Engine& engine) {
-    // The scenes' content arrives with the game's subsystems; until then they load empty.
-    engine.RegisterScene(kIdle, [](engine::Engine&) {});
+namespace {
+
+// The objects that live for the whole run. Every load of "Idle" builds them again; the copies
+// of a second load remove themselves and the first ones keep their state.
+void BuildLongLived(engine::Engine& engine, const std::filesystem::path& dataDir) {
+    engine.CreateObject("GameEvent").AddComponent<GameEvent>();
+    engine.CreateObject("Global").AddComponent<Global>();
+    engine.CreateObject("BoostManager").AddComponent<BoostManager>().boostsSO = LoadBoostRecords(dataDir / "boosts.json");
+}
+
+}  // namespace
+
+void RegisterAll(engine::Engine& engine, const std::filesystem::path& dataDir) {
+    engine.RegisterScene(kIdle, [dataDir](engine::Engine& e) { BuildLongLived(e, dataDir); });
+    // The boss fight's content arrives with its own work; until then the scene loads empty.
     engine.RegisterScene(kBoss, [](engine::Engine&) {});
+}
+
+std::string Summary(engine::Engine&) {
+    const Global* global = Global::instance;
+    if (global == nullptr) return "";
+    return "stage " + std::to_string(global->globalStage) + " (highest " + std::to_string(global->globalMaxStage) +
+           "), money " + BigIntegerFormatter::FormatWithSuffix(global->money, false);
 }
 
 }  // namespace scenes

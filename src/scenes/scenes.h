@@ -1,6 +1,9 @@
 #pragma once
 // The game's scenes, registered with an engine by name.
 
+#include <filesystem>
+#include <string>
+
 namespace engine {
 class Engine;
 }
@@ -10,7 +13,10 @@ namespace scenes {
 inline constexpr const char* kIdle = "Idle";  // the play field, the stage strip, the panels, the popups
 inline constexpr const char* kBoss = "Boss";  // one boss fight
 
-// Registers "Idle" and "Boss" with `engine`.
-void RegisterAll(engine::Engine& engine);
+// Registers "Idle" and "Boss" with `engine`; authored records are read from `dataDir`.
+void RegisterAll(engine::Engine& engine, const std::filesystem::path& dataDir);
+
+// A few words on the game's state for the headless summary ("stage 3 (highest 3), money 1.2K").
+std::string Summary(engine::Engine& engine);
 
 }  // namespace scenes

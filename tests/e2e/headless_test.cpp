@@ -7,6 +7,10 @@
 #include <fstream>
 #include <regex>
 
+#include <sqlite3.h>
+
+#include <map>
+
 #include "run_beamfall.h"
 
 namespace fs = std::filesystem;
@@ -111,6 +115,83 @@ TEST_F(Beamfall, WindowedRunQuitsCleanlyOnSigterm) {
     EXPECT_TRUE(open) << o.err;
     EXPECT_EQ(o.exitCode, 0) << o.err;
     EXPECT_TRUE(fs::exists(dir / "s.db"));
+}
+
+// key -> "TYPE value" of every row of a save file.
+std::map<std::string, std::string> ReadSave(const fs::path& file) {
+    std::map<std::string, std::string> rows;
+    sqlite3* db = nullptr;
+    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT key, typeof(value), value FROM kv", -1, &st, nullptr);
+        while (st && sqlite3_step(st) == SQLITE_ROW) {
+            rows[reinterpret_cast<const char*>(sqlite3_column_text(st, 0))] =
+                std::string(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))) + " " +
+                reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return rows;
+}
+
+TEST_F(Beamfall, FirstRunSavesEveryKeyWithItsDefaultAndReportsTheStageStart) {
+    const auto o = e2e::Run({"--headless", "--seconds", "3", "--seed", "1", "--save", (dir / "s.db").string(), "--analytics",
+                             (dir / "a.jsonl").string()},
+                            dir, env);
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_NE(o.out.find("stage 1 (highest 1), money 0"), std::string::npos) << o.out;
+    const auto rows = ReadSave(dir / "s.db");
+    const std::map<std::string, std::string> expected = {
+        {"globalStage", "integer 1"},      {"globalMaxStage", "integer 1"},     {"lastMiniBossStage", "integer 0"},
+        {"money", "text 0"},               {"activeLaser", "text regular"},     {"crystal_drop_chance", "integer 0"},
+        {"offline_time", "integer 1"},     {"offline_productivity", "integer 1"}, {"regular", "integer 1"},
+        {"regular_reset", "integer 0"},    {"crit", "integer 0"},               {"crit_reset", "integer 0"},
+        {"splash", "integer 0"},           {"splash_reset", "integer 0"},       {"splash_open", "integer 0"},
+        {"blaster", "integer 0"},          {"blaster_reset", "integer 0"},      {"blaster_open", "integer 0"},
+        {"charger", "integer 0"},          {"charger_reset", "integer 0"},      {"charger_open", "integer 0"},
+        {"vibration", "integer 1"},        {"SwipeLaserGuide", "integer 0"},    {"BoomGuide", "integer 0"},
+    };
+    for (const auto& [key, value] : expected) EXPECT_EQ(rows.count(key) ? rows.at(key) : "(missing)", value) << key;
+    ASSERT_TRUE(rows.count("time"));
+    EXPECT_TRUE(std::regex_match(rows.at("time"), std::regex(R"(text \d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)")))
+        << rows.at("time");
+
+    const std::string log = e2e::ReadFile(dir / "a.jsonl");
+    EXPECT_TRUE(log.starts_with(R"({"event":"level_start","params":{"level_number":1,"level_name":"1_stage","level_diff":"easy","level_loop":0,"level_random":0,"level_type":"normal"},"at":")"))
+        << log;
+}
+
+// The stage start is sent at once: it is in the log even when the game is killed long before it
+// could save or quit.
+TEST_F(Beamfall, TheStageStartIsSentAtOnce) {
+    e2e::Child game({"--headless", "--seconds", "100000000", "--save", (dir / "s.db").string(), "--analytics",
+                     (dir / "a.jsonl").string()},
+                    dir, env);
+    bool written = false;
+    for (int i = 0; i < 3000 && !written; ++i) {
+        written = e2e::ReadFile(dir / "a.jsonl").find("\"level_start\"") != std::string::npos;
+        if (!written) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    const auto o = game.Finish(SIGKILL);
+    EXPECT_TRUE(written) << o.err;
+    EXPECT_EQ(o.exitCode, -1) << "killed, so nothing ran at quit";
+}
+
+TEST_F(Beamfall, ProgressCarriesOverToTheNextRun) {
+    const fs::path save = dir / "s.db";
+    ASSERT_EQ(e2e::Run({"--headless", "--seconds", "1", "--save", save.string()}, dir, env).exitCode, 0);
+    // Plant progress as a previous session would have left it.
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(save.c_str(), &db), SQLITE_OK);
+    sqlite3_exec(db, "UPDATE kv SET value = 4 WHERE key IN ('globalStage', 'globalMaxStage');"
+                     "UPDATE kv SET value = '123456789012345678901234567890' WHERE key = 'money';",
+                 nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+    const auto o = e2e::Run({"--headless", "--seconds", "1", "--save", save.string()}, dir, env);
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_NE(o.out.find("stage 4 (highest 4), money 123e"), std::string::npos) << o.out;
+    EXPECT_EQ(ReadSave(save).at("money"), "text 123456789012345678901234567890");
 }
 
 }  // namespace

@@ -1,0 +1,32 @@
+#pragma once
+// The game's big integer: money, hit points, damage, prices and rewards grow without end, so they
+// are GMP integers. Division truncates toward zero, and the formulas divide last.
+//
+// The plain decimal text ("-" for a negative number, then the digits, no grouping) is the one text
+// form of a BigInteger: ToDecimal writes it, ParseDecimal reads it back exactly.
+
+#include <gmpxx.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+using BigInteger = mpz_class;
+
+// Reads an optional "-" followed by one or more ASCII digits (leading zeros allowed, "00012" is 12).
+// Anything else - empty, "-" alone, "+5", spaces anywhere, other characters - gives std::nullopt.
+inline std::optional<BigInteger> ParseDecimal(std::string_view text) {
+    const std::size_t firstDigit = (!text.empty() && text.front() == '-') ? 1 : 0;
+    if (text.size() == firstDigit) return std::nullopt;
+    for (std::size_t i = firstDigit; i < text.size(); ++i) {
+        if (text[i] < '0' || text[i] > '9') return std::nullopt;
+    }
+    // GMP's own parser skips white space and needs a terminated text, so it only ever sees a copy
+    // that has already passed the check above.
+    BigInteger value;
+    mpz_set_str(value.get_mpz_t(), std::string(text).c_str(), 10);
+    return value;
+}
+
+// The plain decimal text of `value`: "-" when negative, then the digits without leading zeros.
+inline std::string ToDecimal(const BigInteger& value) { return value.get_str(10); }

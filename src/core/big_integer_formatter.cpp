@@ -1,0 +1,310 @@
+#include "core/big_integer_formatter.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cassert>
+#include <cstddef>
+#include <cstdint>
+
+std::deque<std::string> BigIntegerFormatter::suffixes;
+int BigIntegerFormatter::suffixesCounterForGeneration = 0;
+
+namespace {
+
+static_assert(GMP_NAIL_BITS == 0, "the limb reader below assumes limbs without nail bits");
+
+// How many leading bits of a power of ten the fast path keeps. With 49 bits, a quotient below
+// 10^4 < 2^14 keeps the number's top-bit window below 2^63, so every product and sum fits in
+// 64-bit arithmetic, also on 32-bit phones without a 128-bit integer type.
+constexpr std::size_t kPowerTopBits = 49;
+
+constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
+    std::array<std::uint64_t, 20> powers{};
+    std::uint64_t power = 1;
+    for (std::uint64_t& entry : powers) {
+        entry = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// floor(|x| / 2^shift), for an x where that value fits in 64 bits.
+std::uint64_t BitsFrom(mpz_srcptr x, std::size_t shift) {
+    constexpr std::size_t limbBits = GMP_NUMB_BITS;
+    auto limb = static_cast<mp_size_t>(shift / limbBits);
+    const std::size_t offset = shift % limbBits;
+    std::uint64_t value = static_cast<std::uint64_t>(mpz_getlimbn(x, limb)) >> offset;
+    for (std::size_t got = limbBits - offset; got < 64; got += limbBits) {
+        value |= static_cast<std::uint64_t>(mpz_getlimbn(x, ++limb)) << got;
+    }
+    return value;
+}
+
+// A display is fixed by the decimal digit count and, from four digits on, the first three digits.
+// The rest of the number never matters, which is what lets big numbers skip the decimal text.
+struct Leading {
+    std::size_t digitCount = 0;
+    unsigned firstThree = 0;  // from 4 digits on: the first three digits; below: the whole value
+};
+
+// Powers of ten in full, for the rare exact division and for filling the table below. A few
+// entries are enough: a round amount shown every frame keeps its power, others come and go.
+struct ExactPower {
+    long exponent = -1;
+    BigInteger value;
+    std::uint64_t lastUse = 0;
+};
+
+struct ExactPowers {
+    std::array<ExactPower, 8> entries;
+    std::uint64_t useClock = 0;
+    BigInteger quotient;  // scratch of the exact division, so it keeps its buffer between calls
+};
+
+ExactPowers& Exact() {
+    static ExactPowers powers;
+    return powers;
+}
+
+const BigInteger& ExactPowerOfTen(long exponent) {
+    ExactPowers& powers = Exact();
+    ExactPower* victim = &powers.entries[0];
+    for (ExactPower& entry : powers.entries) {
+        if (entry.exponent == exponent) {
+            entry.lastUse = ++powers.useClock;
+            return entry.value;
+        }
+        if (entry.lastUse < victim->lastUse) victim = &entry;
+    }
+    mpz_ui_pow_ui(victim->value.get_mpz_t(), 10, static_cast<unsigned long>(exponent));
+    victim->exponent = exponent;
+    victim->lastUse = ++powers.useClock;
+    return victim->value;
+}
+
+// Everything the fast path needs for magnitudes of one bit length b, so that a call reads one
+// table entry and a few bits of the number and calls nothing in GMP. Every b-bit number has
+// fewestDigits or fewestDigits + 1 digits, where fewestDigits is the digit count of 2^(b-1);
+// P = 10^(fewestDigits - 3) then splits off the first three or four digits.
+struct BitLengthEntry {
+    std::size_t bits = 0;          // the bit length served; 0 while the slot is empty
+    std::size_t fewestDigits = 0;
+    long exponent = 0;             // of P
+    std::size_t shift = 0;         // bit length of P minus kPowerTopBits
+    std::uint64_t top = 0;         // floor(P / 2^shift), in [2^48, 2^49)
+    std::uint64_t reciprocal = 0;  // floor(2^80 / top), in (2^31, 2^32]: stands in for a division
+};
+
+// Kept out of line, so the every-call path stays a small function without its stack frame.
+[[gnu::cold, gnu::noinline]] void FillEntry(BitLengthEntry& slot, std::size_t bits) {
+    // mpz_sizeinbase may count one digit too many; the comparison with 10^(digits - 1) settles it.
+    BigInteger smallest;
+    mpz_setbit(smallest.get_mpz_t(), bits - 1);
+    std::size_t digits = mpz_sizeinbase(smallest.get_mpz_t(), 10);
+    if (ExactPowerOfTen(static_cast<long>(digits - 1)) > smallest) --digits;
+
+    const long exponent = static_cast<long>(digits - 3);
+    const BigInteger& power = ExactPowerOfTen(exponent);
+    slot.fewestDigits = digits;
+    slot.exponent = exponent;
+    slot.shift = mpz_sizeinbase(power.get_mpz_t(), 2) - kPowerTopBits;
+    slot.top = BitsFrom(power.get_mpz_t(), slot.shift);
+    BigInteger top;
+    mpz_import(top.get_mpz_t(), 1, -1, sizeof slot.top, 0, 0, &slot.top);
+    BigInteger reciprocal;
+    mpz_setbit(reciprocal.get_mpz_t(), 80);
+    reciprocal /= top;
+    slot.reciprocal = BitsFrom(reciprocal.get_mpz_t(), 0);
+    slot.bits = bits;
+}
+
+// Two entries per set, the older one replaced on a miss: the many magnitudes on screen at once
+// (money, hit points, prices, floating damage) keep their entries even when two bit lengths share
+// a set. Constant-initialised, so the hot path needs no guard.
+struct BitLengthSet {
+    std::array<BitLengthEntry, 2> ways;
+    std::size_t lastUsed = 0;
+};
+constinit std::array<BitLengthSet, 1024> byBitLength{};
+
+// Both ways are compared without first reading which one was used last: one load less on the
+// path every call takes.
+const BitLengthEntry& EntryForBits(std::size_t bits) {
+    BitLengthSet& set = byBitLength[bits % byBitLength.size()];
+    std::size_t way = 0;
+    if (set.ways[0].bits != bits) {
+        way = 1;
+        if (set.ways[1].bits != bits) {
+            way = 1 - set.lastUsed;
+            FillEntry(set.ways[way], bits);
+        }
+    }
+    set.lastUsed = way;
+    return set.ways[way];
+}
+
+// floor(|number| / 10^exponent) by a real division; the quotient is small, so this costs one
+// pass over the number.
+[[gnu::cold, gnu::noinline]] unsigned ExactQuotient(mpz_srcptr number, long exponent) {
+    // The sign lives in the size field, so a read-only view of the same limbs is the magnitude
+    // without copying the number.
+    mpz_t view;
+    mpz_srcptr magnitude = mpz_roinit_n(view, mpz_limbs_read(number), static_cast<mp_size_t>(mpz_size(number)));
+    mpz_ptr quotient = Exact().quotient.get_mpz_t();
+    mpz_tdiv_q(quotient, magnitude, ExactPowerOfTen(exponent).get_mpz_t());
+    return static_cast<unsigned>(mpz_get_ui(quotient));
+}
+
+// The digit count and first three digits of a number of at least 2^64 in magnitude m.
+//
+// With P from the entry of m's bit length, q = floor(m / P) lies in [100, 9999]: three digits when
+// m has fewestDigits digits, four when it has one more. Write m and P as their top bits times 2^s:
+// nTop <= m / 2^s < nTop + 1 and top <= P / 2^s < top + 1. Let c = floor(nTop / top). Then
+// m / P < (nTop + 1) / top <= c + 1, so q <= c; and m / P > nTop / (top + 1), so q >= c as soon
+// as c * (top + 1) <= nTop. That check can fail only when m / P lies within about 10^4 / 2^48 of
+// an integer - m is a round number like 10^k, 2 * 10^k or 1999...9 - and then one exact
+// division settles it.
+Leading LeadingOfLarge(mpz_srcptr number) {
+    const std::size_t limbs = mpz_size(number);
+    const auto topLimb = static_cast<mp_limb_t>(mpz_getlimbn(number, static_cast<mp_size_t>(limbs - 1)));
+    const std::size_t bits = limbs * GMP_NUMB_BITS - static_cast<std::size_t>(std::countl_zero(topLimb));
+    const BitLengthEntry& entry = EntryForBits(bits);
+
+    // m < 10^4 * P < 2^(14 + bit length of P), so nTop < 2^63 and no product below overflows.
+    const std::uint64_t nTop = BitsFrom(number, entry.shift);
+    // (nTop >> 31) * reciprocal / 2^49 falls short of nTop / top by less than 2^-16, so its floor
+    // is c or c - 1; one comparison tells which.
+    std::uint64_t q = ((nTop >> 31) * entry.reciprocal) >> 49;
+    if (nTop >= (q + 1) * entry.top) ++q;
+    if (q * (entry.top + 1) > nTop) q = ExactQuotient(number, entry.exponent);
+    assert(q >= 100 && q <= 9999 && "the leading digits of a large number fell outside [100, 9999]");
+    if (q >= 1000) return {entry.fewestDigits + 1, static_cast<unsigned>(q / 10)};
+    return {entry.fewestDigits, static_cast<unsigned>(q)};
+}
+
+Leading LeadingOfSmall(std::uint64_t value) {
+    std::size_t digitCount = 1;
+    while (digitCount < kPowersOfTen.size() && value >= kPowersOfTen[digitCount]) ++digitCount;
+    if (digitCount < 4) return {digitCount, static_cast<unsigned>(value)};
+    return {digitCount, static_cast<unsigned>(value / kPowersOfTen[digitCount - 3])};
+}
+
+// Appends the display from its leading digits. The few head characters go through a local
+// buffer, so the only allocation is the text's own growth, for a long suffix.
+void AppendDisplay(std::string& text, bool negative, Leading leading) {
+    std::array<char, 8> head{};
+    std::size_t length = 0;
+    if (negative) head[length++] = '-';
+    const unsigned hundreds = leading.firstThree / 100;
+    const unsigned tens = leading.firstThree / 10 % 10;
+    const unsigned ones = leading.firstThree % 10;
+    const auto digit = [](unsigned d) { return static_cast<char>('0' + d); };
+
+    if (leading.digitCount < 4) {
+        if (hundreds != 0) head[length++] = digit(hundreds);
+        if (hundreds != 0 || tens != 0) head[length++] = digit(tens);
+        head[length++] = digit(ones);
+        text.append(head.data(), length);
+        return;
+    }
+    switch ((leading.digitCount - 1) % 3) {
+        case 0:
+            head[length++] = digit(hundreds);
+            if (tens != 0 || ones != 0) {
+                head[length++] = '.';
+                head[length++] = digit(tens);
+                if (ones != 0) head[length++] = digit(ones);
+            }
+            break;
+        case 1:
+            head[length++] = digit(hundreds);
+            head[length++] = digit(tens);
+            if (ones != 0) {
+                head[length++] = '.';
+                head[length++] = digit(ones);
+            }
+            break;
+        default:
+            head[length++] = digit(hundreds);
+            head[length++] = digit(tens);
+            head[length++] = digit(ones);
+            break;
+    }
+    const std::string& suffix =
+        BigIntegerFormatter::GetSuffixForNumber(static_cast<int>((leading.digitCount - 1) / 3));
+    const std::size_t needed = text.size() + length + suffix.size();
+    if (needed > text.capacity()) text.reserve(needed);
+    text.append(head.data(), length);
+    text.append(suffix);
+}
+
+inline void AppendNumber(std::string& text, const BigInteger& number) {
+    mpz_srcptr n = number.get_mpz_t();
+    const bool negative = mpz_sgn(n) < 0;
+    if (mpz_size(n) * GMP_NUMB_BITS <= 64) {
+        AppendDisplay(text, negative, LeadingOfSmall(BitsFrom(n, 0)));
+    } else {
+        AppendDisplay(text, negative, LeadingOfLarge(n));
+    }
+}
+
+bool IsDigits(std::string_view text) {
+    for (const char c : text) {
+        if (c < '0' || c > '9') return false;
+    }
+    return !text.empty();
+}
+
+}  // namespace
+
+std::string BigIntegerFormatter::FormatWithSuffix(const BigInteger& number, bool forSave) {
+    if (forSave) return ToDecimal(number);
+    std::string text;
+    AppendNumber(text, number);
+    return text;
+}
+
+void BigIntegerFormatter::AppendWithSuffix(std::string& text, const BigInteger& number) { AppendNumber(text, number); }
+
+// This is the rule as the game states it, step by step on the text. It is deliberately not shared
+// with FormatWithSuffix's arithmetic, so the tests can hold one against the other.
+std::string BigIntegerFormatter::FormatNumberWithSuffixString(std::string_view numberAsString, bool forSave) {
+    const bool negative = !numberAsString.empty() && numberAsString.front() == '-';
+    std::string_view digits = numberAsString.substr(negative ? 1 : 0);
+    if (!IsDigits(digits)) return std::string(numberAsString);
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size() - 1));
+
+    std::string text = (negative && digits != "0") ? "-" : "";
+    if (forSave || digits.size() < 4) return text.append(digits);
+
+    const std::size_t n = digits.size() - 1;
+    const std::size_t wholeLength = n % 3 + 1;
+    std::string shown(digits.substr(0, wholeLength));
+    shown += '.';
+    shown += digits.substr(wholeLength, 3 - wholeLength);
+    while (shown.back() == '0') shown.pop_back();
+    if (shown.back() == '.') shown.pop_back();
+    return text.append(shown).append(GetSuffixForNumber(static_cast<int>(n / 3)));
+}
+
+const std::string& BigIntegerFormatter::GrowSuffixes(int suffixIndex) {
+    assert(suffixIndex >= 0 && "GetSuffixForNumber takes a tier >= 0: (decimal digit count - 1) / 3");
+    if (suffixIndex < 0) suffixIndex = 0;
+    const auto index = static_cast<std::size_t>(suffixIndex);
+    if (suffixes.empty()) suffixes = {"", "K", "M", "B", "Q"};
+    while (suffixes.size() <= index) {
+        const int generation = suffixesCounterForGeneration;
+        for (char letter = 'a'; letter <= 'z'; ++letter) {
+            if (generation == 0 && letter == 'k') continue;  // a lone "k" beside "K" would misread
+            suffixes.emplace_back(static_cast<std::size_t>(generation) + 1, letter);
+        }
+        ++suffixesCounterForGeneration;
+    }
+    return suffixes[index];
+}
+
+void BigIntegerFormatter::ResetForTesting() {
+    suffixes.clear();
+    suffixesCounterForGeneration = 0;
+}

@@ -1,0 +1,3 @@
+#include "core/game_event.h"
+
+GameEvent* GameEvent::current = nullptr;

@@ -1,0 +1,134 @@
+#pragma once
+// The game state: money, the current and highest stage, the laser and idle-upgrade levels and a
+// few flags; the per-stage numbers the field runs on (ball hit points, gold per ball); stage
+// changes with their analytics reports; and the laser progression (levels, resets, unlocking,
+// the cached damage per kind).
+//
+// One Global lives for the whole run (Global::instance). It loads the save when it is created,
+// starts the ad SDK, and writes the save back when the app is paused or quits; nothing else
+// saves its state. Every other component reads and changes the public fields directly and learns
+// of changes through the bus.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+#include "core/big_integer.h"
+#include "core/long_lived.h"
+#include "core/ordered_map.h"
+#include "engine/services/analytics.h"
+#include "engine/services/datetime.h"
+
+class Global : public LongLived {
+public:
+    static Global* instance;
+
+    // ---- state, in declaration order ----
+    bool SwipeLaserGuide = false;        // the player has dragged the hero; the swipe hint is done
+    bool BoomGuide = false;              // the first exploding ball has shown its pointing hand
+    BigInteger money = 0;                // never negative
+    int globalStage = 1;                 // the stage being played
+    int globalMaxStage = 1;              // the highest stage reached
+    bool vibrationEnabled = true;        // haptic pulses on or off
+    bool isRecord = false;               // only set inside the authoring tools; never by the game
+    bool extraLife = false;              // the current boss fight's extra life has been taken
+    std::string activeLaser = "regular"; // the laser kind the hero uses in boss fights
+    std::string activeBoss = "Orange";   // the boss of the current or next boss fight
+    int lastMiniBossStage = 0;           // the stage on which the last mini-boss was beaten
+    bool IsChestPopupEnabled = false;    // the mini-boss chest popup is showing
+    const float chargeTime = 5.0f;       // seconds the charger laser charges before it fires
+    const float chargeShotTime = 10.0f;  // seconds the charger's shot lasts
+    std::array<int, 7> laserLevels = {7, 15, 25, 35, 45, 55, 65};  // the laser chest levels
+    engine::DateTime startStageTime;     // when the current stage started
+    OrderedMap<std::string, int> upgradeData = {
+        {"crystal_drop_chance", 0}, {"offline_time", 1}, {"offline_productivity", 1}};
+    const std::array<std::string, 4> lasers = {"regular", "blaster", "charger", "splash"};  // unlock order
+    OrderedMap<std::string, int> laserData = {
+        {"regular", 1}, {"regular_reset", 0}, {"crit", 0},         {"crit_reset", 0},   {"splash", 0},
+        {"splash_reset", 0}, {"splash_open", 0}, {"blaster", 0},   {"blaster_reset", 0}, {"blaster_open", 0},
+        {"charger", 0},      {"charger_reset", 0}, {"charger_open", 0}};
+    OrderedMap<std::string, BigInteger> laserDamage = {
+        {"regular", 0}, {"crit", 0}, {"splash", 0}, {"blaster", 0}, {"charger", 0}};
+    BigInteger rockHp = 1;               // hit points of a ball on the current stage
+
+    // Stages beyond this are refused when loading (a ball's hit points there would not fit in memory).
+    static constexpr int kMaxStage = 1'000'000;
+
+    // ---- engine steps ----
+    void OnCreate() override;
+    void OnStart() override;
+    void OnDestroy() override;
+    void OnAppPause(bool paused) override;
+    void OnAppQuit() override;
+    // Scene-loaded notification: "Idle" runs Init again; other scenes are ignored.
+    void onSceneLoaded(const std::string& scene, engine::SceneLoadMode mode);
+
+    // ---- state and stages ----
+    // Refreshes every money display, recomputes the laser damages and the ball hit points, restarts
+    // the stage clock and reports "level_start" (sent at once).
+    void Init();
+    // Reads the saved state; a missing key keeps the field's value, a bad one too (with a warning).
+    void LoadGame();
+    // Writes the whole state and flushes the store.
+    void SaveGame();
+    // Moves play to `stage`, reporting the finish of stage − 1 and the start of `stage`; with
+    // `leave` every ball vanishes without payout. Raises LevelUpStage.
+    void SetGlobalStage(int stage, bool leave);
+    // Raises the highest stage by one, moves to the next stage, kills every ball with payout,
+    // raises LevelUpMaxStage and reports "level_up".
+    void AddGlobalMaxStage();
+    // Adds `addMoney` (negative to spend); the balance never goes below 0. Raises MoneyIncrease.
+    void AddMoney(const BigInteger& addMoney);
+    void AddDebugMoney();
+    void AddDiamondChance(int count);
+    void AddOfflineTime(int count);
+    void AddOfflineProductivity(int count);
+    // The idle-upgrade level under `type` (one of the three upgrade keys; others throw).
+    int GetDataValue(const std::string& type) const;
+    int GetOfflineTime() const;
+    int GetOfflineProductivity() const;
+    // Ball hit points on stage `stageLevel` (35 on stage 1; grows about 1.3 per stage, 1.4 from 20).
+    static BigInteger GetBallHpByLevel(int stageLevel);
+    void UpdateBallHp();
+    [[nodiscard]] const BigInteger& GetBallHp() const { return rockHp; }
+    // Gold one ball is worth on the current stage, the gold boost included.
+    [[nodiscard]] BigInteger GetGoldPrice() const;
+    // The gold of one ball on stage `stage` without any boost.
+    static BigInteger GetBaseGoldPrice(int stage);
+    // The sum of the cached damage of all five kinds.
+    [[nodiscard]] BigInteger GetLaserDmg() const;
+    [[nodiscard]] bool IsMiniBossStage() const;
+    // True on 3, 7 and multiples of 5 from 10 on, unless a mini-boss was beaten there or later.
+    [[nodiscard]] bool IsStageMiniBossStage(int stage) const;
+    void SetLastMiniBossStage(int stage);
+    // Asks for the mini-boss chest popup.
+    void GetMiniBossReward();
+
+    // ---- laser progression ----
+    [[nodiscard]] int GetLaserLevel(const std::string& laserName) const;
+    [[nodiscard]] int GetLaserReset(const std::string& laserName) const;
+    [[nodiscard]] bool IsLaserOpened(const std::string& laserName) const;
+    void SetLaserOpened(const std::string& laser);
+    // The first offered kind still at level 0, or "" when every one is owned.
+    [[nodiscard]] std::string GetLaserToUnlock() const;
+    void AddLaserLevel(const std::string& laserName);
+    void AddLaserReset(const std::string& laserName);
+    void RecalcLaserDamage(const std::string& laserName);
+    [[nodiscard]] BigInteger GetLaserDamage(const std::string& laserName) const;
+    [[nodiscard]] BigInteger GetLaserCritX(const std::string& laserName) const;
+    [[nodiscard]] float getSplashRadius() const;
+    [[nodiscard]] bool IsLaserChestLevel(bool noFix) const;
+    // "Available after level: N" with the kind's chest level; "" for a kind with none (see docs).
+    [[nodiscard]] std::string GetLaserOpenLevel(const std::string& name) const;
+
+    // The six parameters every stage report starts with.
+    static engine::AnalyticsParams StageParams(int stage);
+
+private:
+    void Report(std::string event, engine::AnalyticsParams params, bool sendNow);
+    void KillEveryBall(bool withReward);
+    [[nodiscard]] engine::DateTime Now() const;
+
+    mutable BigInteger goldBase_ = 0;  // GetBaseGoldPrice of goldBaseStage_
+    mutable int goldBaseStage_ = 0;
+};

@@ -1,0 +1,74 @@
+#include "income/boost_box_so.h"
+
+#include <fstream>
+#include <limits>
+#include <sstream>
+
+#include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
+
+namespace {
+
+constexpr std::int64_t kMaxDurationSeconds = 366LL * 24 * 3600;
+constexpr std::int64_t kMaxMultiplier = 1'000'000;
+
+// Reads a whole number in [min, max] from `record[field]`; false (warned) when it is not one.
+bool ReadWhole(const nlohmann::json& record, const char* field, std::int64_t min, std::int64_t max, int& out,
+               const std::string& where) {
+    const auto it = record.find(field);
+    if (it == record.end() || !it->is_number_integer() || it->get<std::int64_t>() < min || it->get<std::int64_t>() > max) {
+        spdlog::warn("[data] {}: \"{}\" must be a whole number from {} to {}; record skipped", where, field, min, max);
+        return false;
+    }
+    out = static_cast<int>(it->get<std::int64_t>());
+    return true;
+}
+
+bool ReadText(const nlohmann::json& record, const char* field, bool required, std::string& out, const std::string& where) {
+    const auto it = record.find(field);
+    if (it == record.end() && !required) return true;
+    if (it == record.end() || !it->is_string() || (required && it->get<std::string>().empty())) {
+        spdlog::warn("[data] {}: \"{}\" must be a {}text; record skipped", where, field, required ? "non-empty " : "");
+        return false;
+    }
+    out = it->get<std::string>();
+    return true;
+}
+
+}  // namespace
+
+std::vector<BoostBoxSO> ParseBoostRecords(std::string_view text, const std::string& source) {
+    const nlohmann::json root = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (root.is_discarded() || !root.is_array()) {
+        spdlog::warn("[data] {}: not a JSON array of boost records; no boosts", source);
+        return {};
+    }
+    std::vector<BoostBoxSO> records;
+    for (std::size_t i = 0; i < root.size(); ++i) {
+        const std::string where = source + ": record " + std::to_string(i + 1);
+        const nlohmann::json& item = root[i];
+        if (!item.is_object()) {
+            spdlog::warn("[data] {}: not an object; record skipped", where);
+            continue;
+        }
+        BoostBoxSO record;
+        if (ReadText(item, "type", true, record.type, where) && ReadText(item, "title", false, record.title, where) &&
+            ReadText(item, "text", false, record.text, where) && ReadText(item, "subText", false, record.subText, where) &&
+            ReadWhole(item, "duration", 0, kMaxDurationSeconds, record.duration, where) &&
+            ReadWhole(item, "multiplier", 1, kMaxMultiplier, record.multiplier, where)) {
+            records.push_back(std::move(record));
+        }
+    }
+    return records;
+}
+
+std::vector<BoostBoxSO> LoadBoostRecords(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        spdlog::warn("[data] cannot read {}; no boosts", path.string());
+        return {};
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    return ParseBoostRecords(text.str(), path.string());
+}

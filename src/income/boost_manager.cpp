@@ -1,0 +1,154 @@
+#include "income/boost_manager.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+#include <fmt/format.h>
+#include <spdlog/spdlog.h>
+
+#include "core/dict_util.h"
+#include "core/game_event.h"
+#include "core/global.h"
+#include "engine/services/clock.h"
+#include "engine/services/datetime.h"
+#include "engine/store/key_value_store.h"
+
+BoostManager* BoostManager::instance = nullptr;
+
+namespace {
+engine::DateTime NowOf(const engine::Services& services) {
+    return services.clock ? services.clock->Now() : engine::SystemClock().Now();
+}
+}  // namespace
+
+void BoostManager::OnCreate() {
+    if (!ClaimInstance(instance)) return;
+    BoostMultipliers::Install(this);
+    Load();
+}
+
+void BoostManager::OnDestroy() {
+    Unsubscribe();
+    if (BoostMultipliers::Current() == this) BoostMultipliers::Install(nullptr);
+    ReleaseInstance(instance);
+}
+
+void BoostManager::OnAppPause(bool paused) {
+    if (paused) Save();
+}
+
+void BoostManager::OnAppQuit() { Save(); }
+
+void BoostManager::ActivateBoost(const std::string& type) {
+    currentType = type;
+    GameEvent* bus = GameEvent::current;
+    if (bus == nullptr) return;
+    bus->onRewardRewardedAd.Subscribe(this, &BoostManager::GetReward);
+    bus->onErrorRewardedAd.Subscribe(this, &BoostManager::ClearRewardHandlers);
+    bus->showRewardedAd("boost_x2");
+}
+
+void BoostManager::GetReward() {
+    Unsubscribe();
+    const BoostBoxSO* record = Record(currentType);
+    if (record == nullptr) {
+        spdlog::warn("[boost] no boost record of type \"{}\"; nothing started", currentType);
+        return;
+    }
+    const engine::DateTime end = NowOf(GetServices()).AddSeconds(record->duration);
+    DictUtil::AddOrUpdate(activeBoosts, currentType, engine::FormatDateTime(end));
+    DictUtil::AddOrUpdate(activeBoostsBool, currentType, true);
+    RecalcAllLaserDamage();
+}
+
+void BoostManager::ClearRewardHandlers() { Unsubscribe(); }
+
+void BoostManager::Unsubscribe() {
+    if (GameEvent* bus = GameEvent::current) {
+        bus->onRewardRewardedAd.Unsubscribe(this, &BoostManager::GetReward);
+        bus->onErrorRewardedAd.Unsubscribe(this, &BoostManager::ClearRewardHandlers);
+    }
+}
+
+std::int64_t BoostManager::SecondsLeft(const std::string& type) const {
+    const std::string* endText = activeBoosts.Find(type);
+    if (endText == nullptr) return 0;
+    const auto end = engine::ParseDateTime(*endText);
+    if (!end) return 0;  // only valid texts get in (Load checks them), so this is never taken
+    return end->SecondsSince(NowOf(GetServices()));
+}
+
+int BoostManager::GetBoostTime(const std::string& type) {
+    if (!activeBoosts.contains(type)) return 0;
+    const auto seconds = static_cast<int>(std::clamp<std::int64_t>(SecondsLeft(type), INT32_MIN, INT32_MAX));
+    if (seconds > 0 || !DictUtil::HasKey(activeBoostsBool, type)) return seconds;
+    activeBoostsBool[type] = false;
+    RecalcAllLaserDamage();
+    return seconds;
+}
+
+BigInteger BoostManager::GetGoldMul() const {
+    return SecondsLeft("boost_x2") > 0 ? BigInteger(Multiplier("boost_x2")) : BigInteger(1);
+}
+
+BigInteger BoostManager::GetDamageBoostTime() const {
+    BigInteger total = 0;
+    for (const auto& [type, seconds] : offlineBoosts) {
+        if (seconds <= 0) continue;
+        if (std::find(DamageBoostKeys.begin(), DamageBoostKeys.end(), type) == DamageBoostKeys.end()) continue;
+        total += BigInteger(seconds) * (Multiplier(type) / 2);
+    }
+    return total;
+}
+
+std::string BoostManager::MillisToStringTime(int sec) { return fmt::format("{:02}:{:02}", (sec % 3600) / 60, sec % 60); }
+
+void BoostManager::Save() {
+    engine::KeyValueStore* store = GetServices().store;
+    if (store == nullptr) return;
+    for (const auto& [type, endText] : activeBoosts) store->SetString("boost_" + type, endText);
+}
+
+void BoostManager::Load() {
+    engine::KeyValueStore* store = GetServices().store;
+    if (store == nullptr) return;
+    const std::string savedAt = store->GetString("time", "");
+    if (savedAt.empty()) return;
+    const auto lastSave = engine::ParseDateTime(savedAt);
+    if (!lastSave) {
+        spdlog::warn("[save] key 'time' does not hold a date-time; boosts start fresh");
+        return;
+    }
+    const std::string nowText = engine::FormatDateTime(NowOf(GetServices()));
+    for (const BoostBoxSO& record : boostsSO) {
+        const std::string key = "boost_" + record.type;
+        std::string endText = store->GetString(key, nowText);
+        auto end = engine::ParseDateTime(endText);
+        if (!end) {
+            spdlog::warn("[save] key '{}' does not hold a date-time; the boost is over", key);
+            endText = nowText;
+            end = engine::ParseDateTime(endText);
+        }
+        activeBoosts[record.type] = endText;
+        if (const std::int64_t left = end->SecondsSince(*lastSave); left > 0)
+            offlineBoosts[record.type] = static_cast<int>(std::min<std::int64_t>(left, INT32_MAX));
+    }
+}
+
+const BoostBoxSO* BoostManager::Record(const std::string& type) const {
+    for (const BoostBoxSO& record : boostsSO)
+        if (record.type == type) return &record;
+    return nullptr;
+}
+
+int BoostManager::Multiplier(const std::string& type) const {
+    const BoostBoxSO* record = Record(type);
+    return record ? record->multiplier : 1;
+}
+
+void BoostManager::RecalcAllLaserDamage() {
+    Global* global = Global::instance;
+    if (global == nullptr) return;
+    for (const std::string& kind : global->lasers) global->RecalcLaserDamage(kind);
+}

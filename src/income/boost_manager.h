@@ -1,0 +1,58 @@
+#pragma once
+// The timed boosts: the gold boost "boost_x2", started by a rewarded ad, multiplies the value of
+// gold until its end moment. End moments are absolute (date-time text), so a running boost keeps
+// running across restarts. One BoostManager lives for the whole run (BoostManager::instance).
+
+#include <string>
+#include <vector>
+
+#include "core/big_integer.h"
+#include "core/long_lived.h"
+#include "core/ordered_map.h"
+#include "economy/boost_multipliers.h"
+#include "income/boost_box_so.h"
+
+class BoostManager : public LongLived, public BoostMultipliers {
+public:
+    static BoostManager* instance;
+
+    // ---- state, in declaration order ----
+    std::vector<BoostBoxSO> boostsSO;                      // authored: the known boost kinds
+    OrderedMap<std::string, std::string> activeBoosts;     // type -> end moment (date-time text)
+    OrderedMap<std::string, bool> activeBoostsBool;        // type -> started this run, end not yet seen
+    std::vector<std::string> DamageBoostKeys = {"boost_x2"};
+    OrderedMap<std::string, int> offlineBoosts;            // type -> seconds left at the last save
+
+    // ---- engine steps ----
+    void OnCreate() override;
+    void OnDestroy() override;
+    void OnAppPause(bool paused) override;
+    void OnAppQuit() override;
+
+    // Asks for a rewarded ad ("boost_x2" placement); the boost of `type` starts if it pays.
+    void ActivateBoost(const std::string& type);
+    // Reward handler: starts (or restarts) the boost of the type waiting for the ad.
+    void GetReward();
+    // Failure handler: the ad did not pay; only drops both handlers.
+    void ClearRewardHandlers();
+    // Whole seconds left of the boost of `type`: 0 or less when it is not running, 0 when never
+    // started. The first call that sees a boost of this run end recomputes the laser damages.
+    int GetBoostTime(const std::string& type);
+    [[nodiscard]] BigInteger GetGoldMul() const override;
+    [[nodiscard]] BigInteger GetDamageMul() const override { return 1; }
+    [[nodiscard]] int GetGoldBoostTime() const { return 0; }
+    [[nodiscard]] BigInteger GetDamageBoostTime() const;
+    // "MM:SS" of the minutes within the hour and the seconds of `sec` (whole hours are dropped).
+    static std::string MillisToStringTime(int sec);
+    void Save();
+    void Load();
+
+private:
+    [[nodiscard]] const BoostBoxSO* Record(const std::string& type) const;
+    [[nodiscard]] int Multiplier(const std::string& type) const;
+    [[nodiscard]] std::int64_t SecondsLeft(const std::string& type) const;
+    void RecalcAllLaserDamage();
+    void Unsubscribe();
+
+    std::string currentType;
+};

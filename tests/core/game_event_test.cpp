@@ -1,0 +1,168 @@
+// The event bus: each raise reaches its own list with its payload; subscription edge cases during
+// a raise; the one-shot rewarded-ad handshake; a second bus removing itself.
+
+#include <gtest/gtest.h>
+
+#include "core/game_event.h"
+#include "engine/core/engine.h"
+
+namespace {
+
+using engine::Engine;
+
+class Recorder : public engine::Component {
+public:
+    std::vector<std::string> seen;
+    std::string tag = "r";
+    void None() { seen.push_back(tag); }
+    void Text(const std::string& s) { seen.push_back(tag + ":" + s); }
+    void Int(int i) { seen.push_back(tag + ":" + std::to_string(i)); }
+    void Bool(bool b) { seen.push_back(tag + (b ? ":true" : ":false")); }
+};
+
+class BusTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.CreateObject("GameEvent").AddComponent<GameEvent>();
+        bus = GameEvent::current;
+        a = &engine.CreateObject("A").AddComponent<Recorder>();
+        b = &engine.CreateObject("B").AddComponent<Recorder>();
+        a->tag = "a";
+        b->tag = "b";
+    }
+    Engine engine;
+    GameEvent* bus = nullptr;
+    Recorder* a = nullptr;
+    Recorder* b = nullptr;
+};
+
+// Every raise operation feeds exactly its own list, with its payload.
+TEST_F(BusTest, EachRaiseReachesItsOwnListWithItsPayload) {
+    struct Case {
+        const char* name;
+        std::function<void(GameEvent&, Recorder*)> subscribe;
+        std::function<void(GameEvent&)> raise;
+        const char* expected;
+    };
+    using G = GameEvent;
+    using R = Recorder;
+    const std::vector<Case> cases = {
+        {"InitLasers", [](G& g, R* r) { g.onInitLasers.Subscribe(r, &R::None); }, [](G& g) { g.InitLasers(); }, "a"},
+        {"restorePause", [](G& g, R* r) { g.onRestorePause.Subscribe(r, &R::None); }, [](G& g) { g.restorePause(); }, "a"},
+        {"miniBossTimeOut", [](G& g, R* r) { g.onMiniBossTimeOut.Subscribe(r, &R::None); }, [](G& g) { g.miniBossTimeOut(); }, "a"},
+        {"returnToIdle", [](G& g, R* r) { g.onReturnToIdle.Subscribe(r, &R::None); }, [](G& g) { g.returnToIdle(); }, "a"},
+        {"AddNewLaser", [](G& g, R* r) { g.onAddNewLaser.Subscribe(r, &R::Text); }, [](G& g) { g.AddNewLaser("blaster"); }, "a:blaster"},
+        {"OpenLaser", [](G& g, R* r) { g.onLaserOpened.Subscribe(r, &R::Text); }, [](G& g) { g.OpenLaser("splash"); }, "a:splash"},
+        {"LevelUpLaser", [](G& g, R* r) { g.onLevelUpLaser.Subscribe(r, &R::Text); }, [](G& g) { g.LevelUpLaser("regular"); }, "a:regular"},
+        {"SetActiveLaser", [](G& g, R* r) { g.onSetActiveLaser.Subscribe(r, &R::Text); }, [](G& g) { g.SetActiveLaser("charger"); }, "a:charger"},
+        {"LevelUpStage", [](G& g, R* r) { g.onStageLevelUp.Subscribe(r, &R::Int); }, [](G& g) { g.LevelUpStage(5); }, "a:5"},
+        {"LevelUpMaxStage", [](G& g, R* r) { g.onMaxStageLevelUp.Subscribe(r, &R::Int); }, [](G& g) { g.LevelUpMaxStage(7); }, "a:7"},
+        {"interstitialCall", [](G& g, R* r) { g.onInterstitialCall.Subscribe(r, &R::Bool); }, [](G& g) { g.interstitialCall(true); }, "a:true"},
+        {"MoneyIncrease", [](G& g, R* r) { g.onMoneyIncrease.Subscribe(r, &R::None); }, [](G& g) { g.MoneyIncrease(); }, "a"},
+        {"SceneChange", [](G& g, R* r) { g.onSceneChange.Subscribe(r, &R::None); }, [](G& g) { g.SceneChange(); }, "a"},
+        {"showPopup", [](G& g, R* r) { g.onShowPopup.Subscribe(r, &R::Text); }, [](G& g) { g.showPopup("miniboss"); }, "a:miniboss"},
+        {"startBossFight", [](G& g, R* r) { g.onStartBossFight.Subscribe(r, &R::Text); }, [](G& g) { g.startBossFight("Orange"); }, "a:Orange"},
+        {"rockForBossKill", [](G& g, R* r) { g.onRockForBossKill.Subscribe(r, &R::None); }, [](G& g) { g.rockForBossKill(); }, "a"},
+        {"rockForBossDestr", [](G& g, R* r) { g.onRockForBossDestr.Subscribe(r, &R::None); }, [](G& g) { g.rockForBossDestr(); }, "a"},
+        {"extraLife", [](G& g, R* r) { g.onExtraLife.Subscribe(r, &R::None); }, [](G& g) { g.extraLife(); }, "a"},
+        {"showRewardedAd", [](G& g, R* r) { g.onShowRewardedAd.Subscribe(r, &R::Text); }, [](G& g) { g.showRewardedAd("boost_x2"); }, "a:boost_x2"},
+        {"rewardRewardedAd", [](G& g, R* r) { g.onRewardRewardedAd.Subscribe(r, &R::None); }, [](G& g) { g.rewardRewardedAd(); }, "a"},
+        {"errorRewardedAd", [](G& g, R* r) { g.onErrorRewardedAd.Subscribe(r, &R::None); }, [](G& g) { g.errorRewardedAd(); }, "a"},
+        {"loadedRewardedAd", [](G& g, R* r) { g.onLoadedRewardedAd.Subscribe(r, &R::None); }, [](G& g) { g.loadedRewardedAd(); }, "a"},
+    };
+    ASSERT_EQ(cases.size(), 22u);
+    for (const Case& subscribed : cases) subscribed.subscribe(*bus, a);
+    for (const Case& c : cases) {
+        a->seen.clear();
+        c.raise(*bus);
+        EXPECT_EQ(a->seen, std::vector<std::string>{c.expected}) << c.name;
+    }
+}
+
+TEST_F(BusTest, RaisingWithNoSubscribersDoesNothing) {
+    bus->MoneyIncrease();
+    bus->showPopup("win");
+    EXPECT_TRUE(a->seen.empty());
+}
+
+TEST_F(BusTest, DoubleSubscriptionRunsTwiceAndOneUnsubscribeRemovesOne) {
+    bus->onMoneyIncrease.Subscribe(a, &Recorder::None);
+    bus->onMoneyIncrease.Subscribe(b, &Recorder::None);
+    bus->onMoneyIncrease.Subscribe(a, &Recorder::None);
+    bus->MoneyIncrease();
+    EXPECT_EQ(a->seen.size(), 2u);
+    bus->onMoneyIncrease.Unsubscribe(a, &Recorder::None);
+    bus->onMoneyIncrease.Unsubscribe(b, &Recorder::None);
+    EXPECT_EQ(bus->onMoneyIncrease.Count(), 1u);
+    bus->onStageLevelUp.Unsubscribe(a, &Recorder::Int);  // never subscribed: ignored
+    a->seen.clear();
+    b->seen.clear();
+    bus->MoneyIncrease();
+    EXPECT_EQ(a->seen.size(), 1u);
+    EXPECT_TRUE(b->seen.empty());
+}
+
+// A handler that unsubscribes itself (and its partner) mid-raise, and one that subscribes another.
+class OneShot : public engine::Component {
+public:
+    Recorder* other = nullptr;
+    int rewards = 0, errors = 0;
+    void Offer() {
+        GameEvent::current->onRewardRewardedAd.Subscribe(this, &OneShot::GetReward);
+        GameEvent::current->onErrorRewardedAd.Subscribe(this, &OneShot::ClearRewardHandlers);
+        GameEvent::current->showRewardedAd("test");
+    }
+    void GetReward() {
+        ++rewards;
+        Clear();
+        GameEvent::current->onRewardRewardedAd.Subscribe(other, &Recorder::None);  // joins later raises only
+    }
+    void ClearRewardHandlers() {
+        ++errors;
+        Clear();
+    }
+    void Clear() {
+        GameEvent::current->onRewardRewardedAd.Unsubscribe(this, &OneShot::GetReward);
+        GameEvent::current->onErrorRewardedAd.Unsubscribe(this, &OneShot::ClearRewardHandlers);
+    }
+};
+
+TEST_F(BusTest, OneShotHandshakeLivesForOneAdAndSparesTheOthersOfItsRaise) {
+    OneShot& offer = engine.CreateObject("Offer").AddComponent<OneShot>();
+    offer.other = b;
+    bus->onRewardRewardedAd.Subscribe(a, &Recorder::None);
+    offer.Offer();
+    bus->onRewardRewardedAd.Subscribe(a, &Recorder::None);
+    bus->rewardRewardedAd();
+    EXPECT_EQ(offer.rewards, 1);
+    EXPECT_EQ(a->seen.size(), 2u) << "both entries after the one-shot still ran in that raise";
+    EXPECT_TRUE(b->seen.empty()) << "subscribed during the raise: not called by it";
+    bus->rewardRewardedAd();
+    bus->errorRewardedAd();
+    EXPECT_EQ(offer.rewards, 1);
+    EXPECT_EQ(offer.errors, 0) << "the failure handler went with the reward";
+    EXPECT_EQ(b->seen.size(), 1u);
+}
+
+TEST_F(BusTest, DestroyedSubscribersAreNeverCalled) {
+    bus->onStageLevelUp.Subscribe(a, &Recorder::Int);
+    bus->onStageLevelUp.Subscribe(b, &Recorder::Int);
+    engine.Destroy(a->Object());
+    engine.RunFrame();
+    bus->LevelUpStage(3);
+    EXPECT_EQ(b->seen, std::vector<std::string>{"b:3"});
+}
+
+TEST_F(BusTest, ASecondBusRemovesItselfAndEveryoneKeepsTheFirst) {
+    bus->onShowPopup.Subscribe(a, &Recorder::Text);
+    engine.CreateObject("GameEvent").AddComponent<GameEvent>();
+    engine.RunFrame();
+    EXPECT_EQ(GameEvent::current, bus);
+    EXPECT_EQ(engine.FindObjectsOfType<GameEvent>().size(), 1u);
+    GameEvent::current->onShowPopup.Subscribe(b, &Recorder::Text);
+    bus->showPopup("menu");
+    EXPECT_EQ(a->seen, std::vector<std::string>{"a:menu"});
+    EXPECT_EQ(b->seen, std::vector<std::string>{"b:menu"});
+}
+
+}  // namespace

@@ -1,0 +1,151 @@
+// The gold boost: started by a paid rewarded ad, counted down on the wall clock, doubling the
+// gold price while it runs; kept across restarts; the records it reads; bad saved moments.
+
+#include <gtest/gtest.h>
+
+#include "core/game_event.h"
+#include "core/global.h"
+#include "income/boost_manager.h"
+#include "support/game_fixture.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using test_support::GameFixture;
+
+// Stands in for the rewarded-ad controller: answers every request with a reward or an error.
+class AdAnswer : public engine::Component {
+public:
+    bool pays = true;
+    std::vector<std::string> placements;
+    void OnStart() override { GameEvent::current->onShowRewardedAd.Subscribe(this, &AdAnswer::ShowAd); }
+    void ShowAd(const std::string& placement) {
+        placements.push_back(placement);
+        if (pays) {
+            GameEvent::current->rewardRewardedAd();
+        } else {
+            GameEvent::current->errorRewardedAd();
+        }
+    }
+};
+
+class BoostTest : public ::testing::Test, protected GameFixture {
+protected:
+    void SetUp() override {
+        StartIdle();
+        answer = &engine.CreateObject("Ads").AddComponent<AdAnswer>();
+        engine.RunFrame();
+    }
+    BoostManager& B() { return *BoostManager::instance; }
+    AdAnswer* answer = nullptr;
+};
+
+TEST_F(BoostTest, AWatchedAdDoublesGoldForItsDurationThenItHalvesAgain) {
+    ASSERT_EQ(B().boostsSO.size(), 1u) << "data/boosts.json holds the gold boost";
+    EXPECT_EQ(Global::instance->GetGoldPrice(), 5);
+    B().ActivateBoost("boost_x2");
+    EXPECT_EQ(answer->placements, std::vector<std::string>{"boost_x2"});
+    EXPECT_EQ(B().GetBoostTime("boost_x2"), 300);
+    EXPECT_EQ(BoostManager::MillisToStringTime(B().GetBoostTime("boost_x2")), "05:00");
+    EXPECT_EQ(Global::instance->GetGoldPrice(), 10);
+    clock.Advance(1);
+    EXPECT_EQ(BoostManager::MillisToStringTime(B().GetBoostTime("boost_x2")), "04:59");
+    clock.Advance(299);
+    EXPECT_EQ(B().GetBoostTime("boost_x2"), 0);
+    EXPECT_EQ(Global::instance->GetGoldPrice(), 5);
+    EXPECT_FALSE(B().activeBoostsBool.at("boost_x2")) << "the end was seen once";
+    EXPECT_EQ(GameEvent::current->onRewardRewardedAd.Count(), 0u);
+}
+
+TEST_F(BoostTest, NoRewardNoBoostAndALaterRewardOfAnotherPlacementDoesNotStartIt) {
+    answer->pays = false;
+    B().ActivateBoost("boost_x2");
+    EXPECT_EQ(B().GetBoostTime("boost_x2"), 0);
+    EXPECT_EQ(GameEvent::current->onRewardRewardedAd.Count(), 0u);
+    EXPECT_EQ(GameEvent::current->onErrorRewardedAd.Count(), 0u);
+    GameEvent::current->rewardRewardedAd();  // someone else's ad pays
+    EXPECT_EQ(B().GetBoostTime("boost_x2"), 0);
+    EXPECT_EQ(Global::instance->GetGoldPrice(), 5);
+}
+
+TEST_F(BoostTest, RestartingARunningBoostReplacesItsEnd) {
+    B().ActivateBoost("boost_x2");
+    clock.Advance(100);
+    B().ActivateBoost("boost_x2");
+    EXPECT_EQ(B().GetBoostTime("boost_x2"), 300) << "time left is not added up";
+}
+
+TEST(BoostRestart, ARunningBoostSurvivesARestart) {
+    auto first = std::make_unique<GameFixture>();
+    first->StartIdle();
+    first->engine.CreateObject("Ads").AddComponent<AdAnswer>();
+    first->engine.RunFrame();
+    BoostManager::instance->ActivateBoost("boost_x2");
+    first->clock.Advance(40);
+    first->engine.AppQuit();
+    const std::string end = BoostManager::instance->activeBoosts.at("boost_x2");
+    EXPECT_EQ(std::get<std::string>(first->store.Saved().at("boost_boost_x2")), end);
+    const engine::DateTime quitAt = first->clock.Now();
+
+    // A new run on the same save, 60 s later.
+    GameFixture next;
+    next.CopySaveFrom(first->store);
+    first.reset();
+    next.clock.Set(quitAt.AddSeconds(60));
+    next.StartIdle();
+    EXPECT_EQ(BoostManager::instance->activeBoosts.at("boost_x2"), end);
+    EXPECT_EQ(BoostManager::instance->GetBoostTime("boost_x2"), 200);
+    EXPECT_EQ(BoostManager::instance->offlineBoosts.at("boost_x2"), 260) << "seconds left when the game saved";
+    EXPECT_EQ(BoostManager::instance->GetDamageBoostTime(), 260) << "260 s × (2 / 2)";
+    EXPECT_EQ(Global::instance->GetGoldPrice(), 10);
+}
+
+TEST(BoostSave, BadSavedMomentsStartFreshWithAWarning) {
+    struct Case {
+        const char* time;
+        const char* end;
+        const char* warning;
+    };
+    const Case cases[] = {
+        {"yesterday", "2026-12-23T10:00:00+00:00", "'time'"},
+        {"2026-12-23T10:00:00+00:00", "not a moment", "'boost_boost_x2'"},
+    };
+    for (const Case& c : cases) {
+        GameFixture game;
+        game.store.SetString("time", c.time);
+        game.store.SetString("boost_boost_x2", c.end);
+        game.store.Flush();
+        test_support::LogCapture logs;
+        game.StartIdle();
+        EXPECT_TRUE(logs.HasWarningWith(c.warning)) << logs.All();
+        EXPECT_LE(BoostManager::instance->GetBoostTime("boost_x2"), 0);
+        EXPECT_EQ(Global::instance->GetGoldPrice(), 5);
+    }
+}
+
+TEST(BoostTexts, MinutesAndSecondsWithinTheHour) {
+    const std::pair<int, const char*> cases[] = {{3725, "02:05"}, {300, "05:00"}, {59, "00:59"}, {3600, "00:00"}, {0, "00:00"}};
+    for (const auto& [sec, text] : cases) EXPECT_EQ(BoostManager::MillisToStringTime(sec), text) << sec;
+}
+
+TEST(BoostRecords, MalformedRecordsAreSkippedWithTheirPlaceNamed) {
+    test_support::LogCapture logs;
+    const auto records = ParseBoostRecords(R"([
+        {"type": "boost_x2", "duration": 300, "multiplier": 2, "title": "GOLD x2"},
+        {"type": "", "duration": 10, "multiplier": 2},
+        {"type": "boost_x3", "duration": -5, "multiplier": 3},
+        {"type": "boost_x4", "duration": 60, "multiplier": "four"},
+        "nonsense"
+    ])", "boosts.json");
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0].type, "boost_x2");
+    EXPECT_EQ(records[0].duration, 300);
+    EXPECT_EQ(records[0].multiplier, 2);
+    EXPECT_EQ(records[0].title, "GOLD x2");
+    for (const char* where : {"record 2", "record 3", "record 4", "record 5"})
+        EXPECT_TRUE(logs.HasWarningWith(std::string("boosts.json: ") + where)) << where << "\n" << logs.All();
+    EXPECT_TRUE(ParseBoostRecords("{not json", "x.json").empty());
+    EXPECT_TRUE(logs.HasWarningWith("x.json"));
+}
+
+}  // namespace
