@@ -39,6 +39,11 @@ struct RectDef {
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition{0.0f, 0.0f};  // canvas units
     Vec2 sizeDelta{100.0f, 100.0f};     // canvas units
+
+    // A fixed box of the parent: top-left corner `topLeft` and size `size`, in canvas units.
+    static RectDef Box(Vec2 topLeft, Vec2 size) { return {{0, 0}, {0, 0}, {0, 0}, topLeft, size}; }
+    // Stretched over the whole parent.
+    static RectDef Fill() { return {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}; }
 };
 
 class RectTransform final : public Component {

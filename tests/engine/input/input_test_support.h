@@ -73,12 +73,7 @@ public:
     }
     // An interface element at a fixed box (canvas units = pixels on this screen).
     engine::GameObject& Box(const std::string& name, float x, float y, float w, float h, engine::GameObject* parent = nullptr) {
-        engine::RectDef def;
-        def.anchorMin = def.anchorMax = {0, 0};
-        def.pivot = {0, 0};
-        def.anchoredPosition = {x, y};
-        def.sizeDelta = {w, h};
-        return engine::CreateElement(parent ? *parent : canvasObject, name, def);
+        return engine::CreateElement(parent ? *parent : canvasObject, name, engine::RectDef::Box({x, y}, {w, h}));
     }
     static const std::vector<Seen>& Log(const engine::GameObject& object) { return object.GetComponent<PointerLog>()->seen; }
     const engine::Input& Touches() { return engine.Extension<engine::Input>(); }

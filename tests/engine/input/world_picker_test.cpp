@@ -66,7 +66,7 @@ TEST_F(CameraPickerTest, ADragOnAColliderDeliversBeginDragAndEndWithPositions) {
 }
 
 TEST_F(CameraPickerTest, APointerOverAnInterfaceElementNeverReachesTheColliderUnderIt) {
-    engine::GameObject& panel = engine::CreateElement(*canvas, "Panel", engine::RectDef{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    engine::GameObject& panel = engine::CreateElement(*canvas, "Panel", engine::RectDef::Fill());
     panel.AddComponent<engine::Image>();  // catches the pointer over the whole canvas
     Frame();
     input.PointerDown(1, heroPixel);

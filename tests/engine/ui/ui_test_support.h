@@ -20,12 +20,7 @@ struct CanvasFixture {
     }
     // An element at a fixed box: top-left corner (x, y) and size (w, h) in canvas units.
     engine::GameObject& Box(const std::string& name, float x, float y, float w, float h, engine::GameObject* parent = nullptr) {
-        engine::RectDef def;
-        def.anchorMin = def.anchorMax = {0, 0};
-        def.pivot = {0, 0};
-        def.anchoredPosition = {x, y};
-        def.sizeDelta = {w, h};
-        return Element(name, def, parent);
+        return Element(name, engine::RectDef::Box({x, y}, {w, h}), parent);
     }
 
     engine::Engine engine;
