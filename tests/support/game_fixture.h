@@ -10,6 +10,7 @@
 #include "engine/core/engine.h"
 #include "engine/services/analytics.h"
 #include "engine/services/clock.h"
+#include "engine/services/haptics.h"
 #include "engine/services/random.h"
 #include "engine/store/memory_store.h"
 #include "scenes/scenes.h"
@@ -33,6 +34,7 @@ public:
         s.clock = &clock;
         s.random = &random;
         s.ads = &ads;
+        s.haptics = &haptics;
         s.settings = &settings;
         // As the app does: one more flush and send after every pause and quit step.
         target.SetAfterLifecycleStep([this] {
@@ -61,6 +63,7 @@ public:
     engine::SeededRandom adRandom{1};
     engine::Settings settings;
     engine::TestAdNetwork ads;
+    engine::RecordingHaptics haptics;
     engine::Engine engine;
 };
 

@@ -10,7 +10,9 @@
 
 namespace engine {
 
-enum class TextAlignment { Left, Center, Right };
+// Where each line of a world text sits against its anchor (interface texts have their own,
+// nine-way TextAlignment).
+enum class TextMeshAlignment { Left, Center, Right };
 
 class TextMesh : public Renderer {
 public:
@@ -18,7 +20,7 @@ public:
     Color color;                           // alpha fades the text
     int fontSize = 48;                     // glyph height in font pixels
     float worldUnitsPerPixel = 0.01f;      // a line is fontSize * this world units tall, times the object's scale
-    TextAlignment alignment = TextAlignment::Center;  // which end of each line sits at the anchor
+    TextMeshAlignment alignment = TextMeshAlignment::Center;  // which end of each line sits at the anchor
 
     // World height of one line: fontSize * worldUnitsPerPixel (before the object's scale).
     [[nodiscard]] float LineHeight() const { return static_cast<float>(fontSize) * worldUnitsPerPixel; }

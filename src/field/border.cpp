@@ -1,0 +1,1 @@
+#include "field/border.h"

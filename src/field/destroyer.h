@@ -1,0 +1,21 @@
+#pragma once
+// A zone that removes whatever enters it (balls that leave the field, stray coins, projectiles).
+//
+// Objects tagged "Rock" (the boss fight's balls) are told first through DestroyedByDestroyer, so
+// they can report their loss. A key ball dies as if killed instead of vanishing, so its stage can
+// still be finished.
+#include "engine/core/component.h"
+
+// Implemented by a component that must hear of its object entering a Destroyer (the boss ball).
+class DestroyedByDestroyer {
+public:
+    virtual ~DestroyedByDestroyer() = default;
+    // Called once, right before the destroyer removes this component's object.
+    virtual void DestroyByDestroyer() = 0;
+};
+
+class Destroyer : public engine::Component {
+public:
+    // Contact step: notifies a "Rock" object's hook, then destroys the object (key balls die instead).
+    void OnTriggerEnter(engine::Collider& other) override;
+};

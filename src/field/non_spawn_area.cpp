@@ -1,0 +1,5 @@
+#include "field/non_spawn_area.h"
+
+void NonSpawnArea::OnTriggerEnter(engine::Collider& /*other*/) { ++blocks; }
+
+void NonSpawnArea::OnTriggerExit(engine::Collider& /*other*/) { --blocks; }

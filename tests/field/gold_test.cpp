@@ -1,0 +1,220 @@
+// Coins and zones: a coin turns solid on "Golder"; the collector banks at the price of the moment
+// (diamonds at ten times), shows the amount, spares heroes and removes everything else; the
+// destroyer removes what enters and tells a boss ball first; a key ball that reaches either zone
+// dies as if killed; floating numbers rise, grow, shrink and fade.
+
+#include "core/big_integer_formatter.h"
+#include "field/destroyer.h"
+#include "field/gold_collector.h"
+#include "field_fixture.h"
+
+namespace field_test {
+namespace {
+
+const engine::Vec2 kCollectorAt{0.0f, -10.0f};
+
+class GoldTest : public FieldTest {
+protected:
+    void SetUp() override {
+        FieldTest::SetUp();
+        collector = &MakeZone<GoldCollector>("Collector", kCollectorAt, {6.0f, 1.0f});
+        collector->goldIncomeText = &kGoldNumber;
+        collector->diamondIncomeText = &kCritNumber;
+    }
+
+    // An object tagged `tag` with a dynamic body and a circle, at `position`.
+    engine::GameObject& MakeBody(const char* tag, engine::Vec2 position) {
+        engine::GameObject& object = engine.CreateObject(tag);
+        object.SetTag(tag);
+        object.SetPosition({position.x, position.y, 0.0f});
+        object.AddComponent<engine::Rigidbody2D>();
+        object.AddComponent<engine::CircleCollider2D>(0.3f);
+        return object;
+    }
+
+    // The numbers the collector has shown, in order.
+    std::vector<GoldText*> Numbers() const { return collector->Object().GetComponentsInChildren<GoldText>(); }
+
+    GoldCollector* collector = nullptr;
+};
+
+TEST_F(GoldTest, CoinsBankAtThePriceWhenTheyArriveAndDiamondsAtTenTimes) {
+    struct Case {
+        const engine::Template* coin;
+        int stageAtArrival;
+        int factor;
+    };
+    const Case cases[] = {{&kGoldCoin, 1, 1}, {&kDiamondCoin, 1, 10}, {&kGoldCoin, 5, 1}, {&kDiamondCoin, 5, 10}};
+    for (const Case& c : cases) {
+        G().globalStage = 4;  // the stage the coin was dropped on
+        engine::GameObject& coin = engine.Instantiate(*c.coin, nullptr, {10.0f, 0.0f, 0.0f});
+        Frames(1);
+        G().globalStage = c.stageAtArrival;
+        coin.SetPosition({kCollectorAt.x + 1.0f, kCollectorAt.y, 0.0f});
+        const engine::ObjectHandle handle = coin.Handle();
+        const std::string tag = coin.Tag();
+        const BigInteger before = G().money;
+        const std::size_t shown = Numbers().size();
+        Frames(2);
+        const BigInteger expected = Global::GetBaseGoldPrice(c.stageAtArrival) * c.factor;
+        EXPECT_EQ(G().money - before, expected) << tag << " on stage " << c.stageAtArrival;
+        EXPECT_FALSE(handle.IsAlive());
+        const auto numbers = Numbers();
+        ASSERT_EQ(numbers.size(), shown + 1);
+        EXPECT_EQ(numbers.back()->textMesh2->text, BigIntegerFormatter::FormatWithSuffix(expected, false));
+        EXPECT_EQ(numbers.back()->isCrit, c.factor == 10) << "each kind has its own template";
+        EXPECT_NEAR(numbers.back()->Object().Position().x, kCollectorAt.x + 0.5f, 1e-3f);
+    }
+    EXPECT_EQ(Global::GetBaseGoldPrice(1), 5) << "7 and 70 on the first stage's price";
+}
+
+TEST_F(GoldTest, TheCollectorSparesHeroesAndRemovesEverythingElseWithoutPay) {
+    struct Case {
+        const char* tag;
+        bool survives;
+    };
+    for (const Case& c : {Case{"Player", true}, Case{"Untagged", false}, Case{"Rock", false}}) {
+        const engine::ObjectHandle object = MakeBody(c.tag, {kCollectorAt.x, kCollectorAt.y}).Handle();
+        const BigInteger before = G().money;
+        Frames(2);
+        EXPECT_EQ(object.IsAlive(), c.survives) << c.tag;
+        EXPECT_EQ(G().money, before) << c.tag;
+        if (c.survives) engine.Destroy(*object.Get());
+        Frames(1);
+    }
+    const engine::ObjectHandle ball = MakeBall(kCollectorAt, 2).Object().Handle();
+    const BigInteger before = G().money;
+    Frames(3);
+    EXPECT_FALSE(ball.IsAlive()) << "a ball that falls in is removed";
+    EXPECT_EQ(G().money, before);
+    EXPECT_EQ(Count("Gold"), 0u) << "and drops nothing";
+}
+
+TEST_F(GoldTest, ACoinTurnsSolidOnGolderOnly) {
+    struct Case {
+        const char* surfaceTag;
+        bool solid;
+    };
+    for (const Case& c : {Case{"Golder", true}, Case{"Untagged", false}}) {
+        engine::GameObject& surface = engine.CreateObject("Surface");
+        surface.SetTag(c.surfaceTag);
+        surface.SetPosition({20.0f, 0.0f, 0.0f});
+        surface.AddComponent<engine::BoxCollider2D>(engine::Vec2{4.0f, 1.0f});
+        engine::GameObject& coin = engine.Instantiate(kGoldCoin, nullptr, {20.0f, 0.2f, 0.0f});
+        auto* collider = coin.GetComponent<engine::Collider>();
+        ASSERT_TRUE(collider->IsTrigger());
+        Frames(2);
+        EXPECT_EQ(!collider->IsTrigger(), c.solid) << c.surfaceTag;
+        engine.Destroy(surface);
+        engine.Destroy(coin);
+        Frames(1);
+    }
+}
+
+TEST_F(GoldTest, ACoinFallsThroughTheFieldLandsOnGolderAndRollsIntoTheCollector) {
+    engine::PhysicsWorld::Of(engine).SetGravity({0.0f, -9.81f});
+    engine::GameObject& ledge = engine.CreateObject("Ledge");
+    ledge.SetTag("Golder");
+    ledge.SetPosition({0.0f, -4.0f, 0.0f});
+    ledge.SetRotation(engine::EulerDegrees({0.0f, 0.0f, -30.0f}));
+    ledge.AddComponent<engine::BoxCollider2D>(engine::Vec2{6.0f, 0.2f});
+    engine::GameObject& roof = engine.CreateObject("Roof");  // passed through: it is no "Golder"
+    roof.SetPosition({0.0f, -1.0f, 0.0f});
+    roof.AddComponent<engine::BoxCollider2D>(engine::Vec2{6.0f, 0.2f});
+    const engine::ObjectHandle coin = engine.Instantiate(kGoldCoin, nullptr, {0.0f, 1.0f, 0.0f}).Handle();
+    const BigInteger before = G().money;
+    for (int n = 0; n < 600 && coin.IsAlive(); ++n) Frames(1);
+    EXPECT_FALSE(coin.IsAlive());
+    EXPECT_EQ(G().money - before, 5);
+}
+
+class Drain : public engine::Component, public DestroyedByDestroyer {
+public:
+    int* calls = nullptr;
+    void DestroyByDestroyer() override { ++*calls; }
+};
+
+TEST_F(GoldTest, TheDestroyerRemovesWhatEntersAndTellsABossBallFirst) {
+    MakeZone<Destroyer>("Destroyer", {30.0f, 0.0f}, {4.0f, 4.0f});
+    struct Case {
+        const char* tag;
+        bool hook;
+        int calls;
+    };
+    const Case cases[] = {{"Rock", true, 1}, {"Rock", false, 0}, {"Player", true, 0}, {"Gold", false, 0}};
+    for (const Case& c : cases) {
+        int calls = 0;
+        engine::GameObject& object = MakeBody(c.tag, {30.0f, 0.0f});
+        if (c.hook) object.AddComponent<Drain>().calls = &calls;
+        const engine::ObjectHandle handle = object.Handle();
+        Frames(2);
+        EXPECT_FALSE(handle.IsAlive()) << c.tag;
+        EXPECT_EQ(calls, c.calls) << c.tag << (c.hook ? " with hook" : "");
+    }
+}
+
+TEST_F(GoldTest, AKeyBallThatReachesTheCollectorOrTheDestroyerStillOpensTheNextStage) {
+    MakeZone<Destroyer>("Destroyer", {30.0f, 0.0f}, {4.0f, 4.0f});
+    for (engine::Vec2 zone : {kCollectorAt, engine::Vec2{30.0f, 0.0f}}) {
+        const int stage = G().globalMaxStage;
+        Rock& key = MakeBall({-30.0f, 0.0f}, 2, Kind::Key);
+        Frames(1);
+        key.Object().SetPosition({zone.x, zone.y, 0.0f});
+        const engine::ObjectHandle handle = key.Object().Handle();
+        Frames(2);
+        EXPECT_FALSE(handle.IsAlive());
+        EXPECT_EQ(G().globalMaxStage, stage + 1) << "zone at x " << zone.x;
+    }
+}
+
+TEST_F(GoldTest, AKeyBallCaughtByTheCollectorPaysItsDiamonds) {
+    Rock& key = MakeBall({-30.0f, 0.0f}, 2, Kind::Key);
+    Frames(1);
+    const BigInteger before = G().money;
+    key.Object().SetPosition({kCollectorAt.x, kCollectorAt.y, 0.0f});
+    Frames(4);
+    // The diamonds drop inside the collector and bank at the new stage's price.
+    const BigInteger paid = G().money - before;
+    const BigInteger diamond = Global::GetBaseGoldPrice(2) * 10;
+    EXPECT_EQ(paid % diamond, 0);
+    EXPECT_GE(paid / diamond, 2);
+    EXPECT_LE(paid / diamond, 7);
+}
+
+struct NumberCase {
+    const engine::Template* tmpl;
+    float draw;         // the scripted draw of the growth rate
+    float growth;       // the growth rate it gives
+    float riseSpeed;
+};
+
+TEST_F(GoldTest, FloatingNumbersRiseGrowShrinkAndFade) {
+    const NumberCase cases[] = {
+        {&kGoldNumber, 0.0f, 1.0f, 1.0f}, {&kGoldNumber, 1.0f, 5.0f, 1.0f},
+        {&kCritNumber, 0.0f, 4.0f, 2.0f}, {&kCritNumber, 1.0f, 8.0f, 2.0f},
+    };
+    const float dt = 1.0f / 60.0f;
+    for (const NumberCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.tmpl->name << " draw " << c.draw);
+        random.Push(c.draw);
+        engine::GameObject& object = engine.Instantiate(*c.tmpl, nullptr, {0.0f, 0.0f, 0.0f});
+        GoldText& number = *object.GetComponent<GoldText>();
+        const engine::ObjectHandle handle = object.Handle();
+        number.Setup(BigInteger(1234));
+        EXPECT_EQ(number.textMesh2->text, "1.23K");
+        EXPECT_FLOAT_EQ(number.scale, c.growth);
+        Frames(7);  // its first frame updates too
+        EXPECT_NEAR(object.Position().y, 7 * dt * c.riseSpeed, 1e-4f);
+        EXPECT_NEAR(object.LocalScale().x, 1.0f + 7 * dt * c.growth, 1e-4f);
+        Frames(30);  // 0.6 s: shrinking
+        EXPECT_LT(object.LocalScale().x, 1.0f + 17 * dt * c.growth);
+        EXPECT_FLOAT_EQ(number.textMesh2->color.a, 1.0f) << "no fading before 0.7 s";
+        Frames(12);  // 0.8 s
+        EXPECT_LT(number.textMesh2->color.a, 1.0f);
+        Frames(30);  // 1.3 s: faded out
+        EXPECT_FALSE(handle.IsAlive());
+    }
+}
+
+}  // namespace
+}  // namespace field_test
