@@ -1,6 +1,9 @@
 #pragma once
 // The engine's vector, rotation and colour types (glm underneath), named in the game's style.
 
+#include <cmath>
+
+#include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -32,6 +35,16 @@ inline const Quat kIdentityRotation{1.0f, 0.0f, 0.0f, 0.0f};
 inline Quat EulerDegrees(const Vec3& degrees) {
     const Vec3 r = glm::radians(degrees);
     return glm::angleAxis(r.y, Vec3{0, 1, 0}) * glm::angleAxis(r.x, Vec3{1, 0, 0}) * glm::angleAxis(r.z, Vec3{0, 0, 1});
+}
+
+// A rotation whose forward (+z) points along `direction`, keeping world +y as up where it can
+// (world -z when `direction` is nearly vertical); identity for a zero direction.
+inline Quat LookRotation(Vec3 direction) {
+    if (glm::length(direction) < 1e-6f) return kIdentityRotation;
+    const Vec3 forward = glm::normalize(direction);
+    Vec3 up{0.0f, 1.0f, 0.0f};
+    if (std::abs(glm::dot(forward, up)) > 0.999f) up = Vec3{0.0f, 0.0f, -1.0f};
+    return glm::quatLookAtLH(forward, up);
 }
 
 }  // namespace engine

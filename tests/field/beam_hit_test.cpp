@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include "engine/visual/particle_system.h"
+#include "field/hero_fixture.h"
+
+namespace hero_test {
+namespace {
+
+class BeamHitTest : public HeroFixture {
+protected:
+    void SetUp() override {
+        HeroFixture::SetUp();
+        global().SwipeLaserGuide = false;  // heroes stand still
+    }
+    LaserBeam& BeamOf(Player& hero) { return *hero.Object().Find("Beam")->GetComponent<LaserBeam>(); }
+    engine::LineRenderer& LineOf(Player& hero) {
+        return *hero.Object().Find("Beam")->GetComponent<engine::LineRenderer>();
+    }
+};
+
+TEST_F(BeamHitTest, OnlyTheFirstTargetOnTheLineIsHit) {
+    Player& hero = SpawnHero("regular");
+    RecordingTarget& front = SpawnTarget({0.0f, 0.0f});
+    RecordingTarget& behind = SpawnTarget({0.0f, 3.0f});
+    RecordingTarget& aside = SpawnTarget({2.0f, 0.0f});
+    engine().RunFrames(3);
+    ASSERT_EQ(front.hits.size(), 3u);  // no cooldown of its own: one hit every frame
+    EXPECT_EQ(front.hits[0].first, global().GetLaserDamage("regular"));
+    EXPECT_EQ(front.hits[0].second, "regular");
+    EXPECT_TRUE(behind.hits.empty());
+    EXPECT_TRUE(aside.hits.empty());
+    EXPECT_EQ(behind.cooldownQueries, 0);
+    // The line ends on the front target's surface.
+    EXPECT_NEAR(LineOf(hero).GetPosition(1).y, -0.5f, 1e-3f);
+    EXPECT_NEAR(LineOf(hero).GetPosition(0).y, -5.0f, 1e-3f);
+
+    engine().Destroy(front.Object());
+    engine().RunFrames(2);
+    EXPECT_FALSE(behind.hits.empty());
+}
+
+TEST_F(BeamHitTest, CooldownSkipsTheTargetWithoutComputingDamage) {
+    SetLaserLevel("crit", 100);  // every computed hit would be a crit with a number
+    SpawnHero("crit");
+    RecordingTarget& target = SpawnTarget({0.0f, 0.0f});
+    target.cooldown = true;
+    engine().RunFrames(5);
+    EXPECT_GT(target.cooldownQueries, 0);
+    EXPECT_TRUE(target.hits.empty());
+    EXPECT_EQ(CountNamed("CritNumber"), 0);
+
+    target.cooldown = false;
+    engine().RunFrame();
+    ASSERT_EQ(target.hits.size(), 1u);
+    EXPECT_EQ(target.hits[0].first, global().GetLaserDamage("crit") * BigInteger(2));
+    EXPECT_EQ(CountNamed("CritNumber"), 1);
+}
+
+TEST_F(BeamHitTest, EveryTargetComponentOfTheObjectIsAskedOnItsOwn) {
+    SpawnHero("regular");
+    RecordingTarget& first = SpawnTarget({0.0f, 0.0f});
+    RecordingTarget& second = first.Object().AddComponent<RecordingTarget>();
+    second.showsDamage = true;  // like a mini-boss: shows every hit
+    first.cooldown = true;
+    engine().RunFrame();
+    EXPECT_TRUE(first.hits.empty());
+    EXPECT_EQ(second.hits.size(), 1u);
+    EXPECT_EQ(CountNamed("NormalNumber"), 1);
+}
+
+TEST_F(BeamHitTest, ColliderWithoutBodyStopsTheLineButTakesNoHit) {
+    Player& hero = SpawnHero("regular");
+    engine::GameObject& wall = engine().CreateObject("Wall");
+    wall.SetLayer(engine::kEnemiesLayer);
+    wall.SetPosition(engine::Vec3{0.0f, 0.0f, 0.0f});
+    wall.AddComponent<engine::CircleCollider2D>(0.5f);
+    RecordingTarget& target = wall.AddComponent<RecordingTarget>();
+    engine().RunFrames(2);
+    EXPECT_EQ(target.cooldownQueries, 0);
+    EXPECT_TRUE(target.hits.empty());
+    EXPECT_NEAR(LineOf(hero).GetPosition(1).y, -0.5f, 1e-3f);
+}
+
+TEST_F(BeamHitTest, TargetOffTheEnemiesLayerIsNotSeen) {
+    Player& hero = SpawnHero("regular");
+    RecordingTarget& target = SpawnTarget({0.0f, 0.0f});
+    target.Object().SetLayer(0);
+    engine().RunFrames(2);
+    EXPECT_TRUE(target.hits.empty());
+    EXPECT_NEAR(LineOf(hero).GetPosition(1).y, 15.0f, 1e-3f);  // full reach of 20
+}
+
+TEST_F(BeamHitTest, EffectsAndTilingFollowTheHit) {
+    Player& hero = SpawnHero("regular");
+    LaserBeam& beam = BeamOf(hero);
+    engine::GameObject& beamObject = beam.Object();
+    engine::ParticleSystem& glow = engine().CreateObject("Glow", &beamObject).AddComponent<engine::ParticleSystem>();
+    engine::GameObject& hitEffect = engine().CreateObject("HitEffect");
+    engine::ParticleSystem& sparks = hitEffect.AddComponent<engine::ParticleSystem>();
+    beam.HitEffect = hitEffect.Handle();
+    beam.HitOffset = 0.1f;
+    beam.MainTextureLength = 2.0f;
+    beam.NoiseTextureLength = 0.5f;
+    glow.Stop();
+    RecordingTarget& target = SpawnTarget({0.0f, 0.0f});
+    engine().RunFrames(2);
+
+    EXPECT_TRUE(glow.IsPlaying());
+    EXPECT_NEAR(hitEffect.Position().y, -0.6f, 1e-3f);  // surface -0.5, 0.1 off along the normal
+    EXPECT_NEAR(beam.Length.x, 2.0f * 4.5f, 1e-3f);
+    EXPECT_NEAR(beam.Length.z, 0.5f * 4.5f, 1e-3f);
+    EXPECT_TRUE(LineOf(hero).enabled);
+    // The tiling set in a frame is the one measured the frame before.
+    EXPECT_NEAR(LineOf(hero).FirstMaterial()->GetTextureScale("_MainTex").x, 9.0f, 1e-3f);
+
+    engine().Destroy(target.Object());
+    sparks.Play();
+    engine().RunFrames(3);  // the target goes at the end of the first frame
+    EXPECT_FALSE(sparks.IsPlaying());
+    EXPECT_NEAR(hitEffect.Position().y, 15.0f, 1e-3f);
+    EXPECT_NEAR(beam.Length.x, 2.0f * 20.0f, 1e-3f);
+    EXPECT_NEAR(LineOf(hero).FirstMaterial()->GetTextureScale("_Noise").x, 0.5f * 20.0f, 1e-3f);
+}
+
+TEST_F(BeamHitTest, SwitchedOffLineIsSwitchedOnOnce) {
+    Player& hero = SpawnHero("regular");
+    LineOf(hero).enabled = false;
+    engine().RunFrame();
+    EXPECT_TRUE(LineOf(hero).enabled);
+    EXPECT_TRUE(BeamOf(hero).LaserSaver);
+    LineOf(hero).enabled = false;
+    engine().RunFrame();
+    EXPECT_FALSE(LineOf(hero).enabled);
+}
+
+TEST_F(BeamHitTest, StoppedBeamNeitherHitsNorMoves) {
+    Player& hero = SpawnHero("regular");
+    RecordingTarget& target = SpawnTarget({0.0f, 0.0f});
+    engine().RunFrame();
+    BeamOf(hero).UpdateSaver = true;
+    const std::size_t hits = target.hits.size();
+    engine().RunFrames(3);
+    EXPECT_EQ(target.hits.size(), hits);
+}
+
+TEST_F(BeamHitTest, LooksSwitchAndComeBack) {
+    Player& hero = SpawnHero("regular");
+    hero.color = engine::Gradient::Constant(engine::Color{1, 0, 0, 1});
+    LaserBeam& beam = BeamOf(hero);
+    beam.OnTouchMaterials = {engine::Material("boost")};
+    beam.NextMaterials = {engine::Material("wide")};
+    engine().RunFrame();
+    engine::LineRenderer& line = LineOf(hero);
+    EXPECT_EQ(line.colorGradient, hero.color);
+
+    beam.BoostLaser();
+    beam.BoostLaser();  // already on: no second widening
+    EXPECT_EQ(line.materials.front().name, "boost");
+    EXPECT_NEAR(line.widthMultiplier, 0.25f, 1e-6f);
+    beam.DeBoostLaser();
+    EXPECT_EQ(line.materials.front().name, "laser");
+    EXPECT_NEAR(line.widthMultiplier, 0.1f, 1e-6f);
+    beam.DeBoostLaser();
+    EXPECT_NEAR(line.widthMultiplier, 0.1f, 1e-6f);
+
+    beam.setLaserConfig(0.15f);
+    EXPECT_EQ(line.materials.front().name, "laser");
+    beam.setLaserConfig(0.3f);
+    EXPECT_EQ(line.materials.front().name, "wide");
+    EXPECT_FLOAT_EQ(line.widthMultiplier, 0.3f);
+}
+
+}  // namespace
+}  // namespace hero_test
