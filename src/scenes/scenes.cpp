@@ -5,6 +5,7 @@
 #include "core/global.h"
 #include "engine/core/engine.h"
 #include "income/boost_manager.h"
+#include "scenes/idle_field.h"
 
 namespace scenes {
 
@@ -20,8 +21,11 @@ void BuildLongLived(engine::Engine& engine, const std::filesystem::path& dataDir
 
 }  // namespace
 
-void RegisterAll(engine::Engine& engine, const std::filesystem::path& dataDir) {
-    engine.RegisterScene(kIdle, [dataDir](engine::Engine& e) { BuildLongLived(e, dataDir); });
+void RegisterAll(engine::Engine& engine, const std::filesystem::path& dataDir, IdleContent idle) {
+    engine.RegisterScene(kIdle, [dataDir, idle](engine::Engine& e) {
+        BuildLongLived(e, dataDir);
+        if (idle == IdleContent::Full) BuildIdleField(e);
+    });
     // The boss fight's content arrives with its own work; until then the scene loads empty.
     engine.RegisterScene(kBoss, [](engine::Engine&) {});
 }

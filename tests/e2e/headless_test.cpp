@@ -136,7 +136,8 @@ std::map<std::string, std::string> ReadSave(const fs::path& file) {
 }
 
 TEST_F(Beamfall, FirstRunSavesEveryKeyWithItsDefaultAndReportsTheStageStart) {
-    const auto o = e2e::Run({"--headless", "--seconds", "3", "--seed", "1", "--save", (dir / "s.db").string(), "--analytics",
+    // A tenth of a second: the field's first coins are still falling, so every value is the default.
+    const auto o = e2e::Run({"--headless", "--seconds", "0.1", "--seed", "1", "--save", (dir / "s.db").string(), "--analytics",
                              (dir / "a.jsonl").string()},
                             dir, env);
     ASSERT_EQ(o.exitCode, 0) << o.err;

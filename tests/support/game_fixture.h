@@ -19,7 +19,10 @@ namespace test_support {
 
 class GameFixture {
 public:
-    GameFixture() : analytics(clock), ads(engine::TestAdNetworkDef{}, adRandom) {
+    // With `idle` LongLivedOnly (the default) "Idle" holds only Global, GameEvent and BoostManager,
+    // so a test lays out what it needs; Full builds the game's whole play field.
+    explicit GameFixture(scenes::IdleContent idle = scenes::IdleContent::LongLivedOnly)
+        : idleContent(idle), analytics(clock), ads(engine::TestAdNetworkDef{}, adRandom) {
         settings.ads.sdkKey = "test-sdk-key";
         settings.ads.rewardedUnit = "test-rewarded";
         settings.ads.interstitialUnit = "test-interstitial";
@@ -41,7 +44,7 @@ public:
             analytics.SendNow();
             store.Flush();
         });
-        scenes::RegisterAll(target, std::filesystem::path(BEAMFALL_SOURCE_DIR) / "data");
+        scenes::RegisterAll(target, std::filesystem::path(BEAMFALL_SOURCE_DIR) / "data", idleContent);
     }
 
     // Puts everything `other` has saved into this fixture's save, as a restart on the same device.
@@ -55,6 +58,7 @@ public:
         engine.RunFrame();
     }
 
+    scenes::IdleContent idleContent;
     // The services outlive the engine, whose teardown still runs destruction steps.
     engine::MemoryStore store;
     engine::FakeClock clock;

@@ -1,0 +1,99 @@
+// The idle field played end to end by the real program: a first game climbing to stage 2 after
+// one drag, and a stronger save climbing to the first mini-boss stage, where the field waits.
+
+#include <gtest/gtest.h>
+
+#include <sqlite3.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+
+#include "run_beamfall.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class Field : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("beamfall-field-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        env = {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string()};
+        // One drag along the hero line ends the swipe hint (the hero stands at y = -5.4 of a
+        // 16-unit field: pixel row 1608 of 1920).
+        std::ofstream(dir / "drag.txt") << "0.5 drag 540 1608 760 1608 0.4\n";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    e2e::Outcome Play(double seconds, std::uint64_t seed) {
+        return e2e::Run({"--headless", "--seconds", std::to_string(seconds), "--seed", std::to_string(seed), "--save",
+                         (dir / "s.db").string(), "--analytics", (dir / "a.jsonl").string(), "--script",
+                         (dir / "drag.txt").string()},
+                        dir, env);
+    }
+    std::string Saved(const std::string& key) {
+        sqlite3* db = nullptr;
+        std::string value = "(missing)";
+        if (sqlite3_open_v2((dir / "s.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+            sqlite3_stmt* st = nullptr;
+            sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &st, nullptr);
+            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+            sqlite3_finalize(st);
+        }
+        sqlite3_close(db);
+        return value;
+    }
+    // The stage reports of the log, as "event:level" in order.
+    std::vector<std::string> StageReports() {
+        std::vector<std::string> out;
+        std::ifstream in(dir / "a.jsonl");
+        const std::regex report(R"re(^\{"event":"(level_start|level_finish|level_up)","params":\{"level(?:_number)?":(\d+))re");
+        for (std::string line; std::getline(in, line);) {
+            std::smatch m;
+            if (std::regex_search(line, m, report)) out.push_back(m[1].str() + ":" + m[2].str());
+        }
+        return out;
+    }
+    void Plant(const std::string& key, int value) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open((dir / "s.db").c_str(), &db), SQLITE_OK);
+        const std::string sql = "UPDATE kv SET value = " + std::to_string(value) + " WHERE key = '" + key + "'";
+        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(db);
+    }
+
+    fs::path dir;
+    std::vector<std::string> env;
+};
+
+TEST_F(Field, OneDragThenTheFirstKeyBallOpensStageTwo) {
+    const auto o = Play(120, 3);
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(Saved("SwipeLaserGuide"), "1") << "the drag ended the swipe hint";
+    EXPECT_EQ(Saved("globalStage"), "2");
+    EXPECT_EQ(Saved("globalMaxStage"), "2");
+    EXPECT_GT(std::stoll(Saved("money")), 0) << "coins reached the collector";
+    const std::vector<std::string> expected = {"level_start:1", "level_finish:1", "level_start:2", "level_up:2"};
+    EXPECT_EQ(StageReports(), expected);
+}
+
+TEST_F(Field, ALevelThirtyLaserClimbsToTheFirstMiniBossStageAndTheFieldWaitsThere) {
+    ASSERT_EQ(Play(0.1, 5).exitCode, 0);
+    Plant("regular", 30);
+    const auto o = Play(600, 5);
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_EQ(Saved("globalStage"), "3");
+    EXPECT_EQ(Saved("globalMaxStage"), "3");
+    const std::vector<std::string> expected = {"level_start:1", "level_start:1", "level_finish:1", "level_start:2",
+                                               "level_up:2",    "level_finish:2", "level_start:3", "level_up:3"};
+    EXPECT_EQ(StageReports(), expected) << "the first short run reported its own start";
+    // On the unbeaten mini-boss stage no ball is dropped: only the field itself remains.
+    EXPECT_TRUE(std::regex_search(o.out, std::regex(R"(scene Idle, ([0-9]|[1-3][0-9]) objects)"))) << o.out;
+}
+
+}  // namespace
