@@ -67,8 +67,10 @@ public:
     virtual void OnCreate() {}
     virtual void OnEnabled() {}
     virtual void OnStart() {}
-    virtual void OnPhysicsStep() {}
-    virtual void OnUpdate() {}
+    // The defaults of these two only take the component out of their walk: a component that does
+    // not override a step costs nothing per frame after its first one.
+    virtual void OnPhysicsStep() { skipsPhysicsStep_ = true; }
+    virtual void OnUpdate() { skipsUpdate_ = true; }
     virtual void OnDisabled() {}
     virtual void OnDestroy() {}
     virtual void OnAppPause(bool /*paused*/) {}
@@ -150,6 +152,8 @@ private:
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnabled ran without a matching OnDisabled
     bool destroying_ = false;
+    bool skipsUpdate_ = false;       // OnUpdate is the default: the frame walk passes it by
+    bool skipsPhysicsStep_ = false;  // likewise for OnPhysicsStep
 };
 
 // A typed handle to `component` (valid until its destruction step).

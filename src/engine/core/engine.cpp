@@ -340,6 +340,7 @@ void Engine::DestroyNow(GameObject& object, std::vector<GameObject*>& freed) {
 
 void Engine::FreeComponent(Component& component) {
     component.destroying_ = true;
+    componentsFreed_ = true;
     for (RoutineId id : std::vector<RoutineId>(component.routines_)) DestroyRoutine(id);
     component.routines_.clear();
     ComponentSlot& slot = componentSlots_[component.slot_];
@@ -349,7 +350,11 @@ void Engine::FreeComponent(Component& component) {
 }
 
 void Engine::CompactLiveList() {
-    std::erase_if(live_, [](const Ref<Component>& ref) { return !ref.IsAlive(); });
+    // Most frames free no component; walking every started one then would be wasted.
+    if (componentsFreed_) {
+        std::erase_if(live_, [](const Ref<Component>& ref) { return !ref.IsAlive(); });
+        componentsFreed_ = false;
+    }
     std::erase_if(tweens_, [](const std::unique_ptr<TweenRecord>& tween) { return tween->ended; });
 }
 
@@ -473,7 +478,8 @@ void Engine::RunPhysicsSteps() {
         time_.inPhysicsStep_ = true;
         const std::size_t count = live_.size();
         for (std::size_t i = 0; i < count; ++i)
-            if (Component* component = live_[i].Get(); component && Runnable(*component)) component->OnPhysicsStep();
+            if (Component* component = live_[i].Get(); component && !component->skipsPhysicsStep_ && Runnable(*component))
+                component->OnPhysicsStep();
         for (EngineSystem* system : systems_) system->OnPhysicsStep(*this);
         time_.inPhysicsStep_ = false;
     }
@@ -483,7 +489,8 @@ void Engine::RunUpdates() {
     // Components started during this walk join from the next frame (starts happen in phase 3 only).
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i)
-        if (Component* component = live_[i].Get(); component && Runnable(*component)) component->OnUpdate();
+        if (Component* component = live_[i].Get(); component && !component->skipsUpdate_ && Runnable(*component))
+            component->OnUpdate();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -287,6 +287,7 @@ private:
     Signal<const std::string&, SceneLoadMode> sceneLoaded_;
     bool inFrame_ = false;
     bool loadingScene_ = false;
+    bool componentsFreed_ = false;  // the live list holds dead entries to drop
     std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
     std::vector<std::shared_ptr<void>> extensionOrder_;  // released newest first
     bool tearingDown_ = false;
