@@ -64,6 +64,7 @@ void Rock::getHit(const BigInteger& dmg, const std::string& name) { StartRoutine
 engine::Routine Rock::stopHit(BigInteger dmg, std::string name) {
     if (GetHasHit(name)) co_return;
     hp -= dmg;
+    shownHpStale_ = true;
     // Blaster projectiles come in volleys; every one of them is meant to count.
     if (name == "blaster") co_return;
     hasHit[name] = true;
@@ -74,6 +75,7 @@ engine::Routine Rock::stopHit(BigInteger dmg, std::string name) {
 void Rock::InstantDeath() {
     death = true;
     hp = 0;
+    shownHpStale_ = true;
 }
 
 void Rock::InstantDeathWithoutReward() { Destroy(Object()); }
@@ -104,6 +106,7 @@ void Rock::OnStart() {
     // A ball killed before its first frame (a split child caught by a key ball's stage-up or by
     // a blast in the frame it was made) must not come back to life with fresh hit points.
     if (death) hp = 0;
+    shownHpStale_ = true;
 }
 
 void Rock::OnUpdate() {
@@ -114,10 +117,13 @@ void Rock::OnUpdate() {
         }
         Die();
     }
-    if (!isKey && !isBoomBall && !isDiamonds) {
+    // The text shows the hit points every frame; it is rebuilt only when they changed (a text
+    // of a stage-100,000 ball carries a suffix of almost 200 letters).
+    if (!isKey && !isBoomBall && !isDiamonds && shownHpStale_) {
         label_.clear();
         BigIntegerFormatter::AppendWithSuffix(label_, hp);
         SetText(label_);
+        shownHpStale_ = false;
     }
 }
 

@@ -99,4 +99,5 @@ private:
     static void Show(engine::GameObject* effect, bool shown);
 
     std::string label_;  // the shown hit points, kept so the per-frame refresh does not allocate
+    bool shownHpStale_ = true;  // hp changed since the text last showed it
 };
