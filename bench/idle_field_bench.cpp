@@ -7,23 +7,17 @@
 #include <box2d/box2d.h>
 
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
 #include "core/global.h"
-#include "engine/ads/test_ad_network.h"
-#include "engine/config/settings.h"
 #include "engine/core/engine.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
-#include "engine/services/analytics.h"
-#include "engine/services/clock.h"
 #include "engine/services/random.h"
-#include "engine/store/memory_store.h"
 #include "field/rock.h"
 #include "field/spawner.h"
-#include "scenes/scenes.h"
+#include "support/game_fixture.h"
 
 namespace {
 
@@ -31,33 +25,17 @@ constexpr int kBalls = 100;
 constexpr int kStage = 100'000;
 
 // A headless game of the whole field on stage `stage`, with four laser kinds owned.
-struct Game {
-    engine::MemoryStore store;
-    engine::FakeClock clock;
-    engine::RecordingAnalytics analytics{clock};
-    engine::SeededRandom random{7};
-    engine::SeededRandom adRandom{8};
-    engine::Settings settings;
-    engine::TestAdNetwork ads{engine::TestAdNetworkDef{}, adRandom};
-    engine::Engine engine;
+struct Game : test_support::GameFixture {
+    engine::SeededRandom seeded{7};
 
-    explicit Game(int stage) {
-        settings.ads.sdkKey = "bench";
-        engine::Services& s = engine.GetServices();
-        s.store = &store;
-        s.analytics = &analytics;
-        s.clock = &clock;
-        s.random = &random;
-        s.ads = &ads;
-        s.settings = &settings;
+    explicit Game(int stage) : GameFixture(scenes::IdleContent::Full) {
+        engine.GetServices().random = &seeded;
         store.SetInt("globalStage", stage);
         store.SetInt("globalMaxStage", stage);
         for (const char* kind : {"blaster", "charger", "splash"}) store.SetInt(kind, 1);
         store.SetInt("SwipeLaserGuide", 1);
         store.Flush();
-        scenes::RegisterAll(engine, BEAMFALL_DATA_DIR);
-        engine.LoadScene("Idle");
-        engine.RunFrame();
+        StartIdle();
     }
 
     // Drops `count` balls of base size in rows over the field.
