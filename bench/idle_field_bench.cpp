@@ -12,8 +12,7 @@
 
 #include "core/global.h"
 #include "engine/core/engine.h"
-#include "engine/physics/circle_collider_2d.h"
-#include "engine/physics/rigidbody_2d.h"
+#include "engine/physics/physics_world.h"
 #include "engine/services/random.h"
 #include "field/rock.h"
 #include "field/spawner.h"
@@ -49,57 +48,39 @@ struct Game : test_support::GameFixture {
     }
 };
 
-// Raw Box2D: the same balls (position, velocity, radius) and the same walls and floor.
-struct RawWorld {
-    b2World world{b2Vec2(0.0f, -9.81f)};
-
-    explicit RawWorld(engine::Engine& e) {
-        auto box = [this](float x, float y, float hw, float hh) {
-            b2BodyDef def;
-            def.position.Set(x, y);
-            b2PolygonShape shape;
-            shape.SetAsBox(hw, hh);
-            world.CreateBody(&def)->CreateFixture(&shape, 0.0f);
-        };
-        box(-4.75f, 2.0f, 0.25f, 12.0f);
-        box(4.75f, 2.0f, 0.25f, 12.0f);
-        box(0.0f, -4.45f, 4.5f, 0.15f);
-        for (Rock* rock : e.FindObjectsOfType<Rock>()) {
-            const engine::GameObject& o = rock->Object();
-            b2BodyDef def;
-            def.type = b2_dynamicBody;
-            def.position.Set(o.Position().x, o.Position().y);
-            if (const auto* body = o.GetComponent<engine::Rigidbody2D>())
-                def.linearVelocity.Set(body->Velocity().x, body->Velocity().y);
-            b2CircleShape circle;
-            circle.m_radius = 0.005f * o.LossyScale().x;
-            b2FixtureDef fixture;
-            fixture.shape = &circle;
-            fixture.density = 1.0f;
-            fixture.restitution = 0.45f;
-            world.CreateBody(&def)->CreateFixture(&fixture);
-        }
-    }
-};
-
-void BM_RawBox2DStepOfTheSameBalls(benchmark::State& state) {
+// Raw Box2D: a bare copy of the game's own world (every ball, hero, coin, projectile, wall and
+// zone, with the same layer filtering), stepped with no game code around it.
+void BM_RawBox2DStepOfTheSameBodies(benchmark::State& state) {
     Game game(kStage);
     game.Crowd(kBalls);
     game.engine.RunFrames(120);
-    RawWorld raw(game.engine);
-    for (int i = 0; i < 100; ++i) raw.world.Step(0.02f, 8, 3);  // settle like the game's field
-    for (auto _ : state) raw.world.Step(0.02f, 8, 3);
+    const engine::PhysicsWorld& world = engine::PhysicsWorld::Of(game.engine);
+    const std::unique_ptr<b2World> raw = world.CloneBareWorld();
+    for (auto _ : state) raw->Step(0.02f, 8, 3);
     state.counters["balls"] = static_cast<double>(game.engine.FindObjectsOfType<Rock>().size());
+    state.counters["bodies"] = static_cast<double>(raw->GetBodyCount());
 }
-BENCHMARK(BM_RawBox2DStepOfTheSameBalls);
+BENCHMARK(BM_RawBox2DStepOfTheSameBodies);
 
+// One whole frame, timed frame by frame, with one step of the bare copy of the same world run
+// after each frame: both see the same machine load, so their ratio holds on a busy machine.
 void BM_IdleFrameCrowdedStage100000(benchmark::State& state) {
+    using Clock = std::chrono::steady_clock;
     Game game(kStage);
     game.Crowd(kBalls);
     game.engine.RunFrames(120);
-    double physics = 0, update = 0, routines = 0;
+    const std::unique_ptr<b2World> raw = engine::PhysicsWorld::Of(game.engine).CloneBareWorld();
+    double physics = 0, update = 0, routines = 0, frameTotal = 0, rawTotal = 0;
     for (auto _ : state) {
+        const auto begin = Clock::now();
         game.engine.RunFrame();
+        const auto between = Clock::now();
+        raw->Step(0.02f, 8, 3);
+        const auto end = Clock::now();
+        const double frame = std::chrono::duration<double>(between - begin).count();
+        state.SetIterationTime(frame);
+        frameTotal += frame;
+        rawTotal += std::chrono::duration<double>(end - between).count();
         const engine::FrameStats& f = game.engine.LastFrameStats();
         physics += static_cast<double>(f.physics.count());
         update += static_cast<double>(f.update.count());
@@ -111,9 +92,11 @@ void BM_IdleFrameCrowdedStage100000(benchmark::State& state) {
     state.counters["physics_ns"] = physics / frames;
     state.counters["update_ns"] = update / frames;
     state.counters["routines_ns"] = routines / frames;
+    state.counters["raw_step_ns"] = 1e9 * rawTotal / frames;
+    state.counters["frame_per_raw_step"] = rawTotal > 0 ? frameTotal / rawTotal : 0.0;  // goal: at most 2
     state.counters["balls"] = static_cast<double>(game.engine.FindObjectsOfType<Rock>().size());
 }
-BENCHMARK(BM_IdleFrameCrowdedStage100000);
+BENCHMARK(BM_IdleFrameCrowdedStage100000)->UseManualTime();
 
 // Ten seconds of game time on a field the spawner keeps full (stage 100,001 is no mini-boss stage).
 void BM_HeadlessTenGameSecondsCrowded(benchmark::State& state) {

@@ -92,7 +92,8 @@ void LaserBeam::RegHit(const engine::PhysicsHit& hit) {
     Player* owner = player.Get();
     if (owner == nullptr) return;
     engine::GameObject& target = hit.collider->Object();
-    for (LaserTarget* laserTarget : target.GetComponents<LaserTarget>()) {
+    target.GetComponents(targets_);
+    for (LaserTarget* laserTarget : targets_) {
         if (laserTarget->OnCooldown(owner->LaserName)) continue;
         const BigInteger dmg = owner->GetLaserDmg(target, laserTarget->ShowsDamage());
         laserTarget->TakeHit(dmg, owner->LaserName);

@@ -20,6 +20,8 @@ class ParticleSystem;
 }
 class Player;
 
+class LaserTarget;
+
 class LaserBeam : public engine::Component {
 public:
     // ---- authored ----
@@ -57,4 +59,7 @@ public:
     void DeBoostLaser();
     // Sets the width; above 0.15 also switches to NextMaterials.
     void setLaserConfig(float width);
+
+private:
+    std::vector<LaserTarget*> targets_;  // RegHit's lookup, kept so a hit every frame allocates nothing
 };

@@ -341,6 +341,7 @@ void Engine::DestroyNow(GameObject& object, std::vector<GameObject*>& freed) {
 void Engine::FreeComponent(Component& component) {
     component.destroying_ = true;
     componentsFreed_ = true;
+    if (component.started_) freedComponents_.push_back(&component);
     for (RoutineId id : std::vector<RoutineId>(component.routines_)) DestroyRoutine(id);
     component.routines_.clear();
     ComponentSlot& slot = componentSlots_[component.slot_];
@@ -354,6 +355,17 @@ void Engine::CompactLiveList() {
     if (componentsFreed_) {
         std::erase_if(live_, [](const Ref<Component>& ref) { return !ref.IsAlive(); });
         componentsFreed_ = false;
+    }
+    if (!freedComponents_.empty()) {
+        // The freed objects' memory is gone but no component was made since, so their addresses
+        // still name exactly them.
+        std::sort(freedComponents_.begin(), freedComponents_.end());
+        const auto freed = [this](const Component* c) {
+            return std::binary_search(freedComponents_.begin(), freedComponents_.end(), c);
+        };
+        std::erase_if(updaters_, freed);
+        std::erase_if(physicsSteppers_, freed);
+        freedComponents_.clear();
     }
     std::erase_if(tweens_, [](const std::unique_ptr<TweenRecord>& tween) { return tween->ended; });
 }
@@ -465,6 +477,8 @@ void Engine::RunStarts() {
             }
             component->started_ = true;
             live_.push_back(ref);
+            updaters_.push_back(component);
+            physicsSteppers_.push_back(component);
             component->OnStart();
         }
     }
@@ -476,21 +490,27 @@ void Engine::RunPhysicsSteps() {
     while (physicsAccumulator_ >= kPhysicsStepTicks) {
         physicsAccumulator_ -= kPhysicsStepTicks;
         time_.inPhysicsStep_ = true;
-        const std::size_t count = live_.size();
-        for (std::size_t i = 0; i < count; ++i)
-            if (Component* component = live_[i].Get(); component && !component->skipsPhysicsStep_ && Runnable(*component))
-                component->OnPhysicsStep();
+        WalkSteppers(physicsSteppers_, &Component::skipsPhysicsStep_, &Component::OnPhysicsStep);
         for (EngineSystem* system : systems_) system->OnPhysicsStep(*this);
         time_.inPhysicsStep_ = false;
     }
 }
 
-void Engine::RunUpdates() {
-    // Components started during this walk join from the next frame (starts happen in phase 3 only).
-    const std::size_t count = live_.size();
-    for (std::size_t i = 0; i < count; ++i)
-        if (Component* component = live_[i].Get(); component && !component->skipsUpdate_ && Runnable(*component))
-            component->OnUpdate();
+void Engine::RunUpdates() { WalkSteppers(updaters_, &Component::skipsUpdate_, &Component::OnUpdate); }
+
+void Engine::WalkSteppers(std::vector<Component*>& list, bool Component::*skips, void (Component::*step)()) {
+    // Nothing is freed during a walk (destruction waits for the end of the frame), so the list's
+    // pointers stay valid throughout. Components started during it (starts happen in phase 3
+    // only) would join at the end and run from the next walk.
+    const std::size_t count = list.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* component = list[i];
+        if (component->*skips) continue;
+        list[kept++] = component;
+        if (Runnable(*component)) (component->*step)();
+    }
+    list.erase(list.begin() + static_cast<std::ptrdiff_t>(kept), list.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -244,6 +244,7 @@ private:
     void PerformSceneLoad(const std::string& name);
     void PushTimer(Timer timer);
     void CompactLiveList();
+    void WalkSteppers(std::vector<Component*>& list, bool Component::*skips, void (Component::*step)());
     [[nodiscard]] bool Runnable(const Component& component) const;
     template <class Step>
     void ForEachCreated(Step step);
@@ -266,6 +267,13 @@ private:
     std::vector<Ref<Component>> pendingCreate_;
     std::vector<Ref<Component>> pendingStart_;
     std::vector<Ref<Component>> live_;  // started components, in start order
+    // The started components whose update / physics step is their own, in start order. A
+    // component that keeps the default step leaves its list during the walk that finds it out;
+    // freed components leave at the end of the destruction batch that frees them, so the walks
+    // touch only live components that have work to do.
+    std::vector<Component*> updaters_;
+    std::vector<Component*> physicsSteppers_;
+    std::vector<const Component*> freedComponents_;  // freed in this destruction batch
     std::vector<ObjectHandle> destroyQueue_;
     std::vector<Ref<Component>> componentDestroyQueue_;
 

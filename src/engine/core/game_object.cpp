@@ -66,6 +66,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
     if (old) std::erase(old->children_, this);
     parent_ = parent;
     if (parent) parent->children_.push_back(this);
+    InvalidateWorld();
     engine_->OnReparented(*this, old);
     if (keepWorld) {
         const Vec3 parentScale = parent ? parent->LossyScale() : Vec3{1, 1, 1};
@@ -74,6 +75,7 @@ void GameObject::SetParent(GameObject* parent, bool keepWorld) {
                            parentScale.z != 0 ? worldScale.z / parentScale.z : worldScale.z};
         localRotation_ = parent ? glm::inverse(parent->Rotation()) * worldRotation : worldRotation;
         localPosition_ = parent ? parent->InverseTransformPoint(worldPosition) : worldPosition;
+        InvalidateWorld();
     }
     const bool was = activeInHierarchy_;
     RefreshActiveInHierarchy(parent ? parent->activeInHierarchy_ : true);
@@ -121,11 +123,44 @@ void GameObject::SetLocalScale(Vec3 scale) {
     NotifyTransformChanged(true);
 }
 
-Vec3 GameObject::Position() const { return parent_ ? parent_->TransformPoint(localPosition_) : localPosition_; }
+void GameObject::RefreshWorld() const {
+    if (!worldStale_) return;
+    if (parent_ != nullptr) {
+        parent_->RefreshWorld();
+        // The parent's TransformPoint of the local position, its rotation and scale applied.
+        worldPosition_ = parent_->worldPosition_ + parent_->worldRotation_ * (parent_->worldScale_ * localPosition_);
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
+        worldScale_ = parent_->worldScale_ * localScale_;
+    } else {
+        worldPosition_ = localPosition_;
+        worldRotation_ = localRotation_;
+        worldScale_ = localScale_;
+    }
+    worldStale_ = false;
+}
 
-Quat GameObject::Rotation() const { return parent_ ? parent_->Rotation() * localRotation_ : localRotation_; }
+void GameObject::InvalidateWorld() {
+    // A stale object's subtree is stale already: refreshing any descendant refreshes its
+    // ancestors first, so none of them can be fresh below a stale one.
+    if (worldStale_) return;
+    worldStale_ = true;
+    for (GameObject* child : children_) child->InvalidateWorld();
+}
 
-Vec3 GameObject::LossyScale() const { return parent_ ? parent_->LossyScale() * localScale_ : localScale_; }
+Vec3 GameObject::Position() const {
+    RefreshWorld();
+    return worldPosition_;
+}
+
+Quat GameObject::Rotation() const {
+    RefreshWorld();
+    return worldRotation_;
+}
+
+Vec3 GameObject::LossyScale() const {
+    RefreshWorld();
+    return worldScale_;
+}
 
 void GameObject::SetPosition(Vec3 position) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(position) : position;
@@ -151,8 +186,13 @@ void GameObject::SetTransformListener(std::function<void(GameObject&, bool)> lis
 }
 
 void GameObject::NotifyTransformChanged(bool scaleChanged) {
+    InvalidateWorld();  // the whole subtree, before any listener reads a position
+    NotifyListeners(scaleChanged);
+}
+
+void GameObject::NotifyListeners(bool scaleChanged) {
     if (transformListener_) transformListener_(*this, scaleChanged);
-    for (GameObject* child : children_) child->NotifyTransformChanged(scaleChanged);
+    for (GameObject* child : children_) child->NotifyListeners(scaleChanged);
 }
 
 // ---- components ----

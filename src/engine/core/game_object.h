@@ -115,10 +115,16 @@ public:
     template <class T>
     [[nodiscard]] std::vector<T*> GetComponents() const {
         std::vector<T*> out;
+        GetComponents(out);
+        return out;
+    }
+    // The same into `out` (cleared first), which keeps its storage: for lookups every frame.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        out.clear();
         for (const auto& c : components_)
             if (!c->destroying_)
                 if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
-        return out;
     }
     // The first T on this object or a descendant (depth first), or nullptr.
     template <class T>
@@ -151,7 +157,12 @@ private:
     void Attach(std::unique_ptr<Component> component);
     void RefreshActiveInHierarchy(bool parentActive);
     void NotifyTransformChanged(bool scaleChanged);
+    void NotifyListeners(bool scaleChanged);
     [[nodiscard]] Vec3 ParentPosition() const;
+    // The world transform is computed on demand and kept until this object or an ancestor
+    // changes (every change marks the whole subtree), so reading it is cheap at any depth.
+    void RefreshWorld() const;
+    void InvalidateWorld();
 
     Engine* engine_;
     std::uint32_t slot_ = 0;
@@ -170,6 +181,10 @@ private:
     Vec3 localPosition_{0, 0, 0};
     Quat localRotation_ = kIdentityRotation;
     Vec3 localScale_{1, 1, 1};
+    mutable bool worldStale_ = true;
+    mutable Vec3 worldPosition_{0, 0, 0};
+    mutable Quat worldRotation_ = kIdentityRotation;
+    mutable Vec3 worldScale_{1, 1, 1};
     std::function<void(GameObject&, bool)> transformListener_;
     std::vector<std::unique_ptr<Component>> components_;
 };

@@ -33,6 +33,8 @@ struct WorldSlot {
 
 // Box2D's ray cast and broad phase lose precision far out; no query of the play field goes this far.
 constexpr float kMaxQueryDistance = 1e5f;
+// The first leg of a ray cast (world units); see Raycast.
+constexpr float kFirstRayLeg = 4.0f;
 
 template <class F>
 struct QueryWith final : b2QueryCallback {
@@ -177,6 +179,48 @@ void PhysicsWorld::SetGravity(Vec2 gravity) {
 
 int PhysicsWorld::BodyCount() const { return in_->world.GetBodyCount(); }
 
+std::unique_ptr<b2World> PhysicsWorld::CloneBareWorld() const {
+    const b2World& from = in_->world;
+    auto bare = std::make_unique<b2World>(from.GetGravity());
+    bare->SetContactFilter(in_.get());  // fixtures keep their colliders as user data
+    bare->SetAllowSleeping(from.GetAllowSleeping());
+    for (const b2Body* body = from.GetBodyList(); body != nullptr; body = body->GetNext()) {
+        b2BodyDef def;
+        def.type = body->GetType();
+        def.position = body->GetPosition();
+        def.angle = body->GetAngle();
+        def.linearVelocity = body->GetLinearVelocity();
+        def.angularVelocity = body->GetAngularVelocity();
+        def.linearDamping = body->GetLinearDamping();
+        def.angularDamping = body->GetAngularDamping();
+        def.allowSleep = body->IsSleepingAllowed();
+        def.awake = body->IsAwake();
+        def.fixedRotation = body->IsFixedRotation();
+        def.bullet = body->IsBullet();
+        def.enabled = body->IsEnabled();
+        def.gravityScale = body->GetGravityScale();
+        b2Body* copy = bare->CreateBody(&def);
+        for (const b2Fixture* fixture = body->GetFixtureList(); fixture != nullptr; fixture = fixture->GetNext()) {
+            b2FixtureDef f;
+            f.shape = fixture->GetShape();
+            f.friction = fixture->GetFriction();
+            f.restitution = fixture->GetRestitution();
+            f.restitutionThreshold = fixture->GetRestitutionThreshold();
+            f.density = fixture->GetDensity();
+            f.isSensor = fixture->IsSensor();
+            f.filter = fixture->GetFilterData();
+            f.userData = const_cast<b2Fixture*>(fixture)->GetUserData();  // Box2D offers no const read
+            copy->CreateFixture(&f);
+        }
+        if (def.type == b2_dynamicBody) {  // a body may carry a mass of its own, not its fixtures'
+            b2MassData mass;
+            body->GetMassData(&mass);
+            copy->SetMassData(&mass);
+        }
+    }
+    return bare;
+}
+
 b2World& PhysicsWorld::B2() const { return in_->world; }
 
 ShapeSink& PhysicsWorld::Sink() const { return in_->sink; }
@@ -228,11 +272,13 @@ void PhysicsWorld::RefreshLayers() {
 // Components
 
 void PhysicsWorld::Register(Collider& collider) {
+    movedParts_.erase(&collider.Object());
     collider.registryIndex_ = colliders_.size();
     colliders_.push_back(&collider);
 }
 
 void PhysicsWorld::Unregister(Collider& collider) {
+    movedParts_.erase(&collider.Object());
     const std::size_t i = collider.registryIndex_;
     if (i >= colliders_.size() || colliders_[i] != &collider) return;
     colliders_[i] = colliders_.back();
@@ -241,11 +287,13 @@ void PhysicsWorld::Unregister(Collider& collider) {
 }
 
 void PhysicsWorld::Register(Rigidbody2D& body) {
+    movedParts_.erase(&body.Object());
     body.registryIndex_ = bodies_.size();
     bodies_.push_back(&body);
 }
 
 void PhysicsWorld::Unregister(Rigidbody2D& body) {
+    movedParts_.erase(&body.Object());
     const std::size_t i = body.registryIndex_;
     if (i >= bodies_.size() || bodies_[i] != &body) return;
     bodies_[i] = bodies_.back();
@@ -261,13 +309,24 @@ void PhysicsWorld::InstallListener(GameObject& object) {
 
 void PhysicsWorld::OnObjectMoved(GameObject& object) {
     if (syncing_ || tearingDown_) return;
-    const auto& components = object.Components();
-    for (std::size_t i = 0; i < components.size(); ++i) {
-        Component* component = components[i].get();
-        if (auto* body = dynamic_cast<Rigidbody2D*>(component)) {
-            if (body->world_ == this) body->Teleport();
-        } else if (auto* collider = dynamic_cast<Collider*>(component)) {
-            if (collider->world_ == this) collider->OnObjectMoved();
+    auto found = movedParts_.find(&object);
+    if (found == movedParts_.end()) {
+        std::vector<std::pair<Component*, bool>> parts;
+        for (const auto& component : object.Components()) {
+            if (auto* body = dynamic_cast<Rigidbody2D*>(component.get())) {
+                parts.emplace_back(body, true);
+            } else if (auto* collider = dynamic_cast<Collider*>(component.get())) {
+                parts.emplace_back(collider, false);
+            }
+        }
+        found = movedParts_.emplace(&object, std::move(parts)).first;
+    }
+    // Teleporting may rebuild shapes but never adds or removes a part, so the list holds.
+    for (const auto& [component, isBody] : found->second) {
+        if (isBody) {
+            if (auto* body = static_cast<Rigidbody2D*>(component); body->world_ == this) body->Teleport();
+        } else if (auto* collider = static_cast<Collider*>(component); collider->world_ == this) {
+            collider->OnObjectMoved();
         }
     }
 }
@@ -485,7 +544,20 @@ std::optional<PhysicsHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
     } closest;
     closest.mask = mask;
     closest.triggers = triggers;
-    in_->world.RayCast(&closest, ToB2(origin), ToB2(origin + d * reach));
+    // Box2D visits the tree in its own order, not along the ray, and only a reported hit clips
+    // the ray. In a crowded field the first hit is usually close, so a short first leg lets the
+    // tree skip everything beyond it; a miss goes on from where the leg ended. A shape crossing
+    // the joint is met by the first leg (its entry lies on it), so the nearest hit is the same.
+    float legStart = 0.0f;
+    for (const float legEnd : {std::min(reach, kFirstRayLeg), reach}) {
+        if (legEnd <= legStart) continue;
+        in_->world.RayCast(&closest, ToB2(origin + d * legStart), ToB2(origin + d * legEnd));
+        if (closest.fixture != nullptr) {
+            closest.fraction = legStart + closest.fraction * (legEnd - legStart);  // now a distance
+            break;
+        }
+        legStart = legEnd;
+    }
     if (closest.fixture == nullptr) return std::nullopt;
     PhysicsHit hit;
     hit.collider = ColliderOf(closest.fixture);
@@ -493,7 +565,7 @@ std::optional<PhysicsHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
     hit.point = ToVec2(closest.point);
     hit.centroid = hit.point;
     hit.normal = ToVec2(closest.normal);
-    hit.distance = closest.fraction * reach;
+    hit.distance = closest.fraction;
     hit.fraction = hit.distance / distance;
     return hit;
 }

@@ -24,6 +24,8 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -90,6 +92,11 @@ public:
     [[nodiscard]] std::int64_t StepCount() const { return stepCount_; }
     // Bodies in the Box2D world, the static ones of colliders without a Rigidbody2D included.
     [[nodiscard]] int BodyCount() const;
+    // A bare Box2D world holding a copy of every body and fixture of this one as they are now
+    // (shapes, materials, velocities, sleep, sensors, bullets, the layer filtering) with no
+    // contact listener: what Box2D alone costs for this world, for benchmarks. It filters
+    // contacts through this world, so it must not outlive it.
+    [[nodiscard]] std::unique_ptr<b2World> CloneBareWorld() const;
 
     // ---- queries ----
     // The first collider on a ray from `origin` along `direction` (any length) for `distance`.
@@ -180,6 +187,9 @@ private:
     std::array<LayerMask, kLayerCount> layerMasks_{};
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody2D*> bodies_;
+    // Per moved object, its bodies and colliders in component order (true: a body), found once
+    // and forgotten when one of them registers or unregisters: a hero moves every frame.
+    std::unordered_map<const GameObject*, std::vector<std::pair<Component*, bool>>> movedParts_;
     std::int64_t stepCount_ = 0;
     std::uint64_t nextColliderOrder_ = 1;
     bool syncing_ = false;  // bodies are writing their poses back: moves are not teleports
