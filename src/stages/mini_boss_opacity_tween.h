@@ -1,0 +1,15 @@
+#pragma once
+// The dark backdrop of the time-out banner: the fade of BackdropFade (opacity_tween.h) on
+// onMiniBossTimeOut.
+
+#include "stages/opacity_tween.h"
+
+class MiniBossOpacityTween final : public BackdropFade {
+public:
+    // Bus handler of onMiniBossTimeOut.
+    void Show();
+
+private:
+    void Subscribe(GameEvent& bus) override;
+    void Unsubscribe(GameEvent& bus) override;
+};
