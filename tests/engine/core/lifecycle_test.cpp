@@ -317,6 +317,39 @@ TEST(Transform, ChildrenFollowTheirParentAndReparentingKeepsTheWorldPlace) {
     EXPECT_NEAR(child.Position().y, 0.0f, 1e-5f);
 }
 
+// World transforms are kept between reads: every change above an object must still show in it,
+// however deep, and a listener told of a move must already see the new place.
+TEST(Transform, AMoveAboveShowsInEveryDescendantReadBefore) {
+    Engine eng;
+    GameObject& root = eng.CreateObject("Root");
+    GameObject& middle = eng.CreateObject("Middle", &root);
+    GameObject& leaf = eng.CreateObject("Leaf", &middle);
+    middle.SetLocalPosition({1, 0, 0});
+    leaf.SetLocalPosition({0, 1, 0});
+    EXPECT_NEAR(leaf.Position().x, 1.0f, 1e-5f);  // read once: the chain is kept from here
+
+    engine::Vec3 seenByListener{};
+    leaf.SetTransformListener([&](GameObject& moved, bool) { seenByListener = moved.Position(); });
+    root.SetLocalPosition({10, 0, 0});
+    EXPECT_NEAR(seenByListener.x, 11.0f, 1e-5f);
+    EXPECT_NEAR(leaf.Position().x, 11.0f, 1e-5f);
+
+    root.SetLocalRotation(engine::EulerDegrees({0, 0, 90}));  // (1, 1) turns to (-1, 1)
+    EXPECT_NEAR(leaf.Position().x, 9.0f, 1e-5f);
+    EXPECT_NEAR(leaf.Position().y, 1.0f, 1e-5f);
+    root.SetLocalScale(2.0f);
+    EXPECT_NEAR(leaf.LossyScale().x, 2.0f, 1e-5f);
+    EXPECT_NEAR(leaf.Position().x, 8.0f, 1e-5f);
+
+    GameObject& other = eng.CreateObject("Other");
+    other.SetLocalPosition({0, -5, 0});
+    EXPECT_NEAR(middle.Position().y, 2.0f, 1e-5f);
+    middle.SetParent(&other, /*keepWorld=*/false);  // local kept: now under Other
+    EXPECT_NEAR(leaf.Position().x, 1.0f, 1e-5f);
+    EXPECT_NEAR(leaf.Position().y, -4.0f, 1e-5f);
+    EXPECT_NEAR(leaf.LossyScale().x, 1.0f, 1e-5f);
+}
+
 TEST(Layers, NamedLayersAndMasks) {
     EXPECT_EQ(engine::NameToLayer("Enemies"), 8);
     EXPECT_EQ(engine::LayerToName(8), "Enemies");
