@@ -4,8 +4,10 @@
 #include "core/game_event.h"
 #include "core/global.h"
 #include "engine/core/engine.h"
+#include "field/rock.h"
 #include "income/boost_manager.h"
 #include "scenes/idle_field.h"
+#include "scenes/idle_interface.h"
 
 namespace scenes {
 
@@ -24,17 +26,22 @@ void BuildLongLived(engine::Engine& engine, const std::filesystem::path& dataDir
 void RegisterAll(engine::Engine& engine, const std::filesystem::path& dataDir, IdleContent idle) {
     engine.RegisterScene(kIdle, [dataDir, idle](engine::Engine& e) {
         BuildLongLived(e, dataDir);
-        if (idle == IdleContent::Full) BuildIdleField(e);
+        if (idle == IdleContent::Full) {
+            BuildIdleField(e);
+            BuildIdleInterface(e);
+        }
     });
     // The boss fight's content arrives with its own work; until then the scene loads empty.
     engine.RegisterScene(kBoss, [](engine::Engine&) {});
 }
 
-std::string Summary(engine::Engine&) {
+std::string Summary(engine::Engine& engine) {
     const Global* global = Global::instance;
     if (global == nullptr) return "";
+    const std::size_t balls = engine.FindObjectsOfType<Rock>().size();
     return "stage " + std::to_string(global->globalStage) + " (highest " + std::to_string(global->globalMaxStage) +
-           "), money " + BigIntegerFormatter::FormatWithSuffix(global->money, false);
+           "), money " + BigIntegerFormatter::FormatWithSuffix(global->money, false) + ", " + std::to_string(balls) +
+           (balls == 1 ? " ball" : " balls") + " on the field";
 }
 
 }  // namespace scenes

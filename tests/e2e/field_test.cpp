@@ -92,8 +92,8 @@ TEST_F(Field, ALevelThirtyLaserClimbsToTheFirstMiniBossStageAndTheFieldWaitsTher
     const std::vector<std::string> expected = {"level_start:1", "level_start:1", "level_finish:1", "level_start:2",
                                                "level_up:2",    "level_finish:2", "level_start:3", "level_up:3"};
     EXPECT_EQ(StageReports(), expected) << "the first short run reported its own start";
-    // On the unbeaten mini-boss stage no ball is dropped: only the field itself remains.
-    EXPECT_TRUE(std::regex_search(o.out, std::regex(R"(scene Idle, ([0-9]|[1-3][0-9]) objects)"))) << o.out;
+    // On the unbeaten mini-boss stage no ball is dropped.
+    EXPECT_NE(o.out.find(", 0 balls on the field"), std::string::npos) << o.out;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // The app: command line, settings, services, the engine and its loop, windowed or headless.
 //
 // The app knows nothing of the game; the game hands it its scenes and a line for the summary.
+// A window draws every frame (FrameDrawer) with the shown ad's card over it; headless runs draw
+// offscreen only for screenshots. docs/command-line.md tells every option and exit code.
 // The OS lifecycle maps onto the engine's steps: closing the window, SIGINT and SIGTERM run the
 // quit step (which saves) and exit 0; the window hidden, minimised or losing focus (on phones:
 // going to the background) runs pause(true) and stops the game's frames; coming back runs
@@ -24,7 +26,9 @@ struct GameHooks {
 };
 
 // Runs the program with `args` (args[0] is the program name) and returns its exit code: 0 after a
-// normal quit, 2 for a bad command line or config file, 1 when no window can be opened.
+// normal quit; 2 for a bad command line, script or config file (before anything runs); 1 when no
+// window can be opened or no font found for it, and, after the quit step, when a screenshot asked
+// for could not be written.
 int RunApp(const std::vector<std::string>& args, const GameHooks& game);
 
 // Asks a running app to quit as soon as the current frame ends (what SIGINT and SIGTERM do).

@@ -3,6 +3,9 @@
 #include <cmath>
 
 #include <CLI/CLI.hpp>
+#include <fmt/format.h>
+
+#include "engine/render/screenshot_file.h"
 
 namespace engine {
 
@@ -10,8 +13,12 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
     AppOptions options;
     CLI::App cli{"Beamfall: heroes fire lasers into falling balls whose hit points never stop growing.", "beamfall"};
     cli.add_flag("--headless", options.headless, "Play without a window or sound, as fast as the CPU allows");
-    cli.add_option("--seconds", options.seconds, "Headless: seconds of game time to play, then quit (default 60)")
-        ->check(CLI::NonNegativeNumber);
+    double seconds = 0.0;
+    auto* secondsOption =
+        cli.add_option("--seconds", seconds,
+                       "Seconds of game time to play, then quit (saving). Headless default 60; a window without it "
+                       "plays until closed")
+            ->check(CLI::NonNegativeNumber);
     std::uint64_t seed = 0;
     auto* seedOption = cli.add_option("--seed", seed, "Seed of the random numbers (default: a new one each run)")
                            ->check(CLI::Validator(
@@ -20,11 +27,21 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
                                    return digits ? std::string() : std::string("a seed is a whole number of 0 or more");
                                },
                                "", "digits"));
-    std::string save, analytics, config, script;
+    std::string save, analytics, config, script, screenshot;
     auto* saveOption = cli.add_option("--save", save, "Save file (SQLite)");
     auto* analyticsOption = cli.add_option("--analytics", analytics, "Analytics log (JSON Lines)");
     auto* configOption = cli.add_option("--config", config, "Config file (key = value lines)");
-    auto* scriptOption = cli.add_option("--script", script, "Input script: presses, touches and drags at game times");
+    auto* screenshotOption = cli.add_option(
+        "--screenshot", screenshot,
+        "Write a PNG of one frame: headless drawn offscreen at 1080x1920, in a window the frame shown")
+        ->type_name("FILE");
+    // Read as text: a time is checked by hand, so that "nan" and "-1" get the same clear message.
+    std::string at;
+    auto* atOption = cli.add_option("--at", at,
+                                    "Game time of the --screenshot in seconds (default: headless the end of the run, "
+                                    "in a window the first frame drawn)")
+                        ->type_name("SECONDS");
+    auto* scriptOption = cli.add_option("--script", script, "Input script: presses, touches, drags and screenshots at game times");
 
     std::vector<std::string> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
     std::reverse(rest.begin(), rest.end());  // CLI11 takes the arguments last-first
@@ -35,16 +52,40 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
     } catch (const CLI::ParseError& e) {
         return ParseExit{2, std::string("beamfall: ") + e.what() + "\n\n" + cli.help()};
     }
-    if (!std::isfinite(options.seconds) || options.seconds > 1e9) {
-        return ParseExit{2, "beamfall: --seconds: give a number of seconds from 0 to 1000000000\n\n" + cli.help()};
+    const auto bad = [&cli](const std::string& problem) { return ParseExit{2, "beamfall: " + problem + "\n\n" + cli.help()}; };
+    if (*secondsOption) {
+        if (!std::isfinite(seconds) || seconds > 1e9) return bad("--seconds: give a number of seconds from 0 to 1000000000");
+        options.seconds = seconds;
     }
     if (*seedOption) options.seed = seed;
     if (*saveOption) options.savePath = save;
     if (*analyticsOption) options.analyticsPath = analytics;
     if (*configOption) options.configPath = config;
     if (*scriptOption) options.scriptPath = script;
-    for (const auto* path : {&options.savePath, &options.analyticsPath, &options.configPath, &options.scriptPath})
-        if (*path && (*path)->empty()) return ParseExit{2, "beamfall: a file option was given an empty path\n\n" + cli.help()};
+    if (*screenshotOption) options.screenshotPath = screenshot;
+    for (const auto* path :
+         {&options.savePath, &options.analyticsPath, &options.configPath, &options.scriptPath, &options.screenshotPath})
+        if (*path && (*path)->empty()) return bad("a file option was given an empty path");
+
+    if (*atOption) {
+        if (!options.screenshotPath) return bad("--at needs --screenshot FILE: it says when that screenshot is taken");
+        double value = 0.0;
+        std::size_t used = 0;
+        try {
+            value = std::stod(at, &used);
+        } catch (const std::exception&) {
+            used = 0;
+        }
+        if (at.empty() || used != at.size() || !std::isfinite(value) || value < 0.0)
+            return bad("--at: \"" + at + "\" is not a time: give the game time in seconds, 0 or more (for example 2.5)");
+        options.screenshotAt = value;
+        if (const auto end = options.EndSeconds(); end && value > *end)
+            return bad(fmt::format("--at {} lies past the end of the run at {} s (--seconds{}): the screenshot would never "
+                                   "be taken",
+                                   at, *end, options.seconds ? "" : ", 60 by default when headless"));
+    }
+    if (options.screenshotPath)
+        if (auto problem = ScreenshotFileProblem(*options.screenshotPath)) return bad("--screenshot: " + *problem);
     return options;
 }
 

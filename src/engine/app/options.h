@@ -1,7 +1,7 @@
 #pragma once
-// The command line of `beamfall`:
+// The command line of `beamfall` (every option, its checks and the exit codes: docs/command-line.md):
 //   beamfall [--headless] [--seconds N] [--seed N] [--save FILE] [--analytics FILE] [--config FILE]
-//            [--script FILE]
+//            [--screenshot FILE [--at SECONDS]] [--script FILE]
 
 #include <cstdint>
 #include <optional>
@@ -12,13 +12,28 @@
 namespace engine {
 
 struct AppOptions {
+    static constexpr double kDefaultHeadlessSeconds = 60.0;
+
     bool headless = false;
-    double seconds = 60.0;                 // headless: game time to play before quitting
+    // Game time to play before the quit step. None: headless plays kDefaultHeadlessSeconds, a
+    // window plays until it is closed.
+    std::optional<double> seconds;
     std::optional<std::uint64_t> seed;     // none: a fresh seed per run (printed in the summary)
     std::optional<std::string> savePath;   // none: the config's or the default save file
     std::optional<std::string> analyticsPath;
     std::optional<std::string> configPath;  // none: the default config file, if it exists
     std::optional<std::string> scriptPath;  // input script to play (see docs/scripts.md)
+    std::optional<std::string> screenshotPath;  // PNG of one frame; its folder exists
+    // When the screenshot is taken (seconds of game time). None: headless the last frame of the
+    // run, windowed the first frame drawn. Only set together with screenshotPath.
+    std::optional<double> screenshotAt;
+
+    // The game time a headless run plays.
+    [[nodiscard]] double HeadlessSeconds() const { return seconds.value_or(kDefaultHeadlessSeconds); }
+    // The game time after which the run quits by itself, if it does.
+    [[nodiscard]] std::optional<double> EndSeconds() const {
+        return headless ? std::optional<double>(HeadlessSeconds()) : seconds;
+    }
 };
 
 // What parsing decided when it did not produce options: print `message` to stdout (help) or
@@ -29,7 +44,8 @@ struct ParseExit {
 };
 
 // Parses the command line (argv[0] is the program). Bad arguments give exit code 2 with the
-// problem and the usage.
+// problem and the usage. Besides the syntax it checks what can be known before the run starts:
+// that a screenshot's folder exists and that its time lies within the run.
 std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::string>& args);
 
 }  // namespace engine

@@ -14,6 +14,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/input/input_system.h"
+#include "engine/render/screenshot_file.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {
@@ -56,7 +57,7 @@ std::optional<double> Number(std::string_view word) {
     return value;
 }
 
-constexpr const char* kActions = "press PATH, touch X Y or drag X1 Y1 X2 Y2 SECONDS";
+constexpr const char* kActions = "press PATH, touch X Y, drag X1 Y1 X2 Y2 SECONDS or screenshot FILE";
 
 // One action line (comment removed, not blank) into `action`; the problem when it does not parse.
 std::optional<std::string> ParseLine(std::string_view line, ScriptAction& action) {
@@ -67,20 +68,27 @@ std::optional<std::string> ParseLine(std::string_view line, ScriptAction& action
     action.time = *time;
     if (words.size() < 2) return "the time needs an action after it: " + std::string(kActions);
     const std::string_view verb = words[1];
-    if (verb != "press" && verb != "touch" && verb != "drag")
+    if (verb != "press" && verb != "touch" && verb != "drag" && verb != "screenshot")
         return "unknown action \"" + std::string(verb) + "\": use " + kActions;
+    // A path or a file name is the rest of the line, so names with blanks work.
+    const bool takesName = verb == "press" || verb == "screenshot";
+    const std::string name = std::string(Trim(line.substr(static_cast<std::size_t>(verb.data() - line.data()) + verb.size())));
     std::vector<double> numbers;
-    for (std::size_t i = 2; i < words.size() && verb != "press"; ++i) {
+    for (std::size_t i = 2; i < words.size() && !takesName; ++i) {
         const auto n = Number(words[i]);
         if (!n) return "\"" + std::string(words[i]) + "\" is not a number";
         numbers.push_back(*n);
     }
     if (verb == "press") {
-        // The path is the rest of the line, so names with blanks work.
-        const auto at = static_cast<std::size_t>(verb.data() - line.data()) + verb.size();
         action.verb = ScriptVerb::Press;
-        action.path = std::string(Trim(line.substr(at)));
+        action.path = name;
         if (action.path.empty()) return "press needs the path of an element, for example: 1.5 press Canvas/Strip/Next";
+        return std::nullopt;
+    }
+    if (verb == "screenshot") {
+        action.verb = ScriptVerb::Screenshot;
+        action.path = name;
+        if (action.path.empty()) return "screenshot needs the file to write, for example: 2.5 screenshot shots/field.png";
         return std::nullopt;
     }
     if (verb == "touch") {
@@ -135,7 +143,28 @@ std::variant<Script, ScriptError> LoadScript(const std::filesystem::path& path) 
     std::ostringstream text;
     text << in.rdbuf();
     if (in.bad()) return ScriptError{path.string(), 0, "cannot read the script"};
-    return ParseScript(text.str(), path.string());
+    auto parsed = ParseScript(text.str(), path.string());
+    if (auto* script = std::get_if<Script>(&parsed)) {
+        // In file order, so the first bad line is the one named.
+        std::vector<const ScriptAction*> shots;
+        for (const ScriptAction& action : script->actions)
+            if (action.verb == ScriptVerb::Screenshot) shots.push_back(&action);
+        std::sort(shots.begin(), shots.end(), [](const ScriptAction* a, const ScriptAction* b) { return a->line < b->line; });
+        for (const ScriptAction* shot : shots)
+            if (auto problem = ScreenshotFileProblem(shot->path))
+                return ScriptError{path.string(), shot->line, "screenshot " + shot->path + ": " + *problem};
+    }
+    return parsed;
+}
+
+bool ScriptRunner::HasScreenshots() const {
+    return std::any_of(script_.actions.begin(), script_.actions.end(),
+                       [](const ScriptAction& action) { return action.verb == ScriptVerb::Screenshot; });
+}
+
+void ScriptRunner::Send(PointerAction action, int pointerId, Vec2 position) {
+    if (gate_ && gate_(action, pointerId, position)) return;
+    input_.Queue(RawPointerEvent{action, pointerId, position});
 }
 
 void ScriptRunner::OnFrameBegin(Engine& engine) {
@@ -153,11 +182,14 @@ void ScriptRunner::Start(Engine& engine, std::size_t index) {
     switch (action.verb) {
         case ScriptVerb::Press: Press(engine, action, pointerId); break;
         case ScriptVerb::Touch:
-            input_.PointerDown(pointerId, action.from);
-            input_.PointerUp(pointerId, action.from);
+            Send(PointerAction::Down, pointerId, action.from);
+            Send(PointerAction::Up, pointerId, action.from);
+            break;
+        case ScriptVerb::Screenshot:
+            dueShots_.push_back(ScriptScreenshot{action.path, script_.file + ":" + std::to_string(action.line)});
             break;
         case ScriptVerb::Drag: {
-            input_.PointerDown(pointerId, action.from);
+            Send(PointerAction::Down, pointerId, action.from);
             const Drag drag{index, engine.GetTime().UnscaledTicks()};
             if (!Advance(drag, drag.start)) drags_.push_back(drag);
             break;
@@ -182,8 +214,8 @@ void ScriptRunner::Press(Engine& engine, const ScriptAction& action, int pointer
     // or covered does not get the press.
     if (!element->ActiveInHierarchy())
         spdlog::info("[script] {}:{}: press {}: the element is hidden", script_.file, action.line, action.path);
-    input_.PointerDown(pointerId, rect->Center());
-    input_.PointerUp(pointerId, rect->Center());
+    Send(PointerAction::Down, pointerId, rect->Center());
+    Send(PointerAction::Up, pointerId, rect->Center());
 }
 
 bool ScriptRunner::Advance(const Drag& drag, Ticks now) {
@@ -193,9 +225,9 @@ bool ScriptRunner::Advance(const Drag& drag, Ticks now) {
     const double done = length <= 0 ? 1.0 : std::min(1.0, static_cast<double>(now - drag.start) / static_cast<double>(length));
     if (done <= 0.0) return false;
     const Vec2 at = action.from + (action.to - action.from) * static_cast<float>(done);
-    input_.PointerMove(pointerId, at);
+    Send(PointerAction::Move, pointerId, at);
     if (done < 1.0) return false;
-    input_.PointerUp(pointerId, action.to);
+    Send(PointerAction::Up, pointerId, action.to);
     return true;
 }
 

@@ -1,39 +1,42 @@
 #pragma once
 // Input scripts (`beamfall --script FILE`): pointer actions at given moments of game time, played
-// through the input system exactly as a finger would (see docs/scripts.md).
+// through the input system exactly as a finger would, and screenshots (see docs/scripts.md).
 //
 //   # a comment; blank lines are fine; "  # ..." after an action is a comment too
 //   1.5 press Canvas/Upgrades/regular/Upgrade   down and up at the centre of the element
 //   2   touch 540 1500                          down and up at a screen point (pixels)
 //   3   drag 540 1700 800 1700 0.5              down, a move every frame along the line for
 //                                               0.5 s, up at the end point
+//   4   screenshot shots/field.png              a PNG of the frame drawn at that time
 //
 // Each action runs at the first frame whose game time has reached its time (actions of one
 // moment in the order written). A press finds its element when it runs; if the path matches
-// nothing, a warning names the line and the path and the script goes on.
+// nothing, a warning names the line and the path and the script goes on. A screenshot is only
+// noted by the runner: the app draws and writes it once the frame has run (TakeDueScreenshots).
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
 #include "engine/core/time.h"
+#include "engine/input/input_system.h"
 
 namespace engine {
 
-class InputSystem;
-
-enum class ScriptVerb { Press, Touch, Drag };
+enum class ScriptVerb { Press, Touch, Drag, Screenshot };
 
 struct ScriptAction {
     int line = 0;         // 1-based line in the script file
     double time = 0.0;    // game seconds
     ScriptVerb verb = ScriptVerb::Touch;
-    std::string path;     // press: the element's path
+    std::string path;     // press: the element's path; screenshot: the file to write
     Vec2 from{0, 0};      // touch: the point; drag: the start (screen pixels)
     Vec2 to{0, 0};        // drag: the end
     double seconds = 0.0;  // drag: how long the move lasts
@@ -54,8 +57,20 @@ struct ScriptError {
 
 // Parses a script's text; `file` names it in messages. The first bad line is the error.
 std::variant<Script, ScriptError> ParseScript(std::string_view text, const std::string& file);
-// Reads and parses the script file at `path`.
+// Reads and parses the script file at `path`, and checks that every screenshot's folder exists
+// (relative names count from the working directory), so a shot that could never be written stops
+// the run before it starts.
 std::variant<Script, ScriptError> LoadScript(const std::filesystem::path& path);
+
+// A screenshot the script asks for, due in the frame that has just run.
+struct ScriptScreenshot {
+    std::filesystem::path file;
+    std::string where;  // "FILE:LINE" of the script, for messages
+};
+
+// Something in front of the input system that may take a scripted pointer's events instead of
+// the game (the ad card while an ad is on screen). Returns true when it took the event.
+using ScriptPointerGate = std::function<bool(PointerAction action, int pointerId, Vec2 position)>;
 
 // Plays a script. Add it to the engine BEFORE the input system it feeds, so that the events of
 // an action are routed in the frame the action runs.
@@ -66,8 +81,19 @@ public:
 
     ScriptRunner(Script script, InputSystem& input) : script_(std::move(script)), input_(input) {}
 
-    // True once every action has run to its end.
-    [[nodiscard]] bool Finished() const { return next_ >= script_.actions.size() && drags_.empty(); }
+    // True once every action has run to its end (screenshots included once they were taken).
+    [[nodiscard]] bool Finished() const {
+        return next_ >= script_.actions.size() && drags_.empty() && dueShots_.empty();
+    }
+    // True when the script holds a screenshot action at all.
+    [[nodiscard]] bool HasScreenshots() const;
+
+    // Sets the gate every scripted pointer event passes first (empty: straight to the input).
+    void SetPointerGate(ScriptPointerGate gate) { gate_ = std::move(gate); }
+
+    // The screenshots due in the frames run since the last call, in script order; the caller
+    // draws the frame and writes them. Call after Engine::RunFrame.
+    std::vector<ScriptScreenshot> TakeDueScreenshots() { return std::exchange(dueShots_, {}); }
 
     void OnFrameBegin(Engine& engine) override;
 
@@ -80,11 +106,15 @@ private:
     void Press(Engine& engine, const ScriptAction& action, int pointerId);
     // Moves a drag to where it is now; true once it has lifted.
     bool Advance(const Drag& drag, Ticks now);
+    // One pointer event, through the gate to the input system.
+    void Send(PointerAction action, int pointerId, Vec2 position);
 
     Script script_;
     InputSystem& input_;
+    ScriptPointerGate gate_;
     std::size_t next_ = 0;
     std::vector<Drag> drags_;
+    std::vector<ScriptScreenshot> dueShots_;
 };
 
 }  // namespace engine

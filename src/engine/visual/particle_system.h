@@ -26,6 +26,7 @@
 #include "engine/core/time.h"
 #include "engine/visual/gradient.h"
 #include "engine/visual/renderer.h"
+#include "engine/visual/sprite.h"
 
 namespace engine {
 
@@ -56,6 +57,7 @@ struct ParticleSettings {
     ParticleSpace space = ParticleSpace::World;
     int maxParticles = 1000;      // emission beyond this many live particles is dropped
     std::uint32_t randomSeed = 0;  // 0: the next seed of the engine's counter
+    Sprite sprite{};              // each particle's picture ("spark", "confetti", ...); empty: a soft round dot
 };
 
 struct Particle {

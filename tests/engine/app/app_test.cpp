@@ -1,10 +1,11 @@
 // The app loop in-process: headless frames, the quit step saving through the real store and
-// analytics log, SIGTERM, the windowed loop's lifecycle on SDL's offscreen driver, and bad
-// settings.
+// analytics log, SIGTERM, the windowed loop's lifecycle on SDL's offscreen driver, bad settings,
+// screenshots (their frame, their failures) and the ad card taking the pointer in a window.
 
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -12,9 +13,17 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/ads/ad_network.h"
 #include "engine/app/app.h"
 #include "engine/app/lifecycle.h"
+#include "engine/config/settings.h"
 #include "engine/core/engine.h"
+#include "engine/render/ad_card.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/visual/screen.h"
 #include "engine/services/analytics.h"
 #include "engine/services/clock.h"
 #include "engine/store/key_value_store.h"
@@ -67,15 +76,20 @@ protected:
         fs::remove_all(dir);
     }
 
-    int Run(std::vector<std::string> extra, std::function<void(Witness&)> everyFrame = nullptr) {
+    // Runs the app on a scene of a Witness (after `build`'s objects, if given).
+    int Run(std::vector<std::string> extra, std::function<void(Witness&)> everyFrame = nullptr,
+            std::function<void(Engine&)> build = nullptr) {
         std::vector<std::string> args = {"beamfall", "--save", (dir / "save.db").string(), "--analytics",
                                          (dir / "log.jsonl").string(), "--seed", "7"};
         args.insert(args.end(), extra.begin(), extra.end());
         engine::GameHooks hooks;
         hooks.firstScene = "Test";
         hooks.dataDir = fs::path(BEAMFALL_SOURCE_DIR) / "data";
-        hooks.registerScenes = [everyFrame](Engine& e) {
-            e.RegisterScene("Test", [everyFrame](Engine& eng) { eng.CreateObject("W").AddComponent<Witness>().everyFrame = everyFrame; });
+        hooks.registerScenes = [everyFrame, build](Engine& e) {
+            e.RegisterScene("Test", [everyFrame, build](Engine& eng) {
+                if (build) build(eng);
+                eng.CreateObject("W").AddComponent<Witness>().everyFrame = everyFrame;
+            });
         };
         return engine::RunApp(args, hooks);
     }
@@ -210,6 +224,253 @@ TEST(Lifecycle, EventsMapOntoSteps) {
     EXPECT_EQ(state.Apply(A::Pause), A::None) << "hidden and unfocused is one pause";
     EXPECT_EQ(state.Apply(A::Resume), A::Resume);
     EXPECT_EQ(state.Apply(A::Quit), A::Quit);
+}
+
+// SDL's offscreen video driver for one test (and the dummy audio driver), undone at its end.
+struct OffscreenVideo {
+    OffscreenVideo() {
+        ::setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+    ~OffscreenVideo() {
+        ::unsetenv("SDL_VIDEODRIVER");
+        ::unsetenv("SDL_AUDIODRIVER");
+    }
+};
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<SDL_Color> pixels;
+    [[nodiscard]] SDL_Color At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+// The PNG at `file` (IMG_Load), or nothing.
+std::optional<Picture> LoadPicture(const fs::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (loaded == nullptr) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (rgba == nullptr) return std::nullopt;
+    Picture picture{rgba->w, rgba->h, {}};
+    picture.pixels.resize(static_cast<std::size_t>(rgba->w * rgba->h));
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            picture.pixels[static_cast<std::size_t>(y * rgba->w + x)] = SDL_Color{row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]};
+    }
+    SDL_FreeSurface(rgba);
+    return picture;
+}
+
+bool Reddish(SDL_Color c) { return c.r > 180 && c.g < 80 && c.b < 80; }
+bool Greenish(SDL_Color c) { return c.g > 180 && c.r < 80 && c.b < 80; }
+bool Dark(SDL_Color c) { return c.r + c.g + c.b < 3 * 50; }
+
+// A full-screen red picture that turns green in frame 15 (game time 0.25 s).
+void BuildTurningBackdrop(Engine& e) {
+    engine::GameObject& canvas = e.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    engine::GameObject& backdrop = engine::CreateElement(canvas, "Backdrop", {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    backdrop.AddComponent<engine::Image>().color = engine::Color{1, 0, 0, 1};
+}
+void TurnGreenAtFrame15(Witness& w) {
+    if (w.GetTime().FrameCount() == 15)
+        w.GetEngine().Find("Canvas/Backdrop")->GetComponent<engine::Image>()->color = engine::Color{0, 1, 0, 1};
+}
+
+// A headless shot is of the first frame whose time has reached --at, after that frame's updates.
+TEST_F(AppTest, HeadlessScreenshotIsOfTheFrameAtItsTime) {
+    struct Case {
+        const char* at;  // nullptr: the end of the run
+        bool green;
+    };
+    const Case cases[] = {{"0.23", false}, {"0.24", true}, {"0.25", true}, {"0", false}, {nullptr, true}};
+    for (const Case& c : cases) {
+        const fs::path shot = dir / "shot.png";
+        fs::remove(shot);
+        std::vector<std::string> args = {"--headless", "--seconds", "0.5", "--screenshot", shot.string()};
+        if (c.at) args.insert(args.end(), {"--at", c.at});
+        testing::internal::CaptureStdout();
+        ASSERT_EQ(Run(args, TurnGreenAtFrame15, BuildTurningBackdrop), 0);
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_NE(out.find("; screenshot written to " + shot.string()), std::string::npos) << out;
+        const auto picture = LoadPicture(shot);
+        ASSERT_TRUE(picture) << (c.at ? c.at : "end") << ": " << IMG_GetError();
+        EXPECT_EQ(picture->width, 1080);
+        EXPECT_EQ(picture->height, 1920);
+        const SDL_Color middle = picture->At(540, 960);
+        EXPECT_TRUE(c.green ? Greenish(middle) : Reddish(middle))
+            << "--at " << (c.at ? c.at : "(end)") << ": " << int(middle.r) << "," << int(middle.g) << "," << int(middle.b);
+        EXPECT_EQ(seen.framesAtQuit, 30) << "the run goes on after the shot";
+    }
+}
+
+TEST_F(AppTest, ShotThatCannotBeWrittenFailsAfterTheQuitStepWhichStillSaves) {
+    fs::create_directories(dir / "shots");
+    const fs::path shot = dir / "shots" / "end.png";
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    // The folder was there when the run started and is gone when the shot is due.
+    const int code = Run({"--headless", "--seconds", "0.5", "--screenshot", shot.string()}, [this](Witness& w) {
+        if (w.GetTime().FrameCount() == 5) fs::remove_all(dir / "shots");
+    });
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(code, 1);
+    EXPECT_NE(err.find("beamfall: cannot write the screenshot " + shot.string() + " (--screenshot): "), std::string::npos) << err;
+    EXPECT_NE(out.find("1 screenshot NOT written"), std::string::npos) << out;
+    EXPECT_EQ(seen.steps, std::vector<std::string>{"quit"});
+    EXPECT_EQ(SavedInt("quitFrame"), 30) << "the save is kept";
+}
+
+TEST_F(AppTest, ScriptScreenshotsAreWrittenHeadless) {
+    const fs::path script = dir / "play.txt";
+    std::ofstream(script) << "0.1 screenshot " << (dir / "early.png").string() << "\n0.3 screenshot "
+                          << (dir / "late.png").string() << "\n5 screenshot " << (dir / "never.png").string() << "\n";
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Run({"--headless", "--seconds", "0.5", "--script", script.string()}, TurnGreenAtFrame15, BuildTurningBackdrop), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("2 screenshots of the script written"), std::string::npos) << out;
+    const auto early = LoadPicture(dir / "early.png");
+    const auto late = LoadPicture(dir / "late.png");
+    ASSERT_TRUE(early && late);
+    EXPECT_TRUE(Reddish(early->At(540, 960)));
+    EXPECT_TRUE(Greenish(late->At(540, 960)));
+    EXPECT_FALSE(fs::exists(dir / "never.png")) << "past the end of the run, like any script action";
+}
+
+// A scene whose Witness loads and shows a rewarded ad as soon as the network lets it.
+void ShowAdWhenReady(Witness& w) {
+    engine::AdNetwork& ads = *w.GetServices().ads;
+    const engine::AdSettings& settings = w.GetServices().settings->ads;
+    if (w.GetTime().FrameCount() == 1) {
+        ads.SetSdkKey(settings.sdkKey);
+        ads.Initialize();
+    }
+    if (!ads.IsInitialized() || ads.GetShownAd()) return;
+    if (ads.IsRewardedAdReady(settings.rewardedUnit)) {
+        if (w.GetServices().store->GetInt("adsShown", 0) == 0) ads.ShowRewardedAd(settings.rewardedUnit, "test_placement");
+        w.GetServices().store->SetInt("adsShown", 1);
+    } else {
+        ads.LoadRewardedAd(settings.rewardedUnit);
+    }
+}
+
+TEST_F(AppTest, ScreenshotDuringAnAdShowsItsCard) {
+    const fs::path config = dir / "fast-ads.ini";
+    std::ofstream(config) << "[ads]\ninit_delay = 0\nload_latency = 0\nrewarded_length = 5\n";
+    const fs::path shot = dir / "ad.png";
+    ASSERT_EQ(Run({"--headless", "--seconds", "1", "--config", config.string(), "--screenshot", shot.string(), "--at", "0.5"},
+                  ShowAdWhenReady, BuildTurningBackdrop),
+              0);
+    const auto picture = LoadPicture(shot);
+    ASSERT_TRUE(picture);
+    EXPECT_TRUE(Dark(picture->At(20, 20))) << "the card's backdrop covers the red frame";
+    const engine::AdCardLayout card = engine::LayoutAdCard({1080, 1920});
+    const SDL_Color button = picture->At(static_cast<int>(card.close.x + card.close.height * 0.6f), static_cast<int>(card.close.Center().y));
+    EXPECT_GT(button.g, button.r + 60) << "a rewarded ad's close button is live";
+}
+
+// ---- windowed, on SDL's offscreen driver ----
+
+TEST_F(AppTest, WindowedSecondsEndsTheRunWithTheQuitStep) {
+    const OffscreenVideo video;
+    const int code = Run({"--seconds", "0.5"});
+    if (code == 1) GTEST_SKIP() << "SDL's offscreen video driver is not available here";
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(seen.steps, std::vector<std::string>{"quit"});
+    EXPECT_EQ(seen.framesAtQuit, 30);
+    EXPECT_EQ(SavedInt("quitFrame"), 30);
+}
+
+TEST_F(AppTest, WindowedScreenshotIsOfTheWindowAndAMissedOneFails) {
+    const OffscreenVideo video;
+    const fs::path first = dir / "first.png";
+    const int code = Run({"--seconds", "0.1", "--screenshot", first.string()}, nullptr, BuildTurningBackdrop);
+    if (code == 1 && !fs::exists(dir / "save.db")) GTEST_SKIP() << "SDL's offscreen video driver is not available here";
+    ASSERT_EQ(code, 0);
+    const auto picture = LoadPicture(first);
+    ASSERT_TRUE(picture) << "without --at: the first frame drawn";
+    EXPECT_LT(picture->width, 1080) << "the window's size, not the headless screen's";
+    EXPECT_NEAR(static_cast<double>(picture->width) / picture->height, 9.0 / 16.0, 0.01);
+    EXPECT_TRUE(Reddish(picture->At(picture->width / 2, picture->height / 2)));
+
+    // Closed (after 5 frames) before --at came: no file, exit code 1, and the save is made.
+    seen = Seen{};
+    testing::internal::CaptureStderr();
+    const fs::path late = dir / "late.png";
+    const int closed = Run({"--screenshot", late.string(), "--at", "100"}, [](Witness& w) {
+        if (w.GetTime().FrameCount() == 5) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    });
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(closed, 1);
+    EXPECT_FALSE(fs::exists(late));
+    EXPECT_NE(err.find("before the screenshot's time (--at 100): " + late.string() + " was not written"), std::string::npos) << err;
+    EXPECT_EQ(seen.steps, std::vector<std::string>{"quit"});
+}
+
+// In a window the ad stays until the player closes it; meanwhile presses go to the card alone.
+TEST_F(AppTest, WindowedAdCardTakesThePointerUntilItIsClosed) {
+    const OffscreenVideo video;
+    const fs::path config = dir / "fast-ads.ini";
+    std::ofstream(config) << "[ads]\ninit_delay = 0\nload_latency = 0\nrewarded_length = 5\n";
+    struct Story {
+        std::int64_t shownAt = -1;
+        bool stillShownAfterBackdropTap = false;
+        bool closedAfterCloseTap = false;
+        std::vector<std::int64_t> gameClicks;
+    };
+    static Story story;
+    story = Story{};
+    const auto click = [](engine::Vec2 at) {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = static_cast<int>(at.x);
+            e.button.y = static_cast<int>(at.y);
+            SDL_PushEvent(&e);
+        }
+    };
+    const auto everyFrame = [click](Witness& w) {
+        ShowAdWhenReady(w);
+        const std::int64_t frame = w.GetTime().FrameCount();
+        const bool shown = w.GetServices().ads->GetShownAd().has_value();
+        if (shown && story.shownAt < 0) {
+            story.shownAt = frame;
+            click({5, 5});  // on the backdrop, over the game's button
+        }
+        if (story.shownAt < 0) return;
+        const std::int64_t since = frame - story.shownAt;
+        if (since == 4) {
+            story.stillShownAfterBackdropTap = shown;
+            click(engine::LayoutAdCard(w.GetEngine().Extension<engine::Screen>().Size()).close.Center());
+        } else if (since == 8) {
+            story.closedAfterCloseTap = !shown;
+            click({5, 5});  // the card is gone: this one is the game's
+        } else if (since == 12) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+        }
+    };
+    const auto build = [](Engine& e) {
+        BuildTurningBackdrop(e);
+        e.Find("Canvas/Backdrop")->AddComponent<engine::Button>().AddListener(
+            [&e] { story.gameClicks.push_back(e.GetTime().FrameCount()); });
+    };
+    const int code = Run({"--config", config.string(), "--seconds", "5"}, everyFrame, build);
+    if (code == 1) GTEST_SKIP() << "SDL's offscreen video driver is not available here";
+    ASSERT_EQ(code, 0);
+    ASSERT_GE(story.shownAt, 0) << "the ad came on screen";
+    EXPECT_TRUE(story.stillShownAfterBackdropTap) << "a tap beside the panel closes nothing";
+    EXPECT_TRUE(story.closedAfterCloseTap) << "the close button closes a rewarded ad";
+    ASSERT_EQ(story.gameClicks.size(), 1u) << "only the tap after the card was gone reached the game";
+    EXPECT_GT(story.gameClicks[0], story.shownAt + 8);
 }
 
 }  // namespace

@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine/app/options.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using engine::AppOptions;
 using engine::ParseCommandLine;
@@ -17,7 +24,8 @@ std::variant<AppOptions, ParseExit> Parse(std::vector<std::string> args) {
 
 TEST(CommandLine, AcceptsEveryOption) {
     const auto parsed = Parse({"--headless", "--seconds", "10", "--seed", "42", "--save", "/tmp/s.db", "--analytics",
-                               "/tmp/a.jsonl", "--config", "/tmp/c.ini", "--script", "/tmp/play.txt"});
+                               "/tmp/a.jsonl", "--config", "/tmp/c.ini", "--script", "/tmp/play.txt", "--screenshot",
+                               "/tmp/shot.png", "--at", "2.5"});
     ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed));
     const auto& o = std::get<AppOptions>(parsed);
     EXPECT_TRUE(o.headless);
@@ -27,6 +35,8 @@ TEST(CommandLine, AcceptsEveryOption) {
     EXPECT_EQ(o.analyticsPath, "/tmp/a.jsonl");
     EXPECT_EQ(o.configPath, "/tmp/c.ini");
     EXPECT_EQ(o.scriptPath, "/tmp/play.txt");
+    EXPECT_EQ(o.screenshotPath, "/tmp/shot.png");
+    EXPECT_EQ(o.screenshotAt, 2.5);
 }
 
 TEST(CommandLine, DefaultsWithNoArguments) {
@@ -34,9 +44,44 @@ TEST(CommandLine, DefaultsWithNoArguments) {
     ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed));
     const auto& o = std::get<AppOptions>(parsed);
     EXPECT_FALSE(o.headless);
+    EXPECT_FALSE(o.seconds.has_value());
+    EXPECT_FALSE(o.EndSeconds().has_value()) << "a window plays until it is closed";
     EXPECT_FALSE(o.seed.has_value());
     EXPECT_FALSE(o.savePath.has_value());
     EXPECT_FALSE(o.scriptPath.has_value());
+    EXPECT_FALSE(o.screenshotPath.has_value());
+    EXPECT_FALSE(o.screenshotAt.has_value());
+}
+
+TEST(CommandLine, WhenTheRunEnds) {
+    struct Case {
+        std::vector<std::string> args;
+        std::optional<double> end;
+    };
+    const Case cases[] = {
+        {{"--headless"}, 60.0},
+        {{"--headless", "--seconds", "8"}, 8.0},
+        {{"--headless", "--seconds", "0"}, 0.0},
+        {{"--seconds", "3"}, 3.0},
+        {{}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = Parse(c.args);
+        ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed));
+        EXPECT_EQ(std::get<AppOptions>(parsed).EndSeconds(), c.end) << testing::PrintToString(c.args);
+    }
+}
+
+TEST(CommandLine, ScreenshotTimesWithinTheRun) {
+    const std::vector<std::vector<std::string>> good = {
+        {"--headless", "--seconds", "8", "--screenshot", "shot.png", "--at", "8"},
+        {"--headless", "--seconds", "8", "--screenshot", "shot.png", "--at", "0"},
+        {"--headless", "--screenshot", "shot.png", "--at", "60"},
+        {"--screenshot", "shot.png", "--at", "1000"},  // a window without --seconds has no end
+        {"--seconds", "3", "--screenshot", "shot.png", "--at", "2.99"},
+    };
+    for (const auto& args : good)
+        EXPECT_TRUE(std::holds_alternative<AppOptions>(Parse(args))) << testing::PrintToString(args);
 }
 
 TEST(CommandLine, BadArgumentsExitTwoWithTheUsage) {
@@ -44,22 +89,74 @@ TEST(CommandLine, BadArgumentsExitTwoWithTheUsage) {
         {"--bogus"},           {"--seconds"},          {"--seconds", "ten"}, {"--seconds", "-3"},
         {"--seed", "-1"},      {"--seed", "x"},        {"extra"},            {"--save", ""},
         {"--seconds", "inf"},  {"--headless=maybe"},   {"--seconds", "1e12"}, {"--script"},
-        {"--script", ""},
+        {"--script", ""},      {"--screenshot"},       {"--screenshot", ""}, {"--screenshot", "a.png", "--at"},
     };
     for (const auto& args : bad) {
         const auto parsed = Parse(args);
-        ASSERT_TRUE(std::holds_alternative<ParseExit>(parsed)) << args[0];
+        ASSERT_TRUE(std::holds_alternative<ParseExit>(parsed)) << testing::PrintToString(args);
         const auto& exit = std::get<ParseExit>(parsed);
         EXPECT_EQ(exit.exitCode, 2) << args[0];
         EXPECT_NE(exit.message.find("Usage"), std::string::npos) << exit.message;
     }
 }
 
-TEST(CommandLine, HelpExitsZero) {
+// The screenshot's checks, each with the first line of its message.
+class ScreenshotArguments : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("beamfall-options-" + std::to_string(::getpid()));
+        fs::create_directories(dir / "shots");
+        std::ofstream(dir / "file") << "x";
+    }
+    void TearDown() override { fs::remove_all(dir); }
+    fs::path dir;
+};
+
+TEST_F(ScreenshotArguments, ProblemsAreNamedExactly) {
+    const std::string shots = (dir / "shots").string();
+    const std::string shot = (dir / "shots" / "a.png").string();
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--headless", "--at", "2"}, "beamfall: --at needs --screenshot FILE: it says when that screenshot is taken"},
+        {{"--screenshot", shot, "--at", "-1"},
+         "beamfall: --at: \"-1\" is not a time: give the game time in seconds, 0 or more (for example 2.5)"},
+        {{"--screenshot", shot, "--at", "nan"},
+         "beamfall: --at: \"nan\" is not a time: give the game time in seconds, 0 or more (for example 2.5)"},
+        {{"--screenshot", shot, "--at", "inf"},
+         "beamfall: --at: \"inf\" is not a time: give the game time in seconds, 0 or more (for example 2.5)"},
+        {{"--screenshot", shot, "--at", "2s"},
+         "beamfall: --at: \"2s\" is not a time: give the game time in seconds, 0 or more (for example 2.5)"},
+        {{"--headless", "--seconds", "8", "--screenshot", shot, "--at", "8.5"},
+         "beamfall: --at 8.5 lies past the end of the run at 8 s (--seconds): the screenshot would never be taken"},
+        {{"--headless", "--screenshot", shot, "--at", "61"},
+         "beamfall: --at 61 lies past the end of the run at 60 s (--seconds, 60 by default when headless): the "
+         "screenshot would never be taken"},
+        {{"--seconds", "3", "--screenshot", shot, "--at", "4"},
+         "beamfall: --at 4 lies past the end of the run at 3 s (--seconds): the screenshot would never be taken"},
+        {{"--headless", "--screenshot", (dir / "none" / "a.png").string()},
+         "beamfall: --screenshot: the folder " + (dir / "none").string() + " does not exist"},
+        {{"--headless", "--screenshot", shots}, "beamfall: --screenshot: " + shots + " is a folder: name the PNG file to write"},
+        {{"--headless", "--screenshot", (dir / "file" / "a.png").string()},
+         "beamfall: --screenshot: " + (dir / "file").string() + " is not a folder"},
+    };
+    for (const auto& [args, message] : cases) {
+        const auto parsed = Parse(args);
+        ASSERT_TRUE(std::holds_alternative<ParseExit>(parsed)) << message;
+        const auto& exit = std::get<ParseExit>(parsed);
+        EXPECT_EQ(exit.exitCode, 2) << message;
+        EXPECT_EQ(exit.message.substr(0, exit.message.find('\n')), message);
+        EXPECT_NE(exit.message.find("Usage"), std::string::npos) << exit.message;
+    }
+    EXPECT_TRUE(std::holds_alternative<AppOptions>(Parse({"--headless", "--screenshot", shot})));
+    EXPECT_TRUE(std::holds_alternative<AppOptions>(Parse({"--headless", "--screenshot", "in-the-working-dir.png"})));
+}
+
+TEST(CommandLine, HelpExitsZeroAndNamesEveryOption) {
     const auto parsed = Parse({"--help"});
     ASSERT_TRUE(std::holds_alternative<ParseExit>(parsed));
     EXPECT_EQ(std::get<ParseExit>(parsed).exitCode, 0);
-    EXPECT_NE(std::get<ParseExit>(parsed).message.find("--headless"), std::string::npos);
+    for (const char* option : {"--headless", "--seconds", "--seed", "--save", "--analytics", "--config", "--screenshot",
+                               "--at", "--script"})
+        EXPECT_NE(std::get<ParseExit>(parsed).message.find(option), std::string::npos) << option;
 }
 
 }  // namespace

@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "engine/input/script.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -54,31 +59,69 @@ TEST(ScriptParse, ActionsCommentsAndOrder) {
     EXPECT_TRUE(Parse("# only comments\n\n").actions.empty());
 }
 
+TEST(ScriptParse, ScreenshotTakesTheRestOfTheLineAsItsFile) {
+    const Script script = Parse("2.5 screenshot shots/field one.png   # the crowded field\n0 screenshot a.png\n");
+    ASSERT_EQ(script.actions.size(), 2u);
+    EXPECT_EQ(script.actions[0].verb, ScriptVerb::Screenshot);
+    EXPECT_EQ(script.actions[0].path, "a.png");
+    EXPECT_EQ(script.actions[1].path, "shots/field one.png");
+    EXPECT_EQ(script.actions[1].time, 2.5);
+}
+
 TEST(ScriptParse, BadLinesNameTheFileTheLineAndTheProblem) {
-    const std::pair<const char*, const char*> cases[] = {
-        {"1 touch 5 5\nsoon press Canvas/A\n", "play.txt:2: \"soon\" is not a time"},
-        {"-1 touch 5 5\n", "play.txt:1: \"-1\" is not a time"},
-        {"nan touch 5 5\n", "play.txt:1: \"nan\" is not a time"},
-        {"# c\n2\n", "play.txt:2: the time needs an action"},
-        {"1 tap 5 5\n", "play.txt:1: unknown action \"tap\""},
-        {"1 screenshot shot.png\n", "play.txt:1: unknown action \"screenshot\""},
-        {"1 press\n", "play.txt:1: press needs the path"},
-        {"1 press   # nothing\n", "play.txt:1: press needs the path"},
-        {"1 touch 5\n", "play.txt:1: touch takes a screen point"},
-        {"1 touch 5 6 7\n", "play.txt:1: touch takes a screen point"},
+    const std::string actions = "press PATH, touch X Y, drag X1 Y1 X2 Y2 SECONDS or screenshot FILE";
+    const std::pair<std::string, std::string> cases[] = {
+        {"1 touch 5 5\nsoon press Canvas/A\n",
+         "play.txt:2: \"soon\" is not a time: start the line with the game time in seconds (for example 1.5)"},
+        {"-1 touch 5 5\n", "play.txt:1: \"-1\" is not a time: start the line with the game time in seconds (for example 1.5)"},
+        {"nan touch 5 5\n", "play.txt:1: \"nan\" is not a time: start the line with the game time in seconds (for example 1.5)"},
+        {"# c\n2\n", "play.txt:2: the time needs an action after it: " + actions},
+        {"1 tap 5 5\n", "play.txt:1: unknown action \"tap\": use " + actions},
+        {"1 Screenshot a.png\n", "play.txt:1: unknown action \"Screenshot\": use " + actions},
+        {"1 press\n", "play.txt:1: press needs the path of an element, for example: 1.5 press Canvas/Strip/Next"},
+        {"1 press   # nothing\n", "play.txt:1: press needs the path of an element, for example: 1.5 press Canvas/Strip/Next"},
+        {"1 screenshot\n", "play.txt:1: screenshot needs the file to write, for example: 2.5 screenshot shots/field.png"},
+        {"1 screenshot  # later\n",
+         "play.txt:1: screenshot needs the file to write, for example: 2.5 screenshot shots/field.png"},
+        {"1 touch 5\n", "play.txt:1: touch takes a screen point: touch X Y"},
+        {"1 touch 5 6 7\n", "play.txt:1: touch takes a screen point: touch X Y"},
         {"1 touch five 6\n", "play.txt:1: \"five\" is not a number"},
-        {"1 drag 1 2 3 4\n", "play.txt:1: drag takes two screen points and a duration"},
+        {"1 drag 1 2 3 4\n", "play.txt:1: drag takes two screen points and a duration: drag X1 Y1 X2 Y2 SECONDS"},
         {"1 drag 1 2 3 4 -0.5\n", "play.txt:1: a drag cannot last a negative time"},
         {"1 drag 1 2 3 inf 1\n", "play.txt:1: \"inf\" is not a number"},
     };
     for (const auto& [text, message] : cases) {
         const auto parsed = engine::ParseScript(text, "play.txt");
         ASSERT_TRUE(std::holds_alternative<ScriptError>(parsed)) << text;
-        EXPECT_EQ(std::get<ScriptError>(parsed).Text().rfind(message, 0), 0u) << std::get<ScriptError>(parsed).Text();
+        EXPECT_EQ(std::get<ScriptError>(parsed).Text(), message);
     }
     const auto missing = engine::LoadScript("/nonexistent/play.txt");
     ASSERT_TRUE(std::holds_alternative<ScriptError>(missing));
     EXPECT_EQ(std::get<ScriptError>(missing).Text().rfind("/nonexistent/play.txt: cannot read", 0), 0u);
+}
+
+// A screenshot whose file could never be written stops the script when it is loaded, naming the
+// first such line of the file (not of the sorted actions).
+TEST(ScriptLoad, ScreenshotFoldersMustExist) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("beamfall-script-load-" + std::to_string(::getpid()));
+    fs::create_directories(dir / "shots");
+    const fs::path file = dir / "play.txt";
+    const auto load = [&](const std::string& text) {
+        std::ofstream(file) << text;
+        return engine::LoadScript(file);
+    };
+    EXPECT_TRUE(std::holds_alternative<Script>(load("1 screenshot " + (dir / "shots" / "a.png").string() + "\n")));
+    const auto bad = load("1 screenshot " + (dir / "shots" / "a.png").string() + "\n9 screenshot " + (dir / "gone" / "b.png").string() +
+                          "\n2 screenshot " + (dir / "shots").string() + "\n");
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(bad));
+    EXPECT_EQ(std::get<ScriptError>(bad).Text(), file.string() + ":2: screenshot " + (dir / "gone" / "b.png").string() +
+                                                     ": the folder " + (dir / "gone").string() + " does not exist");
+    const auto folder = load("2 screenshot " + (dir / "shots").string() + "\n");
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(folder));
+    EXPECT_EQ(std::get<ScriptError>(folder).Text(), file.string() + ":1: screenshot " + (dir / "shots").string() + ": " +
+                                                        (dir / "shots").string() + " is a folder: name the PNG file to write");
+    fs::remove_all(dir);
 }
 
 // A scene with a panel holding an "Upgrade" button, a script runner and the input system.
@@ -93,13 +136,19 @@ public:
         button->AddListener([this] { clickFrames.push_back(f.engine.GetTime().FrameCount()); });
     }
     void Play(const std::string& text, int frames) {
-        // The runner goes before the input system, as in the app.
+        Start(text);
+        f.engine.RunFrames(frames);
+        f.engine.RemoveSystem(runner.get());
+    }
+    // Adds the runner (before the input system, as in the app) and leaves the frames to the test.
+    void Start(const std::string& text) {
         f.engine.RemoveSystem(&f.input);
         runner = std::make_unique<engine::ScriptRunner>(Parse(text), f.input);
         f.engine.AddSystem(runner.get());
         f.engine.AddSystem(&f.input);
-        f.engine.RunFrames(frames);
-        f.engine.RemoveSystem(runner.get());
+    }
+    ~ScriptPlay() {
+        if (runner) f.engine.RemoveSystem(runner.get());
     }
 
     InputFixture f;
@@ -166,6 +215,52 @@ TEST(ScriptRun, TouchAndDragReachTheWorldThroughThePicker) {
     EXPECT_EQ(seen[seen.size() - 2].pressPosition, (Vec2{100, 1000}));
     EXPECT_TRUE(play.runner->Finished());
     EXPECT_FALSE(f.input.IsDown(engine::ScriptRunner::kFirstPointerId + 1));
+}
+
+// Screenshots are only noted by the runner: the app takes them after the frame they fall in.
+TEST(ScriptRun, ScreenshotsAreDueAfterTheFrameOfTheirTime) {
+    ScriptPlay play;
+    play.Start("0.5 screenshot b.png\n0.2 touch 5 5\n0.5 screenshot a.png\n");
+    EXPECT_TRUE(play.runner->HasScreenshots());
+    play.f.engine.RunFrames(29);
+    EXPECT_TRUE(play.runner->TakeDueScreenshots().empty()) << "0.5 s is frame 30";
+    EXPECT_FALSE(play.runner->Finished());
+    play.f.engine.RunFrame();
+    EXPECT_FALSE(play.runner->Finished()) << "a shot not yet taken is still to do";
+    const auto due = play.runner->TakeDueScreenshots();
+    ASSERT_EQ(due.size(), 2u);
+    EXPECT_EQ(due[0].file, "b.png");
+    EXPECT_EQ(due[0].where, "play.txt:1");
+    EXPECT_EQ(due[1].file, "a.png");
+    EXPECT_EQ(due[1].where, "play.txt:3");
+    EXPECT_TRUE(play.runner->TakeDueScreenshots().empty()) << "each shot is handed out once";
+    EXPECT_TRUE(play.runner->Finished());
+
+    ScriptPlay plain;
+    plain.Start("0.1 touch 5 5\n");
+    EXPECT_FALSE(plain.runner->HasScreenshots());
+}
+
+// A gate in front of the input (the ad card) takes what it wants; the rest reaches the game.
+TEST(ScriptRun, PointerGateTakesEventsBeforeTheGame) {
+    ScriptPlay play;
+    std::vector<std::pair<engine::PointerAction, int>> seen;
+    bool taking = true;
+    play.Start("0.1 press Canvas/Upgrades/Upgrade\n0.2 drag 10 10 20 10 0.05\n0.5 press Canvas/Upgrades/Upgrade\n");
+    play.runner->SetPointerGate([&](engine::PointerAction action, int pointerId, Vec2) {
+        seen.emplace_back(action, pointerId);
+        return taking;
+    });
+    play.f.engine.RunFrames(20);
+    EXPECT_TRUE(play.clickFrames.empty()) << "the gate took the press";
+    ASSERT_GE(seen.size(), 4u);
+    EXPECT_EQ(seen[0], std::make_pair(engine::PointerAction::Down, engine::ScriptRunner::kFirstPointerId));
+    EXPECT_EQ(seen[1], std::make_pair(engine::PointerAction::Up, engine::ScriptRunner::kFirstPointerId));
+    EXPECT_EQ(seen.back(), std::make_pair(engine::PointerAction::Up, engine::ScriptRunner::kFirstPointerId + 1))
+        << "a drag's moves and lift pass the gate too";
+    taking = false;
+    play.f.engine.RunFrames(20);
+    EXPECT_EQ(play.clickFrames, (std::vector<std::int64_t>{30})) << "with the gate open the press reaches the button";
 }
 
 }  // namespace

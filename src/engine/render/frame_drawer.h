@@ -1,0 +1,58 @@
+#pragma once
+// The frame drawer: draws everything the engine holds as visible state (the world through the
+// main camera, the interface canvases, the overlay) with SDL2's 2D renderer, into the renderer's
+// current target. It works the same on the accelerated renderer of a window and on the software
+// renderer of an offscreen surface (screenshots, tests).
+//
+// One frame, in this order:
+//   background  a night-blue vertical gradient with faint field lines, over the whole output;
+//   world       only with a main camera (Camera::Main): every visible Renderer (SpriteRenderer,
+//               LineRenderer, ParticleSystem, TextMesh) sorted by sortingOrder, equal orders in
+//               tree order (roots in creation order, children in the order they were added);
+//               lights (Light::IsLit) as additive glows just above the background;
+//   interface   Canvas::InDrawOrder, each canvas's shown elements in tree order;
+//   overlay     CollectOverlay's boxes over everything, measured with the real font.
+//
+// Pictures. A sprite name is a file data/sprites/<name>.png when there is one; every other name
+// the game uses has a procedural picture made once at construction (docs/rendering.md lists
+// them and the palette). An unknown name draws a tinted rounded square and logs once.
+//
+// Cost. One walk of the object tree per frame collects what to draw into buffers that are kept
+// between frames (they grow to the busiest frame and stay); textures are made once. Texts go
+// through the text cache, so an unchanged text is not rendered again.
+
+#include <SDL.h>
+
+#include <filesystem>
+#include <memory>
+
+namespace engine {
+
+class Engine;
+class FontLibrary;
+class TextCache;
+
+class FrameDrawer {
+public:
+    // `renderer` and `fonts` must outlive the drawer. `dataDir`: the game's data folder; a
+    // picture data/sprites/<name>.png, when present, is the sprite <name>. Makes every texture.
+    FrameDrawer(SDL_Renderer* renderer, FontLibrary& fonts, std::filesystem::path dataDir);
+    ~FrameDrawer();
+    FrameDrawer(const FrameDrawer&) = delete;
+    FrameDrawer& operator=(const FrameDrawer&) = delete;
+
+    // Draws the engine's current state into the renderer's current target at its output size
+    // (see the top of this file). Does not present. Ends the text cache's frame once at its end.
+    // Call it between frames (not inside Engine::RunFrame's walks): it changes nothing.
+    void Draw(Engine& engine);
+
+    // The text cache all of this drawer's texts go through (its stats, caching on or off).
+    TextCache& Texts();
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

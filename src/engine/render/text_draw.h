@@ -1,0 +1,51 @@
+#pragma once
+// Drawing texts with SDL: interface texts (rich-text runs laid out in an element's rectangle),
+// world texts (numbers over balls, floating amounts) and the overlay's measure. Every glyph comes
+// from a TextCache texture, so a text that did not change is never rendered again; these
+// functions only place, tint and copy textures. They draw into the renderer's current target.
+
+#include <SDL.h>
+
+#include <functional>
+#include <string_view>
+
+#include "engine/core/math.h"
+#include "engine/ui/text.h"
+#include "engine/visual/rect.h"
+#include "engine/visual/text_mesh.h"
+
+namespace engine {
+
+class TextCache;
+
+// How an interface text is dressed. The default is a soft drop shadow (the look of the game's
+// labels: it lifts light text off busy pictures and disappears under dark text).
+struct TextDrawOptions {
+    float shadowAlpha = 0.35f;    // opacity of the black shadow (times the text's own); 0: no shadow
+    float shadowOffset = 0.06f;   // shadow offset down and right, in font sizes (at least one pixel)
+    int outlinePixels = 0;        // a black outline of this many screen pixels instead (0: none)
+};
+
+// Draws an interface Text (engine/ui/text.h: its Runs() carry colour, size, bold and monospace
+// per run; '\n' breaks lines; words wrap to the rectangle's width; the nine TextAlignment values
+// place the block inside the rectangle). `rect` is the element's rectangle in screen pixels,
+// `scale` the canvas scale (screen pixels per canvas unit: run sizes are canvas units), `tint`
+// multiplies every run's colour (a button's tint, fades). A word wider than the rectangle keeps
+// its line and overflows it as the alignment says; lines below the rectangle are still drawn.
+void DrawText(SDL_Renderer* renderer, TextCache& cache, const Text& text, const Rect& rect, float scale, Color tint,
+              const TextDrawOptions& options = {});
+
+// Draws a world text block (engine/visual/text_mesh.h) whose anchor lands at `anchor` (screen
+// pixels) with one line `linePixels` tall on screen (the font's pixel size): each line placed by
+// `alignment` (which end of it sits at anchor.x), the block centred vertically on the anchor,
+// with a dark outline so it reads over any picture. Rendered at LadderSize(linePixels) and
+// scaled to the exact size, so a growing ball's number keeps one texture per rung.
+void DrawWorldText(SDL_Renderer* renderer, TextCache& cache, std::string_view text, Vec2 anchor, float linePixels,
+                   TextMeshAlignment alignment, Color color);
+
+// A measure function for CollectOverlay (engine/visual/overlay.h) that sizes with the real font
+// (regular face, no outline): what TextCache::Get(text, fontSize, false) makes is exactly this
+// size. `cache` must outlive the function.
+std::function<Vec2(std::string_view, int)> OverlayMeasure(TextCache& cache);
+
+}  // namespace engine

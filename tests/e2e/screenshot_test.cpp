@@ -1,0 +1,181 @@
+// Screenshots of the real game, headless (drawn offscreen with the software renderer): the shot
+// of a field at play shows balls, heroes and a beam where the Idle scene puts them, a shot of the
+// first wave still falling differs from it, and a script's screenshot is written too.
+//
+// No golden images: the look of the field is still changing, so the checks are features that
+// any look of this scene has. The Idle scene's camera shows the play plane 9 x 16 units around
+// the origin, so a world point (x, y) lands at screen pixel (540 + 120 x, 120 (8 - y)): the hero
+// line (y = -5.4) at row 1608, the balls' floor (y = -4.3) at row 1476.
+
+#include <gtest/gtest.h>
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <vector>
+
+#include "run_beamfall.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kHeroRow = 1608;
+constexpr int kBallFloorRow = 1476;
+// The first wave drops from near the top (y = 6, row 240); below this row it has not come yet
+// after a few frames. (Also below the stage banners in the middle of the screen, whose big bright
+// letters would pass for a ball's colour.)
+constexpr int kLowerFieldRow = 900;
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<SDL_Color> pixels;
+    [[nodiscard]] SDL_Color At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
+};
+
+std::optional<Picture> LoadPicture(const fs::path& file) {
+    SDL_Surface* loaded = IMG_Load(file.c_str());
+    if (loaded == nullptr) return std::nullopt;
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    if (rgba == nullptr) return std::nullopt;
+    Picture picture{rgba->w, rgba->h, {}};
+    picture.pixels.resize(static_cast<std::size_t>(rgba->w * rgba->h));
+    for (int y = 0; y < rgba->h; ++y) {
+        const auto* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
+        for (int x = 0; x < rgba->w; ++x)
+            picture.pixels[static_cast<std::size_t>(y * rgba->w + x)] =
+                SDL_Color{row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]};
+    }
+    SDL_FreeSurface(rgba);
+    return picture;
+}
+
+// The regular laser's light blue (its beam, the regular hero's body): bright, blue well above red.
+bool LaserBlue(SDL_Color c) { return c.b > 190 && c.b > c.r + 70 && c.g > 90; }
+
+// A ball's tint (the scene's five ball colours and the key ball's gold): bright and saturated.
+bool BallColoured(SDL_Color c) {
+    const int high = std::max({c.r, c.g, c.b});
+    const int low = std::min({c.r, c.g, c.b});
+    return high > 150 && high - low > 70;
+}
+
+// True when some `size` x `size` square of rows [top, bottom) is at least `share` covered by
+// pixels that pass `test`: a blob, wider than any beam or spark.
+template <class Test>
+bool HasBlob(const Picture& p, int top, int bottom, int size, double share, Test test) {
+    // Summed-area table of the test over the band.
+    const int rows = bottom - top;
+    std::vector<int> sums(static_cast<std::size_t>((rows + 1) * (p.width + 1)), 0);
+    const auto at = [&](int y, int x) -> int& { return sums[static_cast<std::size_t>(y * (p.width + 1) + x)]; };
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < p.width; ++x)
+            at(y + 1, x + 1) = (test(p.At(x, top + y)) ? 1 : 0) + at(y, x + 1) + at(y + 1, x) - at(y, x);
+    const int need = static_cast<int>(share * size * size);
+    for (int y = 0; y + size <= rows; y += 4)
+        for (int x = 0; x + size <= p.width; x += 4)
+            if (at(y + size, x + size) - at(y, x + size) - at(y + size, x) + at(y, x) >= need) return true;
+    return false;
+}
+
+// The most rows of [top, bottom) that any one column (give or take a pixel) has passing `test`,
+// as a share of the band: a vertical beam comes near 1.
+template <class Test>
+double BestColumnShare(const Picture& p, int top, int bottom, Test test) {
+    double best = 0;
+    for (int x = 1; x + 1 < p.width; ++x) {
+        int hits = 0;
+        for (int y = top; y < bottom; ++y)
+            if (test(p.At(x - 1, y)) || test(p.At(x, y)) || test(p.At(x + 1, y))) ++hits;
+        best = std::max(best, static_cast<double>(hits) / (bottom - top));
+    }
+    return best;
+}
+
+class Screenshot : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("beamfall-shot-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        env = {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string()};
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    e2e::Outcome Play(std::vector<std::string> args) {
+        args.insert(args.end(), {"--headless", "--seed", "3", "--save", (dir / "s.db").string(), "--analytics",
+                                 (dir / "a.jsonl").string()});
+        return e2e::Run(args, dir, env);
+    }
+
+    fs::path dir;
+    std::vector<std::string> env;
+};
+
+TEST_F(Screenshot, FieldAtPlayShowsBallsHeroesAndTheirBeam) {
+    const fs::path shot = dir / "field.png";
+    const auto o = Play({"--seconds", "8", "--screenshot", shot.string()});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_NE(o.out.find("; screenshot written to " + shot.string()), std::string::npos) << o.out;
+    const auto field = LoadPicture(shot);
+    ASSERT_TRUE(field) << IMG_GetError();
+    ASSERT_EQ(field->width, 1080);
+    ASSERT_EQ(field->height, 1920);
+
+    EXPECT_TRUE(HasBlob(*field, kLowerFieldRow, kBallFloorRow, 60, 0.8, BallColoured))
+        << "after 8 s balls have come down the field";
+    EXPECT_TRUE(HasBlob(*field, kHeroRow - 40, kHeroRow + 40, 24, 0.6, LaserBlue)) << "the regular hero stands on its line";
+    EXPECT_GT(BestColumnShare(*field, kBallFloorRow + 10, kHeroRow - 60, LaserBlue), 0.9)
+        << "the regular laser's beam rises from the hero through the band between it and the balls' floor";
+
+    // The first wave is still at the top of the field: the picture differs from the field at play.
+    const fs::path early = dir / "early.png";
+    const fs::path scripted = dir / "scripted.png";
+    std::ofstream(dir / "shots.txt") << "0.1 screenshot " << scripted.string() << "\n";
+    const auto o2 = Play({"--seconds", "0.2", "--screenshot", early.string(), "--at", "0.02", "--script",
+                          (dir / "shots.txt").string()});
+    ASSERT_EQ(o2.exitCode, 0) << o2.err;
+    EXPECT_NE(o2.out.find("screenshot written to " + early.string() + ", 1 screenshot of the script written"), std::string::npos)
+        << o2.out;
+    const auto before = LoadPicture(early);
+    ASSERT_TRUE(before) << IMG_GetError();
+    ASSERT_EQ(before->width, 1080);
+    EXPECT_FALSE(HasBlob(*before, kLowerFieldRow, kBallFloorRow, 60, 0.8, BallColoured)) << "no ball down the field yet";
+    EXPECT_TRUE(HasBlob(*before, 0, kLowerFieldRow, 60, 0.8, BallColoured)) << "the first wave near the top";
+    EXPECT_TRUE(HasBlob(*before, kHeroRow - 40, kHeroRow + 40, 24, 0.6, LaserBlue)) << "the hero is there from the start";
+    std::size_t differing = 0;
+    for (std::size_t i = 0; i < field->pixels.size(); ++i) {
+        const SDL_Color a = field->pixels[i], b = before->pixels[i];
+        if (std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60) ++differing;
+    }
+    EXPECT_GT(differing, field->pixels.size() / 100) << "at least 1% of the pixels changed";
+    const auto script = LoadPicture(scripted);
+    ASSERT_TRUE(script) << "the script's screenshot: " << IMG_GetError();
+    EXPECT_EQ(script->width, 1080);
+    EXPECT_EQ(script->height, 1920);
+}
+
+// Checks that need no drawing at all stop the run before it starts.
+TEST_F(Screenshot, ImpossibleShotsStopTheRunWithExitTwo) {
+    std::ofstream(dir / "bad.txt") << "0.1 screenshot " << (dir / "missing" / "x.png").string() << "\n";
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--at", "1"}, "--at needs --screenshot FILE"},
+        {{"--seconds", "2", "--screenshot", (dir / "x.png").string(), "--at", "3"}, "--at 3 lies past the end of the run"},
+        {{"--screenshot", (dir / "missing" / "x.png").string()}, "the folder " + (dir / "missing").string() + " does not exist"},
+        {{"--script", (dir / "bad.txt").string()}, (dir / "bad.txt").string() + ":1: screenshot "},
+    };
+    for (const auto& [args, message] : cases) {
+        const auto o = Play(args);
+        EXPECT_EQ(o.exitCode, 2) << message;
+        EXPECT_NE(o.err.find(message), std::string::npos) << o.err;
+        EXPECT_FALSE(fs::exists(dir / "s.db")) << "nothing ran: " << message;
+    }
+}
+
+}  // namespace

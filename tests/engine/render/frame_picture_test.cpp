@@ -1,0 +1,133 @@
+// Screenshots of a drawn frame, and the built-in looks every sprite name starts with.
+
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "engine/render/png.h"
+#include "engine/render/sprite_looks.h"
+#include "engine/visual/line_renderer.h"
+#include "engine/visual/sprite_renderer.h"
+#include "frame_fixture.h"
+
+namespace {
+
+using frame_test::Rgb;
+
+class FramePictureTest : public frame_test::FrameTest {};
+
+TEST_F(FramePictureTest, AScreenshotReadsBackWithTheSamePixels) {
+    AddCamera();
+    auto& sprite = engine_.CreateObject("Ball").AddComponent<engine::SpriteRenderer>();
+    sprite.sprite = engine::Sprite{"ball"};
+    sprite.color = {1, 0.5f, 0.2f, 1};
+    auto& line = engine_.CreateObject("Beam").AddComponent<engine::LineRenderer>();
+    line.SetPosition(0, {-2, -4, 0});
+    line.SetPosition(1, {1, 4, 0});
+    line.widthMultiplier = 0.2f;
+    line.materials = {engine::Material("laser_blue")};
+    Draw();
+    const std::filesystem::path file = dataDir_ / "shot.png";
+    std::string error;
+    ASSERT_TRUE(engine::SaveScreenshot(renderer_, file, error)) << error;
+    EXPECT_FALSE(std::filesystem::exists(dataDir_ / "shot.png.part"));
+
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    ASSERT_NE(loaded, nullptr) << IMG_GetError();
+    SDL_Surface* read = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(loaded);
+    ASSERT_NE(read, nullptr);
+    ASSERT_EQ(read->w, kWidth);
+    ASSERT_EQ(read->h, kHeight);
+    int different = 0;
+    for (int y = 0; y < kHeight; ++y)
+        for (int x = 0; x < kWidth; ++x) {
+            const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(read->pixels) + y * read->pitch);
+            Uint8 r, g, b;
+            SDL_GetRGB(row[x], read->format, &r, &g, &b);
+            const Rgb drawn = At(x, y);
+            if (drawn.r != r || drawn.g != g || drawn.b != b) ++different;
+        }
+    SDL_FreeSurface(read);
+    EXPECT_EQ(different, 0);
+}
+
+TEST_F(FramePictureTest, AScreenshotThatCannotBeWrittenSaysWhyAndLeavesNoFile) {
+    Draw();
+    struct Case {
+        const char* name;
+        std::filesystem::path file;
+        const char* says;
+    };
+    std::filesystem::create_directories(dataDir_ / "folder");
+    std::ofstream(dataDir_ / "plain-file") << "x";
+    const Case cases[] = {
+        {"missing folder", dataDir_ / "no" / "such" / "shot.png", "does not exist"},
+        {"a folder as the name", dataDir_ / "folder", "name a PNG file"},
+        {"under a plain file", dataDir_ / "plain-file" / "shot.png", "is not a folder"},
+        {"empty name", std::filesystem::path(), "name a PNG file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        EXPECT_FALSE(engine::SaveScreenshot(renderer_, c.file, error));
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+        EXPECT_NE(error.find("screenshot"), std::string::npos) << error;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dataDir_ / "no"));
+    std::string error;
+    EXPECT_FALSE(engine::SaveScreenshot(nullptr, dataDir_ / "shot.png", error));
+    EXPECT_FALSE(error.empty());
+}
+
+TEST_F(FramePictureTest, AFailedScreenshotKeepsTheEarlierFile) {
+    Draw();
+    const std::filesystem::path file = dataDir_ / "shot.png";
+    std::string error;
+    ASSERT_TRUE(engine::SaveScreenshot(renderer_, file, error)) << error;
+    const auto before = std::filesystem::file_size(file);
+    // The partial file's name is taken by a folder: the write fails before touching the shot.
+    std::filesystem::create_directories(dataDir_ / "shot.png.part" / "blocker");
+    EXPECT_FALSE(engine::SaveScreenshot(renderer_, file, error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(std::filesystem::file_size(file), before);
+    SDL_Surface* loaded = IMG_Load(file.string().c_str());
+    EXPECT_NE(loaded, nullptr) << "still a whole picture";
+    SDL_FreeSurface(loaded);
+}
+
+// Every built-in look is a real picture: something drawn, smooth (partly covered) edges, a
+// clear margin so neighbours in a filtered draw never bleed in.
+TEST(SpriteLooks, EveryNameHasASmoothPictureOfAUsableSize) {
+    using engine::render_detail::LookNames;
+    using engine::render_detail::MakeLook;
+    for (std::string_view name : LookNames()) {
+        SCOPED_TRACE(std::string(name));
+        const auto picture = MakeLook(name);
+        ASSERT_TRUE(picture.has_value());
+        EXPECT_GE(std::min(picture->width, picture->height), 32);
+        EXPECT_LE(std::max(picture->width, picture->height), 256);
+        int covered = 0, partial = 0;
+        for (int y = 0; y < picture->height; ++y)
+            for (int x = 0; x < picture->width; ++x) {
+                const std::uint8_t a = picture->At(x, y)[3];
+                covered += a > 128 ? 1 : 0;
+                partial += a > 0 && a < 255 ? 1 : 0;
+            }
+        EXPECT_GT(covered + partial, picture->width * picture->height / 50) << "something is drawn";
+        if (name == "wall") continue;  // a panel from edge to edge, to stretch along any wall
+        EXPECT_GT(partial, 0) << "edges are soft, not jagged";
+        EXPECT_LT(picture->At(0, 0)[3], 8) << "the corner pixel is clear";
+    }
+    EXPECT_FALSE(MakeLook("no_such_look").has_value());
+}
+
+TEST(SpriteLooks, EveryNameTheFieldUsesHasALook) {
+    for (const char* name : {"ball", "coin", "diamond", "hero_regular", "hero_crit", "hero_splash", "hero_blaster",
+                             "hero_charger", "glow", "nuke", "bullet", "wall", "collector", "funnel", "key", "boom",
+                             "hand", "spark", "confetti", "ring", "rounded", "pill", "circle", "lock", "skull", "star"}) {
+        EXPECT_TRUE(engine::render_detail::MakeLook(name).has_value()) << name;
+    }
+}
+
+}  // namespace

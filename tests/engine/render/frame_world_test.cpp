@@ -1,0 +1,340 @@
+// The world through the main camera: sprites where the camera projects them, in sorting order,
+// hidden things not at all; beams, particles, world texts and lights.
+
+#include <cmath>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/render/text_cache.h"
+#include "engine/visual/light.h"
+#include "engine/visual/line_renderer.h"
+#include "engine/visual/particle_system.h"
+#include "engine/visual/sprite_renderer.h"
+#include "engine/visual/text_mesh.h"
+#include "frame_fixture.h"
+#include "support/log_capture.h"
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::SpriteRenderer;
+using engine::Vec2;
+using engine::Vec3;
+using frame_test::Rgb;
+
+constexpr Color kRed{1, 0, 0, 1};
+constexpr Color kGreen{0, 1, 0, 1};
+
+class FrameWorldTest : public frame_test::FrameTest {
+protected:
+    SpriteRenderer& AddSprite(const std::string& name, Vec3 position, Vec2 size, Color color, std::string sprite = "circle") {
+        GameObject& object = engine_.CreateObject(name);
+        object.SetPosition(position);
+        auto& renderer = object.AddComponent<SpriteRenderer>();
+        renderer.sprite = engine::Sprite{std::move(sprite)};
+        renderer.size = size;
+        renderer.color = color;
+        return renderer;
+    }
+    [[nodiscard]] int RedPixels() const { return Find([](Rgb c) { return c.Reddish(); }).count; }
+};
+
+// A red square picture: its placement shows exactly where the quad lands.
+struct PlacementCase {
+    const char* name;
+    std::function<void(SpriteRenderer&)> arrange;
+    std::vector<Vec3> red;     // world points that must show red
+    std::vector<Vec3> notRed;  // and points that must not
+};
+
+TEST_F(FrameWorldTest, SpritesLandWhereTheCameraProjectsTheirTransform) {
+    const std::vector<PlacementCase> cases = {
+        {"upright", [](SpriteRenderer&) {}, {{1, 1, 0}, {0.2f, 0.2f, 0}, {1.8f, 1.8f, 0}}, {{-1, -1, 0}, {2.4f, 1, 0}, {1, 2.4f, 0}}},
+        {"moved and scaled by its object",
+         [](SpriteRenderer& s) {
+             s.Object().SetPosition({-1.5f, -2, 0});
+             s.Object().SetLocalScale(0.5f);
+         },
+         {{-1.5f, -2, 0}, {-1.1f, -1.6f, 0}},
+         {{1, 1, 0}, {-0.8f, -2, 0}}},
+        {"turned 45 degrees in the plane: a bar along the diagonal",
+         [](SpriteRenderer& s) {
+             s.size = {4.0f, 0.4f};
+             s.Object().SetRotation(engine::EulerDegrees({0, 0, 45}));
+         },
+         {{1 + 1.2f, 1 + 1.2f, 0}, {1 - 1.2f, 1 - 1.2f, 0}},
+         {{1 + 1.7f, 1, 0}, {1 - 1.7f, 1, 0}}},
+        {"under a scaled parent", [](SpriteRenderer& s) {
+             GameObject& parent = s.GetEngine().CreateObject("Parent");
+             parent.SetPosition({-1, 0, 0});
+             parent.SetLocalScale(2.0f);
+             s.Object().SetParent(&parent, false);
+             s.Object().SetLocalPosition({0, 0, 0});
+             s.size = {0.5f, 0.5f};
+         },
+         {{-1, 0, 0}, {-1.4f, 0.4f, 0}},
+         {{-1.7f, 0, 0}, {1, 1, 0}}},
+    };
+    WriteSprite("square", 8, 8, [](int, int) { return SDL_Color{255, 0, 0, 255}; });
+    for (const PlacementCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (GameObject* root : engine_.Roots()) engine_.Destroy(*root);
+        engine_.RunFrame();
+        AddCamera();
+        SpriteRenderer& sprite = AddSprite("Sprite", {1, 1, 0}, {2, 2}, {1, 1, 1, 1}, "square");
+        c.arrange(sprite);
+        Draw();
+        for (Vec3 p : c.red) EXPECT_TRUE(AtWorld(p).Reddish()) << "at " << p.x << ", " << p.y;
+        for (Vec3 p : c.notRed) EXPECT_FALSE(AtWorld(p).Reddish()) << "at " << p.x << ", " << p.y;
+    }
+}
+
+TEST_F(FrameWorldTest, FlipXMirrorsThePicture) {
+    // Left half red, right half green.
+    WriteSprite("halves", 16, 16, [](int x, int) { return x < 8 ? SDL_Color{255, 0, 0, 255} : SDL_Color{0, 255, 0, 255}; });
+    AddCamera();
+    SpriteRenderer& sprite = AddSprite("Sprite", {0, 0, 0}, {4, 2}, {1, 1, 1, 1}, "halves");
+    Draw();
+    EXPECT_TRUE(AtWorld({-1, 0, 0}).Reddish());
+    EXPECT_TRUE(AtWorld({1, 0, 0}).Greenish());
+    sprite.flipX = true;
+    Draw();
+    EXPECT_TRUE(AtWorld({-1, 0, 0}).Greenish());
+    EXPECT_TRUE(AtWorld({1, 0, 0}).Reddish());
+}
+
+TEST_F(FrameWorldTest, HigherSortingOrderCoversLowerAndEqualOrdersKeepCreationOrder) {
+    AddCamera();
+    SpriteRenderer& red = AddSprite("Red", {0, 0, 0}, {2, 2}, kRed);
+    SpriteRenderer& green = AddSprite("Green", {0.5f, 0, 0}, {2, 2}, kGreen);
+    Draw();
+    EXPECT_TRUE(AtWorld({0.2f, 0, 0}).Greenish()) << "equal orders: the later-made draws on top";
+    red.sortingOrder = 1;
+    Draw();
+    EXPECT_TRUE(AtWorld({0.2f, 0, 0}).Reddish());
+    green.sortingOrder = 2;
+    Draw();
+    EXPECT_TRUE(AtWorld({0.2f, 0, 0}).Greenish());
+}
+
+TEST_F(FrameWorldTest, NothingOfTheWorldShowsWhenHiddenOrWithoutACamera) {
+    struct Case {
+        const char* name;
+        std::function<void(engine::Engine&, SpriteRenderer&, engine::Camera&)> hide;
+    };
+    const std::vector<Case> cases = {
+        {"shown (the control case)", nullptr},
+        {"renderer disabled", [](engine::Engine&, SpriteRenderer& s, engine::Camera&) { s.enabled = false; }},
+        {"object inactive", [](engine::Engine&, SpriteRenderer& s, engine::Camera&) { s.Object().SetActive(false); }},
+        {"parent inactive",
+         [](engine::Engine& e, SpriteRenderer& s, engine::Camera&) {
+             GameObject& parent = e.CreateObject("Parent");
+             s.Object().SetParent(&parent);
+             parent.SetActive(false);
+         }},
+        {"object being destroyed", [](engine::Engine& e, SpriteRenderer& s, engine::Camera&) { e.Destroy(s.Object()); }},
+        {"transparent colour", [](engine::Engine&, SpriteRenderer& s, engine::Camera&) { s.color.a = 0; }},
+        {"no usable camera", [](engine::Engine&, SpriteRenderer&, engine::Camera& c) { c.enabled = false; }},
+        {"behind the camera", [](engine::Engine&, SpriteRenderer& s, engine::Camera&) { s.Object().SetPosition({0, 0, -20}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::Engine engine;
+        engine.Extension<engine::Screen>().SetSize(kWidth, kHeight);
+        GameObject& cameraObject = engine.CreateObject("Main Camera");
+        cameraObject.SetPosition({0, 0, -10});
+        auto& camera = cameraObject.AddComponent<engine::Camera>();
+        GameObject& object = engine.CreateObject("Sprite");
+        auto& sprite = object.AddComponent<SpriteRenderer>();
+        sprite.size = {3, 3};
+        sprite.color = kRed;
+        if (c.hide) c.hide(engine, sprite, camera);
+        Drawer().Draw(engine);
+        if (c.hide) {
+            EXPECT_EQ(RedPixels(), 0);
+        } else {
+            EXPECT_GT(RedPixels(), 20000);
+        }
+    }
+}
+
+TEST_F(FrameWorldTest, ABeamCarriesItsGradientAlongItsLine) {
+    AddCamera();
+    for (const char* material : {"laser_red", "plain"}) {
+        SCOPED_TRACE(material);
+        GameObject& object = engine_.CreateObject("Beam");
+        auto& line = object.AddComponent<engine::LineRenderer>();
+        line.SetPosition(0, {0, -4, 0});
+        line.SetPosition(1, {0, 4, 0});
+        line.widthMultiplier = 0.3f;
+        line.colorGradient = engine::Gradient::Between({1, 0, 0, 1}, {0, 0, 1, 1});
+        line.materials = {engine::Material(material)};
+        Draw();
+        // Beside the middle line: a laser's core is white hot.
+        const Rgb start = AtWorld({0.1f, -3.5f, 0}), end = AtWorld({0.1f, 3.5f, 0}), middle = AtWorld({0.1f, 0, 0});
+        EXPECT_GT(start.r, 150);
+        EXPECT_GT(start.r, start.b + 100);
+        EXPECT_GT(end.b, 150);
+        EXPECT_GT(end.b, end.r + 100);
+        EXPECT_GT(middle.r, 60);
+        EXPECT_GT(middle.b, 60);
+        // Off the line (well outside its glow) only the backdrop shows.
+        EXPECT_LT(AtWorld({1.5f, 0, 0}).r, 40);
+        EXPECT_LT(AtWorld({-1.5f, 0, 0}).r, 40);
+        engine_.Destroy(object);
+        engine_.RunFrame();
+    }
+}
+
+TEST_F(FrameWorldTest, ALaserGlowsWiderThanAPlainStrip) {
+    AddCamera();
+    Draw();
+    const Rgb backdrop = At(kWidth / 2, kHeight / 2);
+    auto widthOf = [&](const char* material) {
+        GameObject& object = engine_.CreateObject("Line");
+        auto& line = object.AddComponent<engine::LineRenderer>();
+        line.SetPosition(0, {-4, 0, 0});
+        line.SetPosition(1, {4, 0, 0});
+        line.widthMultiplier = 0.4f;
+        line.colorGradient = engine::Gradient::Constant({0, 1, 0, 1});
+        line.materials = {engine::Material(material)};
+        Draw();
+        const frame_test::Ink ink = Find([&](Rgb c) { return c.g > backdrop.g + 30; }, kWidth / 2, 0, kWidth / 2 + 1, kHeight);
+        engine_.Destroy(object);
+        engine_.RunFrame();
+        return ink.maxY - ink.minY + 1;
+    };
+    const int plain = widthOf("plain"), laser = widthOf("laser_green");
+    const float expected = 0.4f * 55.4f;
+    EXPECT_NEAR(static_cast<float>(plain), expected, 3.0f);
+    EXPECT_GT(static_cast<float>(laser), expected * 1.3f);
+}
+
+TEST_F(FrameWorldTest, ParticlesShowWhereTheyAreInTheirColour) {
+    AddCamera();
+    for (const char* sprite : {"", "confetti", "spark", "star"}) {
+        SCOPED_TRACE(std::string("sprite '") + sprite + "'");
+        GameObject& object = engine_.CreateObject("Burst");
+        object.SetPosition({1, -2, 0});
+        auto& system = object.AddComponent<engine::ParticleSystem>(engine::ParticleSettings{
+            .looping = false, .emissionRate = 0, .burstCount = 40, .startLifetime = 2, .startSpeed = 0,
+            .startSize = 0.5f, .startColor = {1, 0.9f, 0.1f, 1}, .shapeRadius = 0.6f, .randomSeed = 7,
+            .sprite = engine::Sprite{sprite}});
+        ASSERT_EQ(system.ParticleCount(), 40u);
+        Draw();
+        auto yellow = [](Rgb c) { return c.r > 120 && c.g > 110 && c.b < 90; };
+        const Vec2 centre = ToScreen({1, -2, 0});
+        const int reach = static_cast<int>(1.2f * 55.4f);
+        const int near = Find(yellow, static_cast<int>(centre.x) - reach, static_cast<int>(centre.y) - reach,
+                              static_cast<int>(centre.x) + reach, static_cast<int>(centre.y) + reach).count;
+        EXPECT_GT(near, 150);
+        EXPECT_EQ(Find(yellow).count, near) << "no particle far from its system";
+        system.enabled = false;
+        Draw();
+        EXPECT_EQ(Find(yellow).count, 0) << "a disabled system hides its particles";
+        engine_.Destroy(object);
+        engine_.RunFrame();
+    }
+}
+
+TEST_F(FrameWorldTest, AWorldTextShowsAtItsAnchorInItsColour) {
+    AddCamera();
+    GameObject& object = engine_.CreateObject("Number");
+    object.SetPosition({-1, 2, 0});
+    auto& text = object.AddComponent<engine::TextMesh>();
+    text.text = "888";
+    text.color = {0.2f, 1, 0.2f, 1};
+    text.fontSize = 60;
+    text.worldUnitsPerPixel = 0.01f;  // 0.6 units: about 33 px a line
+    Draw();
+    const frame_test::Ink ink = Find([](Rgb c) { return c.Greenish(); });
+    ASSERT_GT(ink.count, 50);
+    const Vec2 anchor = ToScreen({-1, 2, 0});
+    EXPECT_NEAR((ink.minX + ink.maxX) * 0.5f, anchor.x, 4.0f);
+    EXPECT_NEAR((ink.minY + ink.maxY) * 0.5f, anchor.y, 6.0f);
+    EXPECT_NEAR(static_cast<float>(ink.maxY - ink.minY), 0.6f * 55.4f * 0.75f, 10.0f) << "digits fill most of a line";
+}
+
+TEST_F(FrameWorldTest, AWorldTextTallerThanTheScreenIsSkippedWithOneWarning) {
+    test_support::LogCapture log;
+    AddCamera();
+    GameObject& object = engine_.CreateObject("Ball");
+    object.SetLocalScale(127.5f);  // a text under a scaled-up object, forgotten to be scaled down
+    auto& text = object.AddComponent<engine::TextMesh>();
+    text.text = "12";
+    text.color = {0.2f, 1, 0.2f, 1};
+    Draw();
+    Draw();
+    EXPECT_EQ(Find([](Rgb c) { return c.Greenish(); }).count, 0);
+    EXPECT_EQ(log.Count("warning", {"world text", "Ball"}), 1) << log.All();
+}
+
+TEST_F(FrameWorldTest, ALitLightGlowsAroundItsObject) {
+    AddCamera();
+    Draw();
+    const Rgb dark = AtWorld({1, 1, 0});
+    GameObject& object = engine_.CreateObject("Lamp");
+    object.SetPosition({1, 1, 0});
+    auto& light = object.AddComponent<engine::Light>();
+    light.color = {1.0f, 0.6f, 0.2f, 1};
+    light.range = 1.5f;
+    Draw();
+    const Rgb lit = AtWorld({1, 1, 0});
+    EXPECT_GT(lit.r, dark.r + 120);
+    EXPECT_GT(lit.r, lit.b);
+    EXPECT_LT(AtWorld({-2, -2, 0}).r, dark.r + 10) << "outside its range";
+    light.enabled = false;
+    Draw();
+    EXPECT_LT(AtWorld({1, 1, 0}).r, dark.r + 10);
+}
+
+TEST_F(FrameWorldTest, PicturesComeFromTheSpritesFolderElseTheirBuiltInLook) {
+    WriteSprite("ball", 4, 4, [](int, int) { return SDL_Color{0, 255, 0, 255}; });
+    std::ofstream(dataDir_ / "sprites" / "coin.png") << "not a picture";
+    test_support::LogCapture log;
+    AddCamera();
+    AddSprite("Ball", {-1.5f, 0, 0}, {1.5f, 1.5f}, {1, 1, 1, 1}, "ball");
+    AddSprite("Coin", {1.5f, 0, 0}, {1.5f, 1.5f}, {1, 1, 1, 1}, "coin");
+    Draw();
+    EXPECT_TRUE(AtWorld({-1.5f, 0, 0}).Greenish()) << "the file replaces the built-in ball";
+    const Rgb coin = AtWorld({1.5f, -0.4f, 0});
+    EXPECT_GT(coin.r, 180) << "a bad file leaves the built-in gold coin";
+    EXPECT_GT(coin.g, 110);
+    EXPECT_LT(coin.b, 100);
+    EXPECT_EQ(log.Count("warning", {"coin.png"}), 1) << log.All();
+}
+
+TEST_F(FrameWorldTest, AnUnknownSpriteDrawsATintedSquareAndLogsOnce) {
+    test_support::LogCapture log;
+    AddCamera();
+    AddSprite("A", {-1, 0, 0}, {1.5f, 1.5f}, kRed, "no_such_look");
+    AddSprite("B", {1, 0, 0}, {1.5f, 1.5f}, kRed, "no_such_look");
+    Draw();
+    Draw();
+    EXPECT_TRUE(AtWorld({-1, 0, 0}).Reddish());
+    EXPECT_TRUE(AtWorld({1, 0.6f, 0}).Reddish()) << "square, not round: near the edge's middle";
+    EXPECT_EQ(log.Count("warning", {"no_such_look"}), 1) << log.All();
+}
+
+TEST_F(FrameWorldTest, AnUnchangedFrameRendersNoTextAgain) {
+    AddCamera();
+    for (int i = 0; i < 10; ++i) {
+        GameObject& object = engine_.CreateObject("Number");
+        object.SetPosition({-2.5f + 0.5f * static_cast<float>(i), 0, 0});
+        auto& text = object.AddComponent<engine::TextMesh>();
+        text.text = std::to_string(i * 111);
+        text.color = {1, 1, 1, 1};
+    }
+    Draw();
+    const auto first = Drawer().Texts().GetStats();
+    Draw();
+    const auto second = Drawer().Texts().GetStats();
+    EXPECT_GE(first.misses, 10u);
+    EXPECT_EQ(second.misses, first.misses);
+    EXPECT_GE(second.hits, first.hits + 10);
+}
+
+}  // namespace
