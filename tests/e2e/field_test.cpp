@@ -59,13 +59,7 @@ protected:
         }
         return out;
     }
-    void Plant(const std::string& key, int value) {
-        sqlite3* db = nullptr;
-        ASSERT_EQ(sqlite3_open((dir / "s.db").c_str(), &db), SQLITE_OK);
-        const std::string sql = "UPDATE kv SET value = " + std::to_string(value) + " WHERE key = '" + key + "'";
-        ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
-        sqlite3_close(db);
-    }
+    void Plant(const std::string& key, int value) { ASSERT_TRUE(e2e::PlantSaved(dir / "s.db", key, value)) << key; }
 
     fs::path dir;
     std::vector<std::string> env;

@@ -6,6 +6,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <sqlite3.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -20,6 +22,21 @@ struct Outcome {
     int exitCode = -1;  // -1 when it did not exit normally
     std::string out, err;
 };
+
+// Sets the saved integer `key` of the save file at `save` to `value`, as a player's progress would
+// have left it (the key must exist: run the game once first). False when the file cannot be written.
+inline bool PlantSaved(const std::filesystem::path& save, const std::string& key, int value) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(save.c_str(), &db) == SQLITE_OK;
+    sqlite3_stmt* statement = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "UPDATE kv SET value = ?1 WHERE key = ?2", -1, &statement, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_bind_int(statement, 1, value) == SQLITE_OK &&
+         sqlite3_bind_text(statement, 2, key.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+         sqlite3_step(statement) == SQLITE_DONE && sqlite3_changes(db) == 1;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return ok;
+}
 
 inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -18,6 +18,7 @@
 #include <optional>
 #include <vector>
 
+#include "support/picture.h"
 #include "run_beamfall.h"
 
 namespace fs = std::filesystem;
@@ -31,29 +32,8 @@ constexpr int kBallFloorRow = 1476;
 // letters would pass for a ball's colour.)
 constexpr int kLowerFieldRow = 900;
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<SDL_Color> pixels;
-    [[nodiscard]] SDL_Color At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-};
-
-std::optional<Picture> LoadPicture(const fs::path& file) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (loaded == nullptr) return std::nullopt;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) return std::nullopt;
-    Picture picture{rgba->w, rgba->h, {}};
-    picture.pixels.resize(static_cast<std::size_t>(rgba->w * rgba->h));
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x)
-            picture.pixels[static_cast<std::size_t>(y * rgba->w + x)] =
-                SDL_Color{row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]};
-    }
-    SDL_FreeSurface(rgba);
-    return picture;
-}
+using test_support::LoadPicture;
+using test_support::Picture;
 
 // The regular laser's light blue (its beam, the regular hero's body): bright, blue well above red.
 bool LaserBlue(SDL_Color c) { return c.b > 190 && c.b > c.r + 70 && c.g > 90; }
@@ -159,6 +139,43 @@ TEST_F(Screenshot, FieldAtPlayShowsBallsHeroesAndTheirBeam) {
     ASSERT_TRUE(script) << "the script's screenshot: " << IMG_GetError();
     EXPECT_EQ(script->width, 1080);
     EXPECT_EQ(script->height, 1920);
+}
+
+// The stage strip at the top, as the idle screen lays it out (docs/interface-layout.md): three
+// boxes centred on row 107, their white or grey frame about 6 pixels wide around a translucent look.
+struct StageBoxOnScreen {
+    int left, size;
+    [[nodiscard]] SDL_Color Frame(const Picture& p) const { return p.At(left + 5, 107); }  // inside the frame at any pulse
+    [[nodiscard]] SDL_Color Look(const Picture& p) const { return p.At(left + 30, 107 + size / 4); }
+};
+constexpr StageBoxOnScreen kPrevBox{500, 144}, kCurrentBox{664, 166}, kNextBox{850, 144};
+
+bool White(SDL_Color c) { return c.r > 225 && c.g > 225 && c.b > 225; }
+bool Grey(SDL_Color c) { return c.r > 100 && c.r < 160 && std::abs(c.r - c.g) < 12 && std::abs(c.g - c.b) < 12; }
+bool PlainLook(SDL_Color c) { return c.b > 180 && c.b > c.r + 60; }
+bool MiniBossLook(SDL_Color c) { return c.r > 180 && c.r > c.g + 70; }
+
+TEST_F(Screenshot, TheStripShowsTheStagesAsTheyStand) {
+    const fs::path fresh = dir / "fresh.png";
+    ASSERT_EQ(Play({"--seconds", "0.2", "--screenshot", fresh.string()}).exitCode, 0);
+    const auto first = LoadPicture(fresh);
+    ASSERT_TRUE(first) << IMG_GetError();
+    EXPECT_FALSE(White(kPrevBox.Frame(*first)) || Grey(kPrevBox.Frame(*first))) << "no box below stage 1";
+    EXPECT_TRUE(White(kCurrentBox.Frame(*first)));
+    EXPECT_TRUE(PlainLook(kCurrentBox.Look(*first)));
+    EXPECT_TRUE(Grey(kNextBox.Frame(*first))) << "stage 2 is not reached yet: locked";
+
+    // Back on stage 4 with stage 6 reached: stage 3 below is an unbeaten mini-boss stage.
+    ASSERT_TRUE(e2e::PlantSaved(dir / "s.db", "globalStage", 4));
+    ASSERT_TRUE(e2e::PlantSaved(dir / "s.db", "globalMaxStage", 6));
+    const fs::path later = dir / "later.png";
+    ASSERT_EQ(Play({"--seconds", "0.2", "--screenshot", later.string()}).exitCode, 0);
+    const auto back = LoadPicture(later);
+    ASSERT_TRUE(back) << IMG_GetError();
+    EXPECT_TRUE(White(kPrevBox.Frame(*back)));
+    EXPECT_TRUE(MiniBossLook(kPrevBox.Look(*back))) << "stage 3 wears the mini-boss look";
+    EXPECT_TRUE(PlainLook(kCurrentBox.Look(*back)));
+    EXPECT_TRUE(White(kNextBox.Frame(*back))) << "stage 5 was reached: open";
 }
 
 // Checks that need no drawing at all stop the run before it starts.

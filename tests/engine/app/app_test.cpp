@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/picture.h"
 #include "engine/ads/ad_network.h"
 #include "engine/app/app.h"
 #include "engine/app/lifecycle.h"
@@ -238,29 +239,8 @@ struct OffscreenVideo {
     }
 };
 
-struct Picture {
-    int width = 0, height = 0;
-    std::vector<SDL_Color> pixels;
-    [[nodiscard]] SDL_Color At(int x, int y) const { return pixels[static_cast<std::size_t>(y * width + x)]; }
-};
-
-// The PNG at `file` (IMG_Load), or nothing.
-std::optional<Picture> LoadPicture(const fs::path& file) {
-    SDL_Surface* loaded = IMG_Load(file.c_str());
-    if (loaded == nullptr) return std::nullopt;
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(loaded);
-    if (rgba == nullptr) return std::nullopt;
-    Picture picture{rgba->w, rgba->h, {}};
-    picture.pixels.resize(static_cast<std::size_t>(rgba->w * rgba->h));
-    for (int y = 0; y < rgba->h; ++y) {
-        const auto* row = static_cast<const Uint8*>(rgba->pixels) + static_cast<std::ptrdiff_t>(y) * rgba->pitch;
-        for (int x = 0; x < rgba->w; ++x)
-            picture.pixels[static_cast<std::size_t>(y * rgba->w + x)] = SDL_Color{row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]};
-    }
-    SDL_FreeSurface(rgba);
-    return picture;
-}
+using test_support::LoadPicture;
+using test_support::Picture;
 
 bool Reddish(SDL_Color c) { return c.r > 180 && c.g < 80 && c.b < 80; }
 bool Greenish(SDL_Color c) { return c.g > 180 && c.r < 80 && c.b < 80; }
@@ -426,16 +406,7 @@ TEST_F(AppTest, WindowedAdCardTakesThePointerUntilItIsClosed) {
     };
     static Story story;
     story = Story{};
-    const auto click = [](engine::Vec2 at) {
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.x = static_cast<int>(at.x);
-            e.button.y = static_cast<int>(at.y);
-            SDL_PushEvent(&e);
-        }
-    };
+    const auto click = [](engine::Vec2 at) { test_support::PushClick(at); };
     const auto everyFrame = [click](Witness& w) {
         ShowAdWhenReady(w);
         const std::int64_t frame = w.GetTime().FrameCount();

@@ -10,6 +10,7 @@
 
 #include <SDL2/SDL.h>
 
+#include "support/picture.h"
 #include "engine/app/app.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -38,14 +39,7 @@ public:
             gScreenSeen = GetEngine().Extension<engine::Screen>().Size();
             // The offscreen driver has no high-density scaling: window coordinates are pixels.
             const engine::Vec2 at = engine::ScreenRectOf(*GetEngine().Find("Canvas/Go"))->Center();
-            for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-                SDL_Event e{};
-                e.type = type;
-                e.button.button = SDL_BUTTON_LEFT;
-                e.button.x = static_cast<int>(at.x);
-                e.button.y = static_cast<int>(at.y);
-                SDL_PushEvent(&e);
-            }
+            test_support::PushClick(at);
         } else if (frame == 10) {
             SDL_Event quit{};
             quit.type = SDL_QUIT;
