@@ -314,7 +314,7 @@ void Engine::RunDestruction() {
             slot.object.reset();
         }
     }
-    CompactLiveList();
+    CompactStepLists();
 }
 
 void Engine::DestroyNow(GameObject& object, std::vector<GameObject*>& freed) {
@@ -340,7 +340,6 @@ void Engine::DestroyNow(GameObject& object, std::vector<GameObject*>& freed) {
 
 void Engine::FreeComponent(Component& component) {
     component.destroying_ = true;
-    componentsFreed_ = true;
     if (component.started_) freedComponents_.push_back(&component);
     for (RoutineId id : std::vector<RoutineId>(component.routines_)) DestroyRoutine(id);
     component.routines_.clear();
@@ -350,12 +349,8 @@ void Engine::FreeComponent(Component& component) {
     freeComponentSlots_.push_back(component.slot_);
 }
 
-void Engine::CompactLiveList() {
-    // Most frames free no component; walking every started one then would be wasted.
-    if (componentsFreed_) {
-        std::erase_if(live_, [](const Ref<Component>& ref) { return !ref.IsAlive(); });
-        componentsFreed_ = false;
-    }
+void Engine::CompactStepLists() {
+    // Only a batch that freed started components has anything to take out of the step lists.
     if (!freedComponents_.empty()) {
         // The freed objects' memory is gone but no component was made since, so their addresses
         // still name exactly them.
@@ -476,7 +471,6 @@ void Engine::RunStarts() {
                 continue;
             }
             component->started_ = true;
-            live_.push_back(ref);
             updaters_.push_back(component);
             physicsSteppers_.push_back(component);
             component->OnStart();

@@ -243,7 +243,7 @@ private:
     void DestroyRoutine(RoutineId id);
     void PerformSceneLoad(const std::string& name);
     void PushTimer(Timer timer);
-    void CompactLiveList();
+    void CompactStepLists();
     void WalkSteppers(std::vector<Component*>& list, bool Component::*skips, void (Component::*step)());
     [[nodiscard]] bool Runnable(const Component& component) const;
     template <class Step>
@@ -266,7 +266,6 @@ private:
     int batchDepth_ = 0;
     std::vector<Ref<Component>> pendingCreate_;
     std::vector<Ref<Component>> pendingStart_;
-    std::vector<Ref<Component>> live_;  // started components, in start order
     // The started components whose update / physics step is their own, in start order. A
     // component that keeps the default step leaves its list during the walk that finds it out;
     // freed components leave at the end of the destruction batch that frees them, so the walks
@@ -295,7 +294,6 @@ private:
     Signal<const std::string&, SceneLoadMode> sceneLoaded_;
     bool inFrame_ = false;
     bool loadingScene_ = false;
-    bool componentsFreed_ = false;  // the live list holds dead entries to drop
     std::unordered_map<std::type_index, std::shared_ptr<void>> extensions_;
     std::vector<std::shared_ptr<void>> extensionOrder_;  // released newest first
     bool tearingDown_ = false;

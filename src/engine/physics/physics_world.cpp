@@ -34,7 +34,7 @@ struct WorldSlot {
 // Box2D's ray cast and broad phase lose precision far out; no query of the play field goes this far.
 constexpr float kMaxQueryDistance = 1e5f;
 // The first leg of a ray cast (world units); see Raycast.
-constexpr float kFirstRayLeg = 4.0f;
+constexpr float kFirstRayLeg = 2.0f;
 
 template <class F>
 struct QueryWith final : b2QueryCallback {

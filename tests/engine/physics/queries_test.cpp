@@ -75,9 +75,10 @@ INSTANTIATE_TEST_SUITE_P(
         RayCase{"UpToBall", {0, 0}, kUp, 10, kAllLayers, QueryTriggers::Include, "Ball", {0, 4}, {0, -1}, 4},
         RayCase{"LongDirectionIsNormalised", {0, 0}, {0, 7}, 10, kAllLayers, QueryTriggers::Include, "Ball", {0, 4}, {0, -1}, 4},
         RayCase{"TooShort", {0, 0}, kUp, 3.9f, kAllLayers, QueryTriggers::Include, "none", {}, {}, 0},
-        // A cast runs in legs, the first 4 units long: a shape beyond it, across it, or at it.
+        // A cast runs in legs, the first 2 units long: a shape beyond it, across it, or at it.
         RayCase{"BeyondTheFirstLeg", {0, -2}, kUp, 10, kAllLayers, QueryTriggers::Include, "Ball", {0, 4}, {0, -1}, 6},
-        RayCase{"AcrossTheJoint", {0, 0.5f}, kUp, 10, kAllLayers, QueryTriggers::Include, "Ball", {0, 4}, {0, -1}, 3.5f},
+        RayCase{"AcrossTheJoint", {0, 2.5f}, kUp, 10, kAllLayers, QueryTriggers::Include, "Ball", {0, 4}, {0, -1}, 1.5f},
+        RayCase{"AtTheJoint", {0, 2}, kUp, 10, kAllLayers, QueryTriggers::Include, "Ball", {0, 4}, {0, -1}, 2},
         RayCase{"FarBeyondTheFirstLeg", {0, -40}, kUp, 100, kAllLayers, QueryTriggers::Include, "Ball", {0, 4}, {0, -1}, 44},
         RayCase{"GrazingOffCentre", {0.6f, 0}, kUp, 10, kAllLayers, QueryTriggers::Include, "Ball", {0.6f, 4.2f}, {0.6f, -0.8f}, 4.2f},
         RayCase{"RightToWall", {0, 0}, kRight, 10, kAllLayers, QueryTriggers::Include, "Wall", {4, 0}, {-1, 0}, 4},
