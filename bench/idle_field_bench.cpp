@@ -12,6 +12,7 @@
 
 #include "core/global.h"
 #include "engine/core/engine.h"
+#include "engine/core/layers.h"
 #include "engine/physics/physics_world.h"
 #include "engine/services/random.h"
 #include "field/rock.h"
@@ -97,6 +98,35 @@ void BM_IdleFrameCrowdedStage100000(benchmark::State& state) {
     state.counters["balls"] = static_cast<double>(game.engine.FindObjectsOfType<Rock>().size());
 }
 BENCHMARK(BM_IdleFrameCrowdedStage100000)->UseManualTime();
+
+// One beam's ray up the crowded field, and the point query every ray starts with.
+void BM_BeamRayCrowded(benchmark::State& state) {
+    Game game(kStage);
+    game.Crowd(kBalls);
+    game.engine.RunFrames(120);
+    const engine::PhysicsWorld& world = engine::PhysicsWorld::Of(game.engine);
+    float x = -3.0f;
+    for (auto _ : state) {
+        x = x > 3.0f ? -3.0f : x + 0.37f;
+        auto hit = world.Raycast(engine::Vec2{x, -5.1f}, engine::Vec2{0, 1}, 18.0f, engine::MaskOf(engine::kEnemiesLayer));
+        benchmark::DoNotOptimize(hit);
+    }
+}
+BENCHMARK(BM_BeamRayCrowded);
+
+void BM_PointQueryCrowded(benchmark::State& state) {
+    Game game(kStage);
+    game.Crowd(kBalls);
+    game.engine.RunFrames(120);
+    const engine::PhysicsWorld& world = engine::PhysicsWorld::Of(game.engine);
+    float x = -3.0f;
+    for (auto _ : state) {
+        x = x > 3.0f ? -3.0f : x + 0.37f;
+        auto* hit = world.OverlapPoint(engine::Vec2{x, -5.1f}, engine::MaskOf(engine::kEnemiesLayer));
+        benchmark::DoNotOptimize(hit);
+    }
+}
+BENCHMARK(BM_PointQueryCrowded);
 
 // Ten seconds of game time on a field the spawner keeps full (stage 100,001 is no mini-boss stage).
 void BM_HeadlessTenGameSecondsCrowded(benchmark::State& state) {

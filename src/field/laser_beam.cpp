@@ -92,7 +92,13 @@ void LaserBeam::RegHit(const engine::PhysicsHit& hit) {
     Player* owner = player.Get();
     if (owner == nullptr) return;
     engine::GameObject& target = hit.collider->Object();
-    target.GetComponents(targets_);
+    // The beam meets the same ball frame after frame: its targets are looked up again only when
+    // the beam meets another object or this one's components change.
+    if (!(targetsOf_ == target.Handle()) || targetsVersion_ != target.ComponentsVersion()) {
+        target.GetComponents(targets_);
+        targetsOf_ = target.Handle();
+        targetsVersion_ = target.ComponentsVersion();
+    }
     for (LaserTarget* laserTarget : targets_) {
         if (laserTarget->OnCooldown(owner->LaserName)) continue;
         const BigInteger dmg = owner->GetLaserDmg(target, laserTarget->ShowsDamage());

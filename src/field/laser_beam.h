@@ -61,5 +61,9 @@ public:
     void setLaserConfig(float width);
 
 private:
-    std::vector<LaserTarget*> targets_;  // RegHit's lookup, kept so a hit every frame allocates nothing
+    // RegHit's lookup: the LaserTargets of the object last hit, valid while that object lives and
+    // its components stay as they were.
+    std::vector<LaserTarget*> targets_;
+    engine::ObjectHandle targetsOf_;
+    std::uint32_t targetsVersion_ = 0;
 };

@@ -68,6 +68,23 @@ TEST_F(BeamHitTest, EveryTargetComponentOfTheObjectIsAskedOnItsOwn) {
     EXPECT_EQ(CountNamed("NormalNumber"), 1);
 }
 
+// The beam keeps the targets of the object it keeps meeting; a target joining or leaving that
+// object must still count from the next frame.
+TEST_F(BeamHitTest, ATargetJoiningOrLeavingTheHitObjectCountsAtOnce) {
+    SpawnHero("regular");
+    RecordingTarget& first = SpawnTarget({0.0f, 0.0f});
+    engine().RunFrames(2);
+    ASSERT_EQ(first.hits.size(), 2u);
+    RecordingTarget& joined = first.Object().AddComponent<RecordingTarget>();
+    engine().RunFrame();
+    EXPECT_EQ(first.hits.size(), 3u);
+    EXPECT_EQ(joined.hits.size(), 1u);
+    engine().Destroy(first);
+    engine().RunFrame();  // the hit of this frame goes to the one that stays
+    EXPECT_EQ(first.hits.size(), 3u);
+    EXPECT_EQ(joined.hits.size(), 2u);
+}
+
 TEST_F(BeamHitTest, ColliderWithoutBodyStopsTheLineButTakesNoHit) {
     Player& hero = SpawnHero("regular");
     engine::GameObject& wall = engine().CreateObject("Wall");

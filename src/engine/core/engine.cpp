@@ -231,6 +231,7 @@ void Engine::Destroy(GameObject& object, float delaySeconds) {
 void Engine::Destroy(Component& component) {
     if (component.destroying_) return;
     component.destroying_ = true;
+    ++component.Object().componentsVersion_;  // GetComponents leaves it out from now on
     componentDestroyQueue_.push_back(component.SelfRef());
 }
 

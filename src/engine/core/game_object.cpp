@@ -201,6 +201,7 @@ void GameObject::Attach(std::unique_ptr<Component> component) {
     assert(!destroying_ && "AddComponent: the object is being destroyed");
     Component& ref = *component;
     components_.push_back(std::move(component));
+    ++componentsVersion_;
     engine_->RegisterComponent(*this, ref);
 }
 

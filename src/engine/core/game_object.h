@@ -142,6 +142,9 @@ public:
         return out;
     }
     [[nodiscard]] const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+    // Changes whenever a component is added to this object or asked to be destroyed, so a lookup
+    // of its components (GetComponents) can be kept until the number moves.
+    [[nodiscard]] std::uint32_t ComponentsVersion() const { return componentsVersion_; }
 
 private:
     friend class Engine;
@@ -187,6 +190,7 @@ private:
     mutable Vec3 worldScale_{1, 1, 1};
     std::function<void(GameObject&, bool)> transformListener_;
     std::vector<std::unique_ptr<Component>> components_;
+    std::uint32_t componentsVersion_ = 0;
 };
 
 }  // namespace engine
