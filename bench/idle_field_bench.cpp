@@ -49,12 +49,19 @@ struct Game : test_support::GameFixture {
     }
 };
 
+// 100 balls of stage 100,000 dropped in rows over the field, two seconds after.
+std::unique_ptr<Game> SettledCrowd() {
+    auto game = std::make_unique<Game>(kStage);
+    game->Crowd(kBalls);
+    game->engine.RunFrames(120);
+    return game;
+}
+
 // Raw Box2D: a bare copy of the game's own world (every ball, hero, coin, projectile, wall and
 // zone, with the same layer filtering), stepped with no game code around it.
 void BM_RawBox2DStepOfTheSameBodies(benchmark::State& state) {
-    Game game(kStage);
-    game.Crowd(kBalls);
-    game.engine.RunFrames(120);
+    const auto crowd = SettledCrowd();
+    Game& game = *crowd;
     const engine::PhysicsWorld& world = engine::PhysicsWorld::Of(game.engine);
     const std::unique_ptr<b2World> raw = world.CloneBareWorld();
     for (auto _ : state) raw->Step(0.02f, 8, 3);
@@ -67,9 +74,8 @@ BENCHMARK(BM_RawBox2DStepOfTheSameBodies);
 // after each frame: both see the same machine load, so their ratio holds on a busy machine.
 void BM_IdleFrameCrowdedStage100000(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
-    Game game(kStage);
-    game.Crowd(kBalls);
-    game.engine.RunFrames(120);
+    const auto crowd = SettledCrowd();
+    Game& game = *crowd;
     const std::unique_ptr<b2World> raw = engine::PhysicsWorld::Of(game.engine).CloneBareWorld();
     double physics = 0, update = 0, routines = 0, frameTotal = 0, rawTotal = 0;
     for (auto _ : state) {
@@ -101,9 +107,8 @@ BENCHMARK(BM_IdleFrameCrowdedStage100000)->UseManualTime();
 
 // One beam's ray up the crowded field, and the point query every ray starts with.
 void BM_BeamRayCrowded(benchmark::State& state) {
-    Game game(kStage);
-    game.Crowd(kBalls);
-    game.engine.RunFrames(120);
+    const auto crowd = SettledCrowd();
+    Game& game = *crowd;
     const engine::PhysicsWorld& world = engine::PhysicsWorld::Of(game.engine);
     float x = -3.0f;
     for (auto _ : state) {
@@ -115,9 +120,8 @@ void BM_BeamRayCrowded(benchmark::State& state) {
 BENCHMARK(BM_BeamRayCrowded);
 
 void BM_PointQueryCrowded(benchmark::State& state) {
-    Game game(kStage);
-    game.Crowd(kBalls);
-    game.engine.RunFrames(120);
+    const auto crowd = SettledCrowd();
+    Game& game = *crowd;
     const engine::PhysicsWorld& world = engine::PhysicsWorld::Of(game.engine);
     float x = -3.0f;
     for (auto _ : state) {
