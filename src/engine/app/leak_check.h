@@ -3,8 +3,9 @@
 //
 // The system's graphics drivers, loaded by SDL when a window and renderer are made, keep one-time
 // allocations until the process ends and are unloaded before the leak check runs, so their
-// reports cannot be suppressed by name. Only the window's set-up runs under this; our own
-// allocations elsewhere stay checked.
+// reports cannot be suppressed by name. Only the window's set-up and, since the driver allocates
+// lazily, the making of the window's frame drawer and its first drawn and presented frame run
+// under this; our own allocations elsewhere (every later frame included) stay checked.
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
