@@ -68,20 +68,35 @@ TEST_F(BeamHitTest, EveryTargetComponentOfTheObjectIsAskedOnItsOwn) {
     EXPECT_EQ(CountNamed("NormalNumber"), 1);
 }
 
+// A target that also counts its hits outside itself, so they can be read after it is gone.
+class CountingTarget : public RecordingTarget {
+public:
+    int* counter = nullptr;
+    void TakeHit(const BigInteger& dmg, const std::string& laserName) override {
+        RecordingTarget::TakeHit(dmg, laserName);
+        if (counter != nullptr) ++*counter;
+    }
+};
+
 // The beam keeps the targets of the object it keeps meeting; a target joining or leaving that
 // object must still count from the next frame.
 TEST_F(BeamHitTest, ATargetJoiningOrLeavingTheHitObjectCountsAtOnce) {
     SpawnHero("regular");
-    RecordingTarget& first = SpawnTarget({0.0f, 0.0f});
+    RecordingTarget& ball = SpawnTarget({0.0f, 0.0f});
+    int leaverHits = 0;
+    CountingTarget& leaver = ball.Object().AddComponent<CountingTarget>();
+    leaver.counter = &leaverHits;
     engine().RunFrames(2);
-    ASSERT_EQ(first.hits.size(), 2u);
-    RecordingTarget& joined = first.Object().AddComponent<RecordingTarget>();
+    ASSERT_EQ(ball.hits.size(), 2u);
+    ASSERT_EQ(leaverHits, 2);
+    RecordingTarget& joined = ball.Object().AddComponent<RecordingTarget>();
     engine().RunFrame();
-    EXPECT_EQ(first.hits.size(), 3u);
+    EXPECT_EQ(ball.hits.size(), 3u);
     EXPECT_EQ(joined.hits.size(), 1u);
-    engine().Destroy(first);
-    engine().RunFrame();  // the hit of this frame goes to the one that stays
-    EXPECT_EQ(first.hits.size(), 3u);
+    engine().Destroy(leaver);
+    engine().RunFrame();  // the leaver is asked to go: this frame's hit passes it by
+    EXPECT_EQ(leaverHits, 3);
+    EXPECT_EQ(ball.hits.size(), 4u);
     EXPECT_EQ(joined.hits.size(), 2u);
 }
 
