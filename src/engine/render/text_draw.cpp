@@ -10,6 +10,37 @@
 namespace engine {
 namespace {
 
+// Copies `texture` to `dst`, or only the part of it that falls on the output. A text scaled far
+// past the screen (a huge size tag) would otherwise make the software renderer scale it whole,
+// into a temporary picture as large as the destination.
+void CopyVisible(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& dst) {
+    if (!std::isfinite(dst.x) || !std::isfinite(dst.y) || !std::isfinite(dst.w) || !std::isfinite(dst.h) ||
+        dst.w <= 0.0f || dst.h <= 0.0f)
+        return;
+    SDL_Rect viewport{};
+    SDL_RenderGetViewport(renderer, &viewport);
+    const float left = std::max(dst.x, 0.0f), top = std::max(dst.y, 0.0f);
+    const float right = std::min(dst.x + dst.w, static_cast<float>(viewport.w));
+    const float bottom = std::min(dst.y + dst.h, static_cast<float>(viewport.h));
+    if (right <= left || bottom <= top) return;
+    if (left == dst.x && top == dst.y && right == dst.x + dst.w && bottom == dst.y + dst.h) {
+        SDL_RenderCopyF(renderer, texture, nullptr, &dst);
+        return;
+    }
+    int width = 0, height = 0;
+    if (SDL_QueryTexture(texture, nullptr, nullptr, &width, &height) != 0 || width <= 0 || height <= 0) return;
+    const float perX = static_cast<float>(width) / dst.w, perY = static_cast<float>(height) / dst.h;
+    // Whole texels, and the destination of exactly those, so the visible part is not stretched.
+    const int x0 = std::clamp(static_cast<int>(std::floor((left - dst.x) * perX)), 0, width - 1);
+    const int y0 = std::clamp(static_cast<int>(std::floor((top - dst.y) * perY)), 0, height - 1);
+    const int x1 = std::clamp(static_cast<int>(std::ceil((right - dst.x) * perX)), x0 + 1, width);
+    const int y1 = std::clamp(static_cast<int>(std::ceil((bottom - dst.y) * perY)), y0 + 1, height);
+    const SDL_Rect source{x0, y0, x1 - x0, y1 - y0};
+    const SDL_FRect shown{dst.x + static_cast<float>(x0) / perX, dst.y + static_cast<float>(y0) / perY,
+                          static_cast<float>(x1 - x0) / perX, static_cast<float>(y1 - y0) / perY};
+    SDL_RenderCopyF(renderer, texture, &source, &shown);
+}
+
 // Under a sliver of a pixel, a line that measures a hair wider than the rectangle still fits
 // (measures of the pieces and of the whole line differ by kerning).
 constexpr float kFitSlack = 0.5f;
@@ -181,13 +212,13 @@ void Flush(SDL_Renderer* renderer, const std::vector<Quad>& quads, float shadowA
             dst.y += static_cast<float>(quad.shadowOffset);
             SDL_SetTextureColorMod(quad.texture, 0, 0, 0);
             SDL_SetTextureAlphaMod(quad.texture, alpha);
-            SDL_RenderCopyF(renderer, quad.texture, nullptr, &dst);
+            CopyVisible(renderer, quad.texture, dst);
         }
     }
     for (const Quad& quad : quads) {
         SDL_SetTextureColorMod(quad.texture, quad.color.r, quad.color.g, quad.color.b);
         SDL_SetTextureAlphaMod(quad.texture, quad.color.a);
-        SDL_RenderCopyF(renderer, quad.texture, nullptr, &quad.dst);
+        CopyVisible(renderer, quad.texture, quad.dst);
     }
 }
 
@@ -333,7 +364,7 @@ void DrawWorldText(SDL_Renderer* renderer, TextCache& cache, std::string_view te
                                 static_cast<float>(texture->height) * k};
             SDL_SetTextureColorMod(texture->texture, tint.r, tint.g, tint.b);
             SDL_SetTextureAlphaMod(texture->texture, tint.a);
-            SDL_RenderCopyF(renderer, texture->texture, nullptr, &dst);
+            CopyVisible(renderer, texture->texture, dst);
         }
         top += skip;
         start = end + 1;
