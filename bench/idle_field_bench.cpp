@@ -105,30 +105,31 @@ void BM_IdleFrameCrowdedStage100000(benchmark::State& state) {
 }
 BENCHMARK(BM_IdleFrameCrowdedStage100000)->UseManualTime();
 
-// One beam's ray up the crowded field, and the point query every ray starts with.
-void BM_BeamRayCrowded(benchmark::State& state) {
+// One query at a time from the hero line, stepping across the settled crowd.
+template <class Query>
+void QueryFromTheHeroLine(benchmark::State& state, Query query) {
     const auto crowd = SettledCrowd();
-    Game& game = *crowd;
-    const engine::PhysicsWorld& world = engine::PhysicsWorld::Of(game.engine);
+    const engine::PhysicsWorld& world = engine::PhysicsWorld::Of(crowd->engine);
     float x = -3.0f;
     for (auto _ : state) {
         x = x > 3.0f ? -3.0f : x + 0.37f;
-        auto hit = world.Raycast(engine::Vec2{x, -5.1f}, engine::Vec2{0, 1}, 18.0f, engine::MaskOf(engine::kEnemiesLayer));
-        benchmark::DoNotOptimize(hit);
+        auto found = query(world, engine::Vec2{x, -5.1f});
+        benchmark::DoNotOptimize(found);
     }
+}
+
+// One beam's ray up the crowded field, and the point query every ray starts with.
+void BM_BeamRayCrowded(benchmark::State& state) {
+    QueryFromTheHeroLine(state, [](const engine::PhysicsWorld& world, engine::Vec2 origin) {
+        return world.Raycast(origin, engine::Vec2{0, 1}, 18.0f, engine::MaskOf(engine::kEnemiesLayer));
+    });
 }
 BENCHMARK(BM_BeamRayCrowded);
 
 void BM_PointQueryCrowded(benchmark::State& state) {
-    const auto crowd = SettledCrowd();
-    Game& game = *crowd;
-    const engine::PhysicsWorld& world = engine::PhysicsWorld::Of(game.engine);
-    float x = -3.0f;
-    for (auto _ : state) {
-        x = x > 3.0f ? -3.0f : x + 0.37f;
-        auto* hit = world.OverlapPoint(engine::Vec2{x, -5.1f}, engine::MaskOf(engine::kEnemiesLayer));
-        benchmark::DoNotOptimize(hit);
-    }
+    QueryFromTheHeroLine(state, [](const engine::PhysicsWorld& world, engine::Vec2 origin) {
+        return world.OverlapPoint(origin, engine::MaskOf(engine::kEnemiesLayer));
+    });
 }
 BENCHMARK(BM_PointQueryCrowded);
 

@@ -15,6 +15,7 @@
 #include "engine/render/text_cache.h"
 #include "engine/services/random.h"
 #include "engine/visual/screen.h"
+#include "software_target.h"
 
 namespace {
 
@@ -211,18 +212,13 @@ class AdCardPixels : public ShownAdFixture {
 protected:
     void SetUp() override {
         std::string error;
-        fonts = engine::FontLibrary::Find(error);
-        if (!fonts) GTEST_SKIP() << "no font: " << error;
-        surface = SDL_CreateRGBSurfaceWithFormat(0, 1080, 1920, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(surface, nullptr) << SDL_GetError();
-        renderer = SDL_CreateSoftwareRenderer(surface);
-        ASSERT_NE(renderer, nullptr) << SDL_GetError();
-        texts = std::make_unique<engine::TextCache>(renderer, *fonts);
+        if (!target.Open(1080, 1920, error)) GTEST_SKIP() << "no drawing here: " << error;
+        surface = target.surface;
+        renderer = target.renderer;
+        texts = std::make_unique<engine::TextCache>(renderer, *target.fonts);
     }
     void TearDown() override {
         texts.reset();
-        if (renderer) SDL_DestroyRenderer(renderer);
-        if (surface) SDL_FreeSurface(surface);
     }
 
     void DrawOverWhite() {
@@ -249,7 +245,7 @@ protected:
         return count;
     }
 
-    std::optional<engine::FontLibrary> fonts;
+    render_test::SoftwareTarget target;  // owns the surface, the renderer and the fonts
     SDL_Surface* surface = nullptr;
     SDL_Renderer* renderer = nullptr;
     std::unique_ptr<engine::TextCache> texts;

@@ -21,21 +21,12 @@
 #include "engine/render/frame_drawer.h"
 #include "engine/visual/camera.h"
 #include "engine/visual/screen.h"
+#include "software_target.h"
 
 namespace frame_test {
 
-struct Rgb {
-    int r = 0, g = 0, b = 0;
-    [[nodiscard]] bool Reddish() const { return r > 150 && g < 90 && b < 90; }
-    [[nodiscard]] bool Greenish() const { return g > 150 && r < 90 && b < 90; }
-    [[nodiscard]] int Brightness() const { return (r + g + b) / 3; }
-};
-
-// Where something was drawn: the bounding box of the pixels a predicate picks.
-struct Ink {
-    int count = 0;
-    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
-};
+using render_test::Ink;
+using render_test::Rgb;
 
 class FrameTest : public ::testing::Test {
 protected:
@@ -47,19 +38,15 @@ protected:
         dataDir_ = std::filesystem::temp_directory_path() /
                    ("beamfall-frame-" + std::to_string(::getpid()) + "-" + std::to_string(counter++));
         std::filesystem::create_directories(dataDir_ / "sprites");
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(surface_, nullptr) << SDL_GetError();
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
         std::string error;
-        fonts_ = engine::FontLibrary::Find(error);
-        ASSERT_TRUE(fonts_.has_value()) << error;
+        ASSERT_TRUE(target_.Open(kWidth, kHeight, error)) << error;
+        surface_ = target_.surface;
+        renderer_ = target_.renderer;
+        fonts_ = &*target_.fonts;
         engine_.Extension<engine::Screen>().SetSize(kWidth, kHeight);
     }
     void TearDown() override {
         drawer_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (surface_) SDL_FreeSurface(surface_);
         std::error_code ignored;
         std::filesystem::remove_all(dataDir_, ignored);
     }
@@ -95,13 +82,7 @@ protected:
         Ink ink;
         for (int y = y0; y < y1; ++y)
             for (int x = x0; x < x1; ++x)
-                if (picks(At(x, y))) {
-                    ++ink.count;
-                    ink.minX = std::min(ink.minX, x);
-                    ink.minY = std::min(ink.minY, y);
-                    ink.maxX = std::max(ink.maxX, x);
-                    ink.maxY = std::max(ink.maxY, y);
-                }
+                if (picks(At(x, y))) ink.Add(x, y);
         return ink;
     }
 
@@ -121,9 +102,10 @@ protected:
     }
 
     std::filesystem::path dataDir_;
+    render_test::SoftwareTarget target_;  // owns the surface, the renderer and the fonts
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    std::optional<engine::FontLibrary> fonts_;
+    engine::FontLibrary* fonts_ = nullptr;
     std::unique_ptr<engine::FrameDrawer> drawer_;
     engine::Engine engine_;
     engine::Camera* camera_ = nullptr;

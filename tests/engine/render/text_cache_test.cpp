@@ -8,6 +8,7 @@
 
 #include "engine/render/font_library.h"
 #include "engine/render/text_cache.h"
+#include "software_target.h"
 
 namespace {
 
@@ -20,18 +21,14 @@ using engine::TextTexture;
 class TextCacheTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, 256, 128, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(surface_, nullptr) << SDL_GetError();
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
         std::string error;
-        fonts_ = FontLibrary::Find(error);
-        ASSERT_TRUE(fonts_.has_value()) << error;
+        ASSERT_TRUE(target_.Open(256, 128, error)) << error;
+        surface_ = target_.surface;
+        renderer_ = target_.renderer;
+        fonts_ = &*target_.fonts;
     }
     void TearDown() override {
         cache_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (surface_) SDL_FreeSurface(surface_);
     }
     TextCache& Cache(TextCacheLimits limits = {}) {
         cache_.emplace(renderer_, *fonts_, limits);
@@ -50,9 +47,10 @@ protected:
         return pixels;
     }
 
+    render_test::SoftwareTarget target_;  // owns the surface, the renderer and the fonts
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    std::optional<FontLibrary> fonts_;
+    FontLibrary* fonts_ = nullptr;
     std::optional<TextCache> cache_;
 };
 

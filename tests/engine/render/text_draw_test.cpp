@@ -11,6 +11,7 @@
 #include "engine/render/text_cache.h"
 #include "engine/render/text_draw.h"
 #include "engine/visual/overlay.h"
+#include "software_target.h"
 
 namespace {
 
@@ -21,19 +22,8 @@ using engine::TextAlignment;
 using engine::TextMeshAlignment;
 using engine::Vec2;
 
-// Where something was drawn: the bounding box of the pixels a predicate picks.
-struct Ink {
-    int count = 0;
-    int minX = 1 << 30, minY = 1 << 30, maxX = -1, maxY = -1;
-    [[nodiscard]] float CenterX() const { return (static_cast<float>(minX) + static_cast<float>(maxX) + 1) * 0.5f; }
-    [[nodiscard]] float CenterY() const { return (static_cast<float>(minY) + static_cast<float>(maxY) + 1) * 0.5f; }
-    [[nodiscard]] int Width() const { return maxX - minX + 1; }
-    [[nodiscard]] int Height() const { return maxY - minY + 1; }
-};
-
-struct Rgb {
-    int r, g, b;
-};
+using render_test::Ink;
+using render_test::Rgb;
 
 // Texts drawn with the software renderer on a 480 × 320 black surface, read back as pixels.
 class TextDrawTest : public ::testing::Test {
@@ -42,20 +32,14 @@ protected:
     static constexpr int kHeight = 320;
 
     void SetUp() override {
-        surface_ = SDL_CreateRGBSurfaceWithFormat(0, kWidth, kHeight, 32, SDL_PIXELFORMAT_ARGB8888);
-        ASSERT_NE(surface_, nullptr) << SDL_GetError();
-        renderer_ = SDL_CreateSoftwareRenderer(surface_);
-        ASSERT_NE(renderer_, nullptr) << SDL_GetError();
         std::string error;
-        fonts_ = engine::FontLibrary::Find(error);
-        ASSERT_TRUE(fonts_.has_value()) << error;
-        cache_.emplace(renderer_, *fonts_);
+        ASSERT_TRUE(target_.Open(kWidth, kHeight, error)) << error;
+        renderer_ = target_.renderer;
+        cache_.emplace(renderer_, *target_.fonts);
         Clear();
     }
     void TearDown() override {
         cache_.reset();
-        if (renderer_) SDL_DestroyRenderer(renderer_);
-        if (surface_) SDL_FreeSurface(surface_);
     }
 
     void Clear(Rgb background = {0, 0, 0}) {
@@ -81,12 +65,8 @@ protected:
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
                 const Uint32 p = pixels[static_cast<std::size_t>(y * kWidth + x)];
-                if (!picks(Rgb{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)})) continue;
-                ++ink.count;
-                ink.minX = std::min(ink.minX, x);
-                ink.maxX = std::max(ink.maxX, x);
-                ink.minY = std::min(ink.minY, y);
-                ink.maxY = std::max(ink.maxY, y);
+                if (picks(Rgb{static_cast<int>((p >> 16) & 0xFF), static_cast<int>((p >> 8) & 0xFF), static_cast<int>(p & 0xFF)}))
+                    ink.Add(x, y);
             }
         }
         return ink;
@@ -96,9 +76,8 @@ protected:
         return Find([](Rgb c) { return c.r + c.g + c.b > 120; });
     }
 
-    SDL_Surface* surface_ = nullptr;
+    render_test::SoftwareTarget target_;  // owns the surface, the renderer and the fonts
     SDL_Renderer* renderer_ = nullptr;
-    std::optional<engine::FontLibrary> fonts_;
     std::optional<engine::TextCache> cache_;
 };
 
