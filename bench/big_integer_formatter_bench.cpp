@@ -18,8 +18,8 @@
 
 #include <unistd.h>
 
-#include "core/big_integer.h"
-#include "core/big_integer_formatter.h"
+#include "base/big_integer.h"
+#include "base/big_integer_formatter.h"
 #include "core/global.h"
 
 namespace {

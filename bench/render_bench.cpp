@@ -20,8 +20,8 @@
 #include <string>
 #include <vector>
 
-#include "core/big_integer.h"
-#include "core/big_integer_formatter.h"
+#include "base/big_integer.h"
+#include "base/big_integer_formatter.h"
 #include "engine/core/engine.h"
 #include "engine/render/font_library.h"
 #include "engine/render/frame_drawer.h"

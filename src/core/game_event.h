@@ -14,7 +14,7 @@
 
 #include <string>
 
-#include "core/long_lived.h"
+#include "base/long_lived.h"
 #include "engine/core/bound_method.h"
 
 // One event's subscriber list: others may subscribe and unsubscribe; only the bus raises.

@@ -7,7 +7,7 @@
 
 #include "core/game_event.h"
 #include "core/killable_ball.h"
-#include "economy/boost_multipliers.h"
+#include "core/boost_multipliers.h"
 #include "economy/laser_damage.h"
 #include "engine/ads/ad_network.h"
 #include "engine/config/settings.h"
@@ -104,7 +104,7 @@ void Global::onSceneLoaded(const std::string& scene, engine::SceneLoadMode) {
 
 void Global::Init() {
     if (GameEvent* bus = GameEvent::current) bus->MoneyIncrease();
-    for (const std::string& kind : lasers) laserDamage.at(kind) = LaserDamage::Get(kind, GetLaserLevel(kind), GetLaserReset(kind));
+    for (const std::string& kind : lasers) RecalcLaserDamage(kind);
     rockHp = GetBallHpByLevel(globalStage);
     startStageTime = Now();
     Report("level_start", StageParams(globalStage), true);
@@ -231,8 +231,14 @@ BigInteger Global::GetGoldPrice() const {
         goldBase_ = GetBaseGoldPrice(globalStage);
         goldBaseStage_ = globalStage;
     }
-    return goldBase_ * BoostMultipliers::GoldMul();
+    return goldBase_ * GetGoldMul();
 }
+
+void Global::SetBoostMultipliers(const BoostMultipliers* source) { boosts_ = source; }
+
+BigInteger Global::GetGoldMul() const { return boosts_ ? boosts_->GetGoldMul() : BigInteger(1); }
+
+BigInteger Global::GetDamageMul() const { return boosts_ ? boosts_->GetDamageMul() : BigInteger(1); }
 
 BigInteger Global::GetLaserDmg() const {
     BigInteger sum = 0;

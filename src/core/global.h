@@ -13,9 +13,10 @@
 #include <string>
 #include <string_view>
 
-#include "core/big_integer.h"
-#include "core/long_lived.h"
-#include "core/ordered_map.h"
+#include "base/big_integer.h"
+#include "base/long_lived.h"
+#include "base/ordered_map.h"
+#include "core/boost_multipliers.h"
 #include "engine/services/analytics.h"
 #include "engine/services/datetime.h"
 
@@ -55,10 +56,16 @@ public:
     static constexpr int kMaxStage = 1'000'000;
 
     // ---- engine steps ----
+    // Takes the instance (a later copy destroys itself), starts the ad SDK with the configured
+    // key, loads the save and sets the target frame rate to 60.
     void OnCreate() override;
+    // Runs Init and follows scene loads (onSceneLoaded).
     void OnStart() override;
+    // Stops following scene loads and frees the instance when this copy holds it.
     void OnDestroy() override;
+    // Saves when the app goes to the background (`paused` true); coming back saves nothing.
     void OnAppPause(bool paused) override;
+    // Saves.
     void OnAppQuit() override;
     // Scene-loaded notification: "Idle" runs Init again; other scenes are ignored.
     void onSceneLoaded(const std::string& scene, engine::SceneLoadMode mode);
@@ -69,7 +76,7 @@ public:
     void Init();
     // Reads the saved state; a missing key keeps the field's value, a bad one too (with a warning).
     void LoadGame();
-    // Writes the whole state and flushes the store.
+    // Writes the whole state, with the moment of saving under "time", and flushes the store.
     void SaveGame();
     // Moves play to `stage`, reporting the finish of stage − 1 and the start of `stage`; with
     // `leave` every ball vanishes without payout. Raises LevelUpStage.
@@ -79,44 +86,74 @@ public:
     void AddGlobalMaxStage();
     // Adds `addMoney` (negative to spend); the balance never goes below 0. Raises MoneyIncrease.
     void AddMoney(const BigInteger& addMoney);
+    // Adds 999,999,999,999 (a developer's shortcut; no player control reaches it).
     void AddDebugMoney();
+    // Raise one idle-upgrade level by `count` ("crystal_drop_chance", "offline_time",
+    // "offline_productivity"); nothing is announced or saved until the next save.
     void AddDiamondChance(int count);
     void AddOfflineTime(int count);
     void AddOfflineProductivity(int count);
     // The idle-upgrade level under `type` (one of the three upgrade keys; others throw).
     int GetDataValue(const std::string& type) const;
+    // The "offline_time" and "offline_productivity" levels.
     int GetOfflineTime() const;
     int GetOfflineProductivity() const;
     // Ball hit points on stage `stageLevel` (35 on stage 1; grows about 1.3 per stage, 1.4 from 20).
     static BigInteger GetBallHpByLevel(int stageLevel);
+    // Recomputes the ball hit points of the current stage (rockHp).
     void UpdateBallHp();
+    // The hit points of a ball on the current stage.
     [[nodiscard]] const BigInteger& GetBallHp() const { return rockHp; }
-    // Gold one ball is worth on the current stage, the gold boost included.
+    // Gold one ball is worth on the current stage, times the gold multiplier.
     [[nodiscard]] BigInteger GetGoldPrice() const;
     // The gold of one ball on stage `stage` without any boost.
     static BigInteger GetBaseGoldPrice(int stage);
     // The sum of the cached damage of all five kinds.
     [[nodiscard]] BigInteger GetLaserDmg() const;
+    // Whether the current stage is a mini-boss stage (IsStageMiniBossStage of globalStage).
     [[nodiscard]] bool IsMiniBossStage() const;
     // True on 3, 7 and multiples of 5 from 10 on, unless a mini-boss was beaten there or later.
     [[nodiscard]] bool IsStageMiniBossStage(int stage) const;
+    // Records that the mini-boss of `stage` was beaten (it and earlier stages bring none again).
     void SetLastMiniBossStage(int stage);
-    // Asks for the mini-boss chest popup.
+    // Asks for the mini-boss chest popup ("miniboss").
     void GetMiniBossReward();
 
+    // ---- boost factors ----
+    // Registers where the boost factors come from (the boost manager); nullptr removes it. The
+    // source must outlive its registration; the caller recomputes the damages when it matters.
+    void SetBoostMultipliers(const BoostMultipliers* source);
+    // The gold factor and the damage factor of the registered source, 1 with none.
+    [[nodiscard]] BigInteger GetGoldMul() const;
+    [[nodiscard]] BigInteger GetDamageMul() const;
+
     // ---- laser progression ----
+    // The level of a kind; 0 for a kind not owned and for a name that is no kind.
     [[nodiscard]] int GetLaserLevel(const std::string& laserName) const;
+    // The reset count of a kind; 0 for a name that is no kind.
     [[nodiscard]] int GetLaserReset(const std::string& laserName) const;
+    // True once a kind has been opened by a chest ("regular" and "crit" never are).
     [[nodiscard]] bool IsLaserOpened(const std::string& laserName) const;
+    // Opens a kind that has an "_open" entry (any other name throws); raises OpenLaser.
     void SetLaserOpened(const std::string& laser);
     // The first offered kind still at level 0, or "" when every one is owned.
     [[nodiscard]] std::string GetLaserToUnlock() const;
+    // One level more for a kind (a name that is no kind throws) and its damage recomputed; raises
+    // AddNewLaser when that made a never-reset kind owned (level 1), then LevelUpLaser.
     void AddLaserLevel(const std::string& laserName);
+    // The next reset of a kind: reset count + 1, level back to 0, then AddLaserLevel (level 1).
     void AddLaserReset(const std::string& laserName);
+    // Recomputes the cached damage of a kind from its level, resets and the damage factor.
     void RecalcLaserDamage(const std::string& laserName);
+    // The cached damage of one hit of a kind; 0 for a name that is no kind.
     [[nodiscard]] BigInteger GetLaserDamage(const std::string& laserName) const;
+    // The critical-hit multiplier: 2 for every name.
     [[nodiscard]] BigInteger GetLaserCritX(const std::string& laserName) const;
+    // The blast radius of the splash projectile: 0.6 + 0.025 per "splash" level.
     [[nodiscard]] float getSplashRadius() const;
+    // Whether a laser chest stage is reached: with `noFix` true, whether globalMaxStage is one of
+    // laserLevels (asked by the mini-boss before the highest stage grows); with `noFix` false,
+    // whether globalMaxStage − 1 is (asked by the chest popup after it grew: the stage just won).
     [[nodiscard]] bool IsLaserChestLevel(bool noFix) const;
     // "Available after level: N" with the kind's chest level; "" for a kind with none (see docs).
     [[nodiscard]] std::string GetLaserOpenLevel(const std::string& name) const;
@@ -129,6 +166,7 @@ private:
     void KillEveryBall(bool withReward);
     [[nodiscard]] engine::DateTime Now() const;
 
+    const BoostMultipliers* boosts_ = nullptr;  // registered by the boost manager; not owned
     mutable BigInteger goldBase_ = 0;  // GetBaseGoldPrice of goldBaseStage_
     mutable int goldBaseStage_ = 0;
 };

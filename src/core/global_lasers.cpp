@@ -47,7 +47,7 @@ void Global::AddLaserReset(const std::string& laserName) {
 }
 
 void Global::RecalcLaserDamage(const std::string& laserName) {
-    laserDamage.at(laserName) = LaserDamage::Get(laserName, GetLaserLevel(laserName), GetLaserReset(laserName));
+    laserDamage.at(laserName) = LaserDamage::Get(laserName, GetLaserLevel(laserName), GetLaserReset(laserName), GetDamageMul());
 }
 
 BigInteger Global::GetLaserDamage(const std::string& laserName) const {

@@ -1,17 +1,19 @@
 #pragma once
 // Damage of one hit of a laser kind at a level and reset count, in exact big integers.
 //
-// base × 5^reset (× 3^reset for "splash") × level × the damage boost. A name outside the five
-// kinds ("regular", "crit", "splash", "blaster", "charger") does no damage.
+// base × 5^reset (× 3^reset for "splash") × level × the damage multiplier. A name outside the five
+// kinds ("regular", "crit", "splash", "blaster", "charger") does no damage. The multiplier is the
+// caller's: the game state passes the running boosts' factor (Global::GetDamageMul), so these
+// formulas know nothing of boosts.
 
 #include <string_view>
 
-#include "core/big_integer.h"
+#include "base/big_integer.h"
 
 class LaserDamage {
 public:
-    // Damage of one hit of `laserName` at `level` after `reset` resets, boost included.
-    static BigInteger Get(std::string_view laserName, int level, int reset);
+    // Damage of one hit of `laserName` at `level` after `reset` resets, times `damageMul`.
+    static BigInteger Get(std::string_view laserName, int level, int reset, const BigInteger& damageMul);
 
     static BigInteger GetRegularDamage(int level, int reset);
     static BigInteger GetCritDamage(int level, int reset);

@@ -1,8 +1,6 @@
 #include "economy/laser_damage.h"
 #include "economy/laser_price.h"
 
-#include "economy/boost_multipliers.h"
-
 namespace {
 BigInteger Power(unsigned long base, int exponent) {
     BigInteger result;
@@ -13,7 +11,7 @@ BigInteger Power(unsigned long base, int exponent) {
 
 // ---- damage ----
 
-BigInteger LaserDamage::Get(std::string_view laserName, int level, int reset) {
+BigInteger LaserDamage::Get(std::string_view laserName, int level, int reset, const BigInteger& damageMul) {
     BigInteger damage = 0;
     if (laserName == "regular") {
         damage = GetRegularDamage(level, reset);
@@ -26,7 +24,7 @@ BigInteger LaserDamage::Get(std::string_view laserName, int level, int reset) {
     } else if (laserName == "charger") {
         damage = GetChargerDamage(level, reset);
     }
-    return damage * BoostMultipliers::DamageMul();
+    return damage * damageMul;
 }
 
 BigInteger LaserDamage::GetRegularDamage(int level, int reset) { return GetBaseDamage(5, level, reset, false); }

@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "core/big_integer.h"
+#include "base/big_integer.h"
 
 class LaserPrice {
 public:

@@ -1,6 +1,6 @@
 #include "field/gold_text.h"
 
-#include "core/big_integer_formatter.h"
+#include "base/big_integer_formatter.h"
 #include "engine/core/engine.h"
 #include "engine/services/random.h"
 #include "engine/ui/text.h"

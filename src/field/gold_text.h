@@ -5,7 +5,7 @@
 //
 // It writes to the interface text (engine::Text) on its object when there is one, else to the
 // world text (engine::TextMesh); both are looked up in OnCreate.
-#include "core/big_integer.h"
+#include "base/big_integer.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
 

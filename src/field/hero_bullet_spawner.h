@@ -6,11 +6,11 @@
 #include "engine/core/handle.h"
 #include "engine/core/template.h"
 
-class Player;
+class LaserOwner;
 
 class HeroBulletSpawner : public engine::Component {
 public:
-    engine::Ref<Player> player;              // authored: the owning hero
+    engine::Ref<LaserOwner> player;              // authored: the owning hero
     const engine::Template* nuke = nullptr;  // authored: a projectile carrying a HeroBullet
     float force = 10.0f;                     // authored: launch impulse
     float repeat = 1.0f;                     // authored: seconds between launches

@@ -10,7 +10,7 @@
 #include "engine/visual/line_renderer.h"
 #include "engine/visual/particle_system.h"
 #include "field/laser_target.h"
-#include "field/player.h"
+#include "field/laser_owner.h"
 
 namespace {
 
@@ -30,7 +30,7 @@ void LaserBeam::OnStart() {
     if (engine::LineRenderer* line = Laser.Get()) {
         RegularMaterials = line->materials;
         RegularWidth = line->widthMultiplier;
-        if (Player* owner = player.Get()) line->colorGradient = owner->color;
+        if (LaserOwner* owner = player.Get()) line->colorGradient = owner->BeamColor();
     }
 }
 
@@ -89,7 +89,7 @@ void LaserBeam::OnUpdate() {
 
 void LaserBeam::RegHit(const engine::PhysicsHit& hit) {
     if (hit.collider == nullptr || hit.collider->AttachedRigidbody() == nullptr) return;
-    Player* owner = player.Get();
+    LaserOwner* owner = player.Get();
     if (owner == nullptr) return;
     engine::GameObject& target = hit.collider->Object();
     // The beam meets the same ball frame after frame: its targets are looked up again only when
@@ -100,9 +100,9 @@ void LaserBeam::RegHit(const engine::PhysicsHit& hit) {
         targetsVersion_ = target.ComponentsVersion();
     }
     for (LaserTarget* laserTarget : targets_) {
-        if (laserTarget->OnCooldown(owner->LaserName)) continue;
+        if (laserTarget->OnCooldown(owner->LaserKind())) continue;
         const BigInteger dmg = owner->GetLaserDmg(target, laserTarget->ShowsDamage());
-        laserTarget->TakeHit(dmg, owner->LaserName);
+        laserTarget->TakeHit(dmg, owner->LaserKind());
     }
 }
 

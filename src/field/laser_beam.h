@@ -18,14 +18,14 @@ namespace engine {
 class LineRenderer;
 class ParticleSystem;
 }
-class Player;
+class LaserOwner;
 
 class LaserTarget;
 
 class LaserBeam : public engine::Component {
 public:
     // ---- authored ----
-    engine::Ref<Player> player;               // the hero this beam belongs to
+    engine::Ref<LaserOwner> player;               // the hero this beam belongs to
     engine::ObjectHandle HitEffect;           // placed at the hit point
     float HitOffset = 0.0f;                   // stand-off of the hit effect along the hit normal
     bool useLaserRotation = false;            // the hit effect takes the beam's rotation

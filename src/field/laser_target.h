@@ -9,7 +9,7 @@
 
 #include <string>
 
-#include "core/big_integer.h"
+#include "base/big_integer.h"
 
 namespace engine {
 class GameObject;

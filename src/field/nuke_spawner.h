@@ -6,11 +6,11 @@
 #include "engine/core/handle.h"
 #include "engine/core/template.h"
 
-class Player;
+class LaserOwner;
 
 class NukeSpawner : public engine::Component {
 public:
-    engine::Ref<Player> player;              // authored: the owning hero
+    engine::Ref<LaserOwner> player;              // authored: the owning hero
     const engine::Template* nuke = nullptr;  // authored: a projectile carrying a NukeScript
 
     // Launches at once, then every 2 s.

@@ -12,7 +12,8 @@
 
 #include <string>
 
-#include "core/big_integer.h"
+#include "base/big_integer.h"
+#include "field/laser_owner.h"
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/core/handle.h"
@@ -24,7 +25,7 @@ class LineRenderer;
 }
 class LaserBeam;
 
-class Player : public engine::Component {
+class Player : public LaserOwner {
 public:
     // ---- authored ----
     std::string LaserName;                       // this hero's laser kind
@@ -68,7 +69,10 @@ public:
     void SetBoss() { bossMode = true; }
     // The damage of one hit on `target` (crit ×GetLaserCritX); shows the number when it is a crit,
     // when `showDamage`, in boss mode, and for every splash hit.
-    BigInteger GetLaserDmg(engine::GameObject& target, bool showDamage);
+    BigInteger GetLaserDmg(engine::GameObject& target, bool showDamage) override;
+    // LaserOwner: this hero's LaserName and colour.
+    [[nodiscard]] const std::string& LaserKind() const override { return LaserName; }
+    [[nodiscard]] const engine::Gradient& BeamColor() const override { return color; }
     // True for a critical hit: only the crit hero rolls, with probability `chance`.
     bool IsCritDamage();
     // Creates the number `text` showing `dmg` near `target`, under the target's parent.

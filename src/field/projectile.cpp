@@ -12,7 +12,7 @@
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/visual/particle_system.h"
 #include "field/laser_target.h"
-#include "field/player.h"
+#include "field/laser_owner.h"
 
 void Projectile::OnStart() {
     if (engine::Rigidbody2D* body = Object().GetComponent<engine::Rigidbody2D>()) rb = engine::RefTo(*body);
@@ -51,13 +51,13 @@ void Projectile::Explode(engine::Vec2 origin, engine::Vec2 direction, float dist
     engine::PhysicsWorld& world = engine::PhysicsWorld::Of(GetEngine());
     const std::vector<engine::PhysicsHit> hits =
         world.CircleCastAll(origin, colliderRadius, direction, distance, engine::MaskOf(engine::kEnemiesLayer));
-    if (Player* owner = player.Get()) {
+    if (LaserOwner* owner = player.Get()) {
         for (const engine::PhysicsHit& hit : hits) {
             engine::GameObject& target = hit.collider->Object();
             for (LaserTarget* laserTarget : target.GetComponents<LaserTarget>()) {
-                if (AsksCooldown() && laserTarget->OnCooldown(owner->LaserName)) continue;
+                if (AsksCooldown() && laserTarget->OnCooldown(owner->LaserKind())) continue;
                 const BigInteger dmg = owner->GetLaserDmg(target, laserTarget->ShowsDamage());
-                laserTarget->TakeHit(dmg, owner->LaserName);
+                laserTarget->TakeHit(dmg, owner->LaserKind());
             }
         }
     }

@@ -19,11 +19,11 @@
 namespace engine {
 class Rigidbody2D;
 }
-class Player;
+class LaserOwner;
 
 class Projectile : public engine::Component {
 public:
-    engine::Ref<Player> player;                          // set by the launcher: whose damage this deals
+    engine::Ref<LaserOwner> player;                          // set by the launcher: whose damage this deals
     const engine::Template* impactParticle = nullptr;    // authored: the impact effect
     const engine::Template* projectileParticle = nullptr;  // authored: the flight effect
     const engine::Template* muzzleParticle = nullptr;    // authored, may be null: the launch flash

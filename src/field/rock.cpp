@@ -4,7 +4,7 @@
 
 #include <glm/geometric.hpp>
 
-#include "core/big_integer_formatter.h"
+#include "base/big_integer_formatter.h"
 #include "core/global.h"
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"

@@ -16,7 +16,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "core/big_integer.h"
+#include "base/big_integer.h"
 #include "core/killable_ball.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"

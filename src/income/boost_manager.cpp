@@ -7,7 +7,7 @@
 #include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
-#include "core/dict_util.h"
+#include "base/dict_util.h"
 #include "core/game_event.h"
 #include "core/global.h"
 #include "engine/services/clock.h"
@@ -24,13 +24,14 @@ engine::DateTime NowOf(const engine::Services& services) {
 
 void BoostManager::OnCreate() {
     if (!ClaimInstance(instance)) return;
-    BoostMultipliers::Install(this);
+    if (Global* global = Global::instance) global->SetBoostMultipliers(this);
     Load();
 }
 
 void BoostManager::OnDestroy() {
     Unsubscribe();
-    if (BoostMultipliers::Current() == this) BoostMultipliers::Install(nullptr);
+    if (instance == this)
+        if (Global* global = Global::instance) global->SetBoostMultipliers(nullptr);
     ReleaseInstance(instance);
 }
 

@@ -1,15 +1,17 @@
 #pragma once
 // The timed boosts: the gold boost "boost_x2", started by a rewarded ad, multiplies the value of
 // gold until its end moment. End moments are absolute (date-time text), so a running boost keeps
-// running across restarts. One BoostManager lives for the whole run (BoostManager::instance).
+// running across restarts. One BoostManager lives for the whole run (BoostManager::instance); it
+// registers itself with the game state as the source of the boost factors (it must be created
+// after Global, as the scene builder does).
 
 #include <string>
 #include <vector>
 
-#include "core/big_integer.h"
-#include "core/long_lived.h"
-#include "core/ordered_map.h"
-#include "economy/boost_multipliers.h"
+#include "base/big_integer.h"
+#include "base/long_lived.h"
+#include "base/ordered_map.h"
+#include "core/boost_multipliers.h"
 #include "income/boost_box_so.h"
 
 class BoostManager : public LongLived, public BoostMultipliers {
@@ -24,7 +26,9 @@ public:
     OrderedMap<std::string, int> offlineBoosts;            // type -> seconds left at the last save
 
     // ---- engine steps ----
+    // Takes the instance, registers with Global as its boost factors and loads the boosts.
     void OnCreate() override;
+    // Drops its bus handlers and its registration with Global.
     void OnDestroy() override;
     void OnAppPause(bool paused) override;
     void OnAppQuit() override;

@@ -1,6 +1,6 @@
 #include "scenes/scenes.h"
 
-#include "core/big_integer_formatter.h"
+#include "base/big_integer_formatter.h"
 #include "core/game_event.h"
 #include "core/global.h"
 #include "engine/core/engine.h"

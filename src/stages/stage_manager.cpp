@@ -2,7 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
-#include "core/big_integer_formatter.h"
+#include "base/big_integer_formatter.h"
 #include "core/game_event.h"
 #include "core/global.h"
 #include "engine/core/game_object.h"

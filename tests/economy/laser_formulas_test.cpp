@@ -23,10 +23,10 @@ const Row kTable[] = {
 
 TEST(LaserFormulas, WorkedValuesOfEveryKind) {
     for (const Row& r : kTable) {
-        EXPECT_EQ(LaserDamage::Get(r.kind, 1, 0), r.damageL1) << r.kind;
-        EXPECT_EQ(LaserDamage::Get(r.kind, 10, 0), r.damageL10) << r.kind;
-        EXPECT_EQ(LaserDamage::Get(r.kind, 1, 1), r.damageL1R1) << r.kind;
-        EXPECT_EQ(LaserDamage::Get(r.kind, 1, 2), r.damageL1R2) << r.kind;
+        EXPECT_EQ(LaserDamage::Get(r.kind, 1, 0, 1), r.damageL1) << r.kind;
+        EXPECT_EQ(LaserDamage::Get(r.kind, 10, 0, 1), r.damageL10) << r.kind;
+        EXPECT_EQ(LaserDamage::Get(r.kind, 1, 1, 1), r.damageL1R1) << r.kind;
+        EXPECT_EQ(LaserDamage::Get(r.kind, 1, 2, 1), r.damageL1R2) << r.kind;
         EXPECT_EQ(LaserPrice::Get(r.kind, 1, 0), r.priceL1) << r.kind;
         EXPECT_EQ(LaserPrice::Get(r.kind, 2, 0), r.priceL2) << r.kind;
         EXPECT_EQ(LaserPrice::Get(r.kind, 3, 0), r.priceL3) << r.kind;
@@ -38,19 +38,28 @@ TEST(LaserFormulas, WorkedValuesOfEveryKind) {
 
 TEST(LaserFormulas, EdgesOfLevelResetAndName) {
     for (const Row& r : kTable) {
-        for (int reset : {0, 1, 3}) EXPECT_EQ(LaserDamage::Get(r.kind, 0, reset), 0) << r.kind;
+        for (int reset : {0, 1, 3}) EXPECT_EQ(LaserDamage::Get(r.kind, 0, reset, 1), 0) << r.kind;
         EXPECT_EQ(LaserPrice::Get(r.kind, 0, 2), LaserPrice::Get(r.kind, 1, 2)) << r.kind;
-        EXPECT_EQ(LaserDamage::Get(r.kind, 4, -2), LaserDamage::Get(r.kind, 4, 0)) << "negative resets change nothing";
+        EXPECT_EQ(LaserDamage::Get(r.kind, 4, -2, 1), LaserDamage::Get(r.kind, 4, 0, 1)) << "negative resets change nothing";
         EXPECT_EQ(LaserPrice::Get(r.kind, 4, -2), LaserPrice::Get(r.kind, 4, 0));
     }
     for (const char* name : {"", "Regular", "laser", "regular "}) {
-        EXPECT_EQ(LaserDamage::Get(name, 10, 1), 0) << name;
+        EXPECT_EQ(LaserDamage::Get(name, 10, 1, 1), 0) << name;
         EXPECT_EQ(LaserPrice::Get(name, 10, 1), 0) << name;
     }
     // Prices triple per reset for every kind; splash damage triples, the others grow five-fold.
     EXPECT_EQ(LaserPrice::Get("splash", 1, 2), LaserPrice::Get("splash", 1, 0) * 9);
-    EXPECT_EQ(LaserDamage::Get("splash", 7, 2), LaserDamage::Get("splash", 7, 0) * 9);
-    EXPECT_EQ(LaserDamage::Get("charger", 7, 2), LaserDamage::Get("charger", 7, 0) * 25);
+    EXPECT_EQ(LaserDamage::Get("splash", 7, 2, 1), LaserDamage::Get("splash", 7, 0, 1) * 9);
+    EXPECT_EQ(LaserDamage::Get("charger", 7, 2, 1), LaserDamage::Get("charger", 7, 0, 1) * 25);
+}
+
+TEST(LaserFormulas, TheDamageMultiplierScalesTheWholeHit) {
+    const BigInteger huge("1000000000000000000000000000000");
+    for (const Row& r : kTable) {
+        EXPECT_EQ(LaserDamage::Get(r.kind, 7, 2, 3), LaserDamage::Get(r.kind, 7, 2, 1) * 3) << r.kind;
+        EXPECT_EQ(LaserDamage::Get(r.kind, 7, 2, huge), LaserDamage::Get(r.kind, 7, 2, 1) * huge) << r.kind;
+    }
+    EXPECT_EQ(LaserDamage::Get("nothing", 7, 2, huge), 0);
 }
 
 TEST(LaserFormulas, PriceTruncatesOnceAtTheEnd) {

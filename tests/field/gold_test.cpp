@@ -3,7 +3,7 @@
 // destroyer removes what enters and tells a boss ball first; a key ball that reaches either zone
 // dies as if killed; floating numbers rise, grow, shrink and fade.
 
-#include "core/big_integer_formatter.h"
+#include "base/big_integer_formatter.h"
 #include "field/destroyer.h"
 #include "field/gold_collector.h"
 #include "field_fixture.h"

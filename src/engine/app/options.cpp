@@ -5,7 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
-#include "engine/render/screenshot_file.h"
+#include "engine/input/screenshot_file.h"
 
 namespace engine {
 

@@ -14,7 +14,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/input/input_system.h"
-#include "engine/render/screenshot_file.h"
+#include "engine/input/screenshot_file.h"
 #include "engine/ui/rect_transform.h"
 
 namespace engine {

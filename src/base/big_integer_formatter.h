@@ -22,7 +22,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/big_integer.h"
+#include "base/big_integer.h"
 
 class BigIntegerFormatter {
 public:

@@ -1,4 +1,4 @@
-#include "core/big_integer_formatter.h"
+#include "base/big_integer_formatter.h"
 
 #include <algorithm>
 #include <array>

@@ -1,4 +1,4 @@
-#include "core/big_integer_formatter.h"
+#include "base/big_integer_formatter.h"
 
 #include <cstddef>
 #include <optional>
@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/big_integer.h"
+#include "base/big_integer.h"
 
 namespace {
 
