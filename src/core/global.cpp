@@ -8,7 +8,7 @@
 #include "core/game_event.h"
 #include "core/killable_ball.h"
 #include "core/boost_multipliers.h"
-#include "economy/laser_damage.h"
+#include "core/laser_damage.h"
 #include "engine/ads/ad_network.h"
 #include "engine/config/settings.h"
 #include "engine/services/clock.h"

@@ -4,7 +4,7 @@
 
 #include "core/game_event.h"
 #include "core/global.h"
-#include "economy/laser_damage.h"
+#include "core/laser_damage.h"
 
 int Global::GetLaserLevel(const std::string& laserName) const {
     const int* level = laserData.Find(laserName);

@@ -16,6 +16,8 @@ protected:
     engine::LineRenderer& LineOf(Player& hero) {
         return *hero.Object().Find("Beam")->GetComponent<engine::LineRenderer>();
     }
+    // Where the beam of `hero` leaves it (the beam object's height).
+    float Muzzle(Player& hero) { return BeamOf(hero).Object().Position().y; }
 };
 
 TEST_F(BeamHitTest, OnlyTheFirstTargetOnTheLineIsHit) {
@@ -32,7 +34,7 @@ TEST_F(BeamHitTest, OnlyTheFirstTargetOnTheLineIsHit) {
     EXPECT_EQ(behind.cooldownQueries, 0);
     // The line ends on the front target's surface.
     EXPECT_NEAR(LineOf(hero).GetPosition(1).y, -0.5f, 1e-3f);
-    EXPECT_NEAR(LineOf(hero).GetPosition(0).y, -5.0f, 1e-3f);
+    EXPECT_NEAR(LineOf(hero).GetPosition(0).y, BeamOf(hero).Object().Position().y, 1e-3f);  // from the beam's muzzle
 
     engine().Destroy(front.Object());
     engine().RunFrames(2);
@@ -65,7 +67,7 @@ TEST_F(BeamHitTest, EveryTargetComponentOfTheObjectIsAskedOnItsOwn) {
     engine().RunFrame();
     EXPECT_TRUE(first.hits.empty());
     EXPECT_EQ(second.hits.size(), 1u);
-    EXPECT_EQ(CountNamed("NormalNumber"), 1);
+    EXPECT_EQ(CountNamed("DamageNumber"), 1);
 }
 
 // A target that also counts its hits outside itself, so they can be read after it is gone.
@@ -119,7 +121,7 @@ TEST_F(BeamHitTest, TargetOffTheEnemiesLayerIsNotSeen) {
     target.Object().SetLayer(0);
     engine().RunFrames(2);
     EXPECT_TRUE(target.hits.empty());
-    EXPECT_NEAR(LineOf(hero).GetPosition(1).y, 15.0f, 1e-3f);  // full reach of 20
+    EXPECT_NEAR(LineOf(hero).GetPosition(1).y, Muzzle(hero) + BeamOf(hero).MaxLength, 1e-3f);  // full reach
 }
 
 TEST_F(BeamHitTest, EffectsAndTilingFollowTheHit) {
@@ -135,23 +137,25 @@ TEST_F(BeamHitTest, EffectsAndTilingFollowTheHit) {
     beam.NoiseTextureLength = 0.5f;
     glow.Stop();
     RecordingTarget& target = SpawnTarget({0.0f, 0.0f});
+    const float toSurface = -0.5f - Muzzle(hero);
+    const float reach = beam.MaxLength;
     engine().RunFrames(2);
 
     EXPECT_TRUE(glow.IsPlaying());
     EXPECT_NEAR(hitEffect.Position().y, -0.6f, 1e-3f);  // surface -0.5, 0.1 off along the normal
-    EXPECT_NEAR(beam.Length.x, 2.0f * 4.5f, 1e-3f);
-    EXPECT_NEAR(beam.Length.z, 0.5f * 4.5f, 1e-3f);
+    EXPECT_NEAR(beam.Length.x, 2.0f * toSurface, 1e-3f);
+    EXPECT_NEAR(beam.Length.z, 0.5f * toSurface, 1e-3f);
     EXPECT_TRUE(LineOf(hero).enabled);
     // The tiling set in a frame is the one measured the frame before.
-    EXPECT_NEAR(LineOf(hero).FirstMaterial()->GetTextureScale("_MainTex").x, 9.0f, 1e-3f);
+    EXPECT_NEAR(LineOf(hero).FirstMaterial()->GetTextureScale("_MainTex").x, 2.0f * toSurface, 1e-3f);
 
     engine().Destroy(target.Object());
     sparks.Play();
     engine().RunFrames(3);  // the target goes at the end of the first frame
     EXPECT_FALSE(sparks.IsPlaying());
-    EXPECT_NEAR(hitEffect.Position().y, 15.0f, 1e-3f);
-    EXPECT_NEAR(beam.Length.x, 2.0f * 20.0f, 1e-3f);
-    EXPECT_NEAR(LineOf(hero).FirstMaterial()->GetTextureScale("_Noise").x, 0.5f * 20.0f, 1e-3f);
+    EXPECT_NEAR(hitEffect.Position().y, Muzzle(hero) + reach, 1e-3f);
+    EXPECT_NEAR(beam.Length.x, 2.0f * reach, 1e-3f);
+    EXPECT_NEAR(LineOf(hero).FirstMaterial()->GetTextureScale("_Noise").x, 0.5f * reach, 1e-3f);
 }
 
 TEST_F(BeamHitTest, SwitchedOffLineIsSwitchedOnOnce) {
@@ -181,22 +185,24 @@ TEST_F(BeamHitTest, LooksSwitchAndComeBack) {
     LaserBeam& beam = BeamOf(hero);
     beam.OnTouchMaterials = {engine::Material("boost")};
     beam.NextMaterials = {engine::Material("wide")};
-    engine().RunFrame();
     engine::LineRenderer& line = LineOf(hero);
+    const std::string authored = line.materials.front().name;
+    const float width = line.widthMultiplier;
+    engine().RunFrame();
     EXPECT_EQ(line.colorGradient, hero.color);
 
     beam.BoostLaser();
     beam.BoostLaser();  // already on: no second widening
     EXPECT_EQ(line.materials.front().name, "boost");
-    EXPECT_NEAR(line.widthMultiplier, 0.25f, 1e-6f);
+    EXPECT_NEAR(line.widthMultiplier, width + 0.15f, 1e-6f);
     beam.DeBoostLaser();
-    EXPECT_EQ(line.materials.front().name, "laser");
-    EXPECT_NEAR(line.widthMultiplier, 0.1f, 1e-6f);
+    EXPECT_EQ(line.materials.front().name, authored);
+    EXPECT_NEAR(line.widthMultiplier, width, 1e-6f);
     beam.DeBoostLaser();
-    EXPECT_NEAR(line.widthMultiplier, 0.1f, 1e-6f);
+    EXPECT_NEAR(line.widthMultiplier, width, 1e-6f);
 
     beam.setLaserConfig(0.15f);
-    EXPECT_EQ(line.materials.front().name, "laser");
+    EXPECT_EQ(line.materials.front().name, authored);
     beam.setLaserConfig(0.3f);
     EXPECT_EQ(line.materials.front().name, "wide");
     EXPECT_FLOAT_EQ(line.widthMultiplier, 0.3f);

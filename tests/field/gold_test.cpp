@@ -18,8 +18,8 @@ protected:
     void SetUp() override {
         FieldTest::SetUp();
         collector = &MakeZone<GoldCollector>("Collector", kCollectorAt, {6.0f, 1.0f});
-        collector->goldIncomeText = &kGoldNumber;
-        collector->diamondIncomeText = &kCritNumber;
+        collector->goldIncomeText = &scenes::templates::IncomeNumber();
+        collector->diamondIncomeText = &scenes::templates::DiamondNumber();
     }
 
     // An object tagged `tag` with a dynamic body and a circle, at `position`.
@@ -44,7 +44,7 @@ TEST_F(GoldTest, CoinsBankAtThePriceWhenTheyArriveAndDiamondsAtTenTimes) {
         int stageAtArrival;
         int factor;
     };
-    const Case cases[] = {{&kGoldCoin, 1, 1}, {&kDiamondCoin, 1, 10}, {&kGoldCoin, 5, 1}, {&kDiamondCoin, 5, 10}};
+    const Case cases[] = {{&scenes::templates::GoldCoin(), 1, 1}, {&scenes::templates::DiamondCoin(), 1, 10}, {&scenes::templates::GoldCoin(), 5, 1}, {&scenes::templates::DiamondCoin(), 5, 10}};
     for (const Case& c : cases) {
         G().globalStage = 4;  // the stage the coin was dropped on
         engine::GameObject& coin = engine.Instantiate(*c.coin, nullptr, {10.0f, 0.0f, 0.0f});
@@ -62,7 +62,8 @@ TEST_F(GoldTest, CoinsBankAtThePriceWhenTheyArriveAndDiamondsAtTenTimes) {
         const auto numbers = Numbers();
         ASSERT_EQ(numbers.size(), shown + 1);
         EXPECT_EQ(numbers.back()->textMesh2->text, BigIntegerFormatter::FormatWithSuffix(expected, false));
-        EXPECT_EQ(numbers.back()->isCrit, c.factor == 10) << "each kind has its own template";
+        EXPECT_EQ(numbers.back()->Object().Name(), c.factor == 10 ? "DiamondNumber" : "IncomeNumber")
+            << "each kind has its own template";
         EXPECT_NEAR(numbers.back()->Object().Position().x, kCollectorAt.x + 0.5f, 1e-3f);
     }
     EXPECT_EQ(Global::GetBaseGoldPrice(1), 5) << "7 and 70 on the first stage's price";
@@ -100,7 +101,7 @@ TEST_F(GoldTest, ACoinTurnsSolidOnGolderOnly) {
         surface.SetTag(c.surfaceTag);
         surface.SetPosition({20.0f, 0.0f, 0.0f});
         surface.AddComponent<engine::BoxCollider2D>(engine::Vec2{4.0f, 1.0f});
-        engine::GameObject& coin = engine.Instantiate(kGoldCoin, nullptr, {20.0f, 0.2f, 0.0f});
+        engine::GameObject& coin = engine.Instantiate(scenes::templates::GoldCoin(), nullptr, {20.0f, 0.2f, 0.0f});
         auto* collider = coin.GetComponent<engine::Collider>();
         ASSERT_TRUE(collider->IsTrigger());
         Frames(2);
@@ -121,7 +122,7 @@ TEST_F(GoldTest, ACoinFallsThroughTheFieldLandsOnGolderAndRollsIntoTheCollector)
     engine::GameObject& roof = engine.CreateObject("Roof");  // passed through: it is no "Golder"
     roof.SetPosition({0.0f, -1.0f, 0.0f});
     roof.AddComponent<engine::BoxCollider2D>(engine::Vec2{6.0f, 0.2f});
-    const engine::ObjectHandle coin = engine.Instantiate(kGoldCoin, nullptr, {0.0f, 1.0f, 0.0f}).Handle();
+    const engine::ObjectHandle coin = engine.Instantiate(scenes::templates::GoldCoin(), nullptr, {0.0f, 1.0f, 0.0f}).Handle();
     const BigInteger before = G().money;
     for (int n = 0; n < 600 && coin.IsAlive(); ++n) Frames(1);
     EXPECT_FALSE(coin.IsAlive());
@@ -190,8 +191,8 @@ struct NumberCase {
 
 TEST_F(GoldTest, FloatingNumbersRiseGrowShrinkAndFade) {
     const NumberCase cases[] = {
-        {&kGoldNumber, 0.0f, 1.0f, 1.0f}, {&kGoldNumber, 1.0f, 5.0f, 1.0f},
-        {&kCritNumber, 0.0f, 4.0f, 2.0f}, {&kCritNumber, 1.0f, 8.0f, 2.0f},
+        {&scenes::templates::IncomeNumber(), 0.0f, 1.0f, 1.0f}, {&scenes::templates::IncomeNumber(), 1.0f, 5.0f, 1.0f},
+        {&scenes::templates::CritNumber(), 0.0f, 4.0f, 2.0f}, {&scenes::templates::CritNumber(), 1.0f, 8.0f, 2.0f},
     };
     const float dt = 1.0f / 60.0f;
     for (const NumberCase& c : cases) {

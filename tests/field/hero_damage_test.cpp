@@ -20,11 +20,11 @@ struct NumberCase {
 TEST_F(HeroDamageTest, NumbersAndCritsFollowKindLevelAndTarget) {
     const NumberCase cases[] = {
         {"regular", 0, false, false, "", 1},
-        {"regular", 0, true, false, "NormalNumber", 1},   // a mini-boss shows every hit
-        {"regular", 0, false, true, "NormalNumber", 1},   // boss mode shows every hit
+        {"regular", 0, true, false, "DamageNumber", 1},   // a mini-boss shows every hit
+        {"regular", 0, false, true, "DamageNumber", 1},   // boss mode shows every hit
         {"blaster", 0, false, false, "", 1},
         {"charger", 0, false, false, "", 1},
-        {"splash", 0, false, false, "NormalNumber", 1},   // splash always shows
+        {"splash", 0, false, false, "DamageNumber", 1},   // splash always shows
         {"crit", 0, false, false, "", 1},                 // level 0: never a crit
         {"crit", 100, false, false, "CritNumber", 2},     // level 100: always a crit
         {"crit", 100, true, false, "CritNumber", 2},
@@ -38,14 +38,14 @@ TEST_F(HeroDamageTest, NumbersAndCritsFollowKindLevelAndTarget) {
         engine().RunFrame();
         RecordingTarget& target = SpawnTarget({0.0f, 0.0f});
         const int critBefore = CountNamed("CritNumber");
-        const int normalBefore = CountNamed("NormalNumber");
+        const int normalBefore = CountNamed("DamageNumber");
 
         const BigInteger dmg = hero.GetLaserDmg(target.Object(), c.showDamage);
 
         EXPECT_EQ(dmg, global().GetLaserDamage(c.kind) * BigInteger(c.damageFactor));
         const std::string expected = c.expectedNumber;
         EXPECT_EQ(CountNamed("CritNumber") - critBefore, expected == "CritNumber" ? 1 : 0);
-        EXPECT_EQ(CountNamed("NormalNumber") - normalBefore, expected == "NormalNumber" ? 1 : 0);
+        EXPECT_EQ(CountNamed("DamageNumber") - normalBefore, expected == "DamageNumber" ? 1 : 0);
         engine().Destroy(hero.Object());
         engine().Destroy(target.Object());
         engine().RunFrame();
@@ -106,7 +106,7 @@ TEST_F(HeroDamageTest, NumberStandsNearTargetUnderItsParent) {
     (void)hero.GetLaserDmg(target.Object(), false);
     engine::GameObject* number = nullptr;
     for (engine::GameObject* o : engine().AllObjects())
-        if (o->Name() == "NormalNumber") number = o;
+        if (o->Name() == "DamageNumber") number = o;
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->Parent(), &parent);
     EXPECT_NEAR(number->Position().x, 2.5f, 1e-5f);

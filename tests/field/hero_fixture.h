@@ -1,14 +1,16 @@
 #pragma once
-// A started "Idle" game with small hero, target and damage-number templates, for the tests of
-// heroes, beams and projectiles.
+// A started "Idle" game without the authored field, for the tests of heroes, beams and
+// projectiles: heroes come from the game's own templates (scenes/templates.h), targets are test
+// doubles that record their hits.
 //
 // A target is an object on the "Enemies" layer with a dynamic body (gravity scale 0) and a circle
 // collider, carrying a RecordingTarget that keeps every hit it takes. Heroes stand on the bottom
-// line (y = -5) and their beam points up the field.
+// line (y = -5); the beam of a regular, crit or splash hero is its child "Beam", the charger's its
+// LaserCharger, and the blaster has none (it launches bullets). Their damage numbers are the
+// templates "DamageNumber" and "CritNumber".
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,6 +27,7 @@
 #include "field/laser_beam.h"
 #include "field/laser_target.h"
 #include "field/player.h"
+#include "scenes/templates.h"
 #include "support/game_fixture.h"
 
 namespace hero_test {
@@ -45,9 +48,6 @@ public:
     void TakeHit(const BigInteger& dmg, const std::string& laserName) override { hits.emplace_back(dmg, laserName); }
 };
 
-inline const engine::Template kCritNumber{"CritNumber", [](engine::GameObject&) {}};
-inline const engine::Template kNormalNumber{"NormalNumber", [](engine::GameObject&) {}};
-
 inline void BuildTarget(engine::GameObject& root, float radius) {
     root.SetLayer(engine::kEnemiesLayer);
     engine::Rigidbody2DDef body;
@@ -58,50 +58,6 @@ inline void BuildTarget(engine::GameObject& root, float radius) {
 }
 
 inline const engine::Template kTarget{"Target", [](engine::GameObject& root) { BuildTarget(root, 0.5f); }};
-
-// A hero of `kind`: the "Player"-tagged collider on a dynamic body with gravity scale 0, and a beam
-// child ("Beam", reach 20) pointing up the field; the charger's beam is its LaserCharger, with a
-// "Charge" glow beside it.
-inline void BuildHero(engine::GameObject& root, const std::string& kind) {
-    root.SetTag("Player");
-    engine::Rigidbody2DDef body;
-    body.gravityScale = 0.0f;
-    body.locks = engine::AxisLocks::FreezeRotation | engine::AxisLocks::FreezePositionY;
-    root.AddComponent<engine::Rigidbody2D>(body);
-    root.AddComponent<engine::CircleCollider2D>(0.4f);
-    Player& player = root.AddComponent<Player>();
-    player.LaserName = kind;
-    player.critText = &kCritNumber;
-    player.normalText = &kNormalNumber;
-
-    engine::GameObject& beamObject = root.GetEngine().CreateObject("Beam", &root);
-    beamObject.SetLocalRotation(engine::EulerDegrees(engine::Vec3{-90.0f, 0.0f, 0.0f}));
-    engine::LineRenderer& line = beamObject.AddComponent<engine::LineRenderer>();
-    line.widthMultiplier = 0.1f;
-    line.materials = {engine::Material("laser")};
-    LaserBeam& beam = beamObject.AddComponent<LaserBeam>();
-    beam.player = engine::RefTo(player);
-    beam.MaxLength = 20.0f;
-    if (kind == "charger") {
-        player.LaserCharger = beamObject.Handle();
-        engine::GameObject& glow = root.GetEngine().CreateObject("Charge", &root);
-        glow.SetLocalScale(50.0f);
-        player.LaserChargerCharge = glow.Handle();
-    }
-}
-
-// One hero template per kind, alive for the whole test run.
-inline const engine::Template& HeroTemplate(const std::string& kind) {
-    static std::map<std::string, engine::Template> templates;
-    auto it = templates.find(kind);
-    if (it == templates.end()) {
-        it = templates
-                 .emplace(kind, engine::Template{kind + "Hero",
-                                                 [kind](engine::GameObject& root) { BuildHero(root, kind); }})
-                 .first;
-    }
-    return it->second;
-}
 
 class HeroFixture : public ::testing::Test {
 protected:
@@ -118,7 +74,7 @@ protected:
 
     // A hero of `kind` standing at `position` (its start runs with the next frame).
     Player& SpawnHero(const std::string& kind, engine::Vec3 position = {0.0f, -5.0f, 0.0f}) {
-        engine::GameObject& hero = engine().Instantiate(HeroTemplate(kind), nullptr, position);
+        engine::GameObject& hero = engine().Instantiate(scenes::templates::Hero(kind), nullptr, position);
         return *hero.GetComponent<Player>();
     }
     RecordingTarget& SpawnTarget(engine::Vec2 at) {

@@ -14,11 +14,11 @@ protected:
         engine::GameObject& object = engine().CreateObject("LaserManager");
         object.SetPosition(engine::Vec3{0.0f, -5.0f, 0.0f});
         LaserManager& manager = object.AddComponent<LaserManager>();
-        manager.laserRegularPrefab = &HeroTemplate("regular");
-        manager.laserCritPrefab = &HeroTemplate("crit");
-        manager.laserSplashPrefab = &HeroTemplate("splash");
-        manager.laserBlasterPrefab = &HeroTemplate("blaster");
-        manager.laserChargerPrefab = &HeroTemplate("charger");
+        manager.laserRegularPrefab = &scenes::templates::Hero("regular");
+        manager.laserCritPrefab = &scenes::templates::Hero("crit");
+        manager.laserSplashPrefab = &scenes::templates::Hero("splash");
+        manager.laserBlasterPrefab = &scenes::templates::Hero("blaster");
+        manager.laserChargerPrefab = &scenes::templates::Hero("charger");
         return manager;
     }
     std::vector<Player*> Heroes(const LaserManager& manager) {
@@ -84,13 +84,14 @@ TEST_F(HeroManagerTest, DestroyedManagerLeavesTheBus) {
 TEST_F(HeroManagerTest, PrefabsByKindAndNothingForOthers) {
     LaserManager& manager = SpawnManager();
     for (const char* kind : {"regular", "crit", "splash", "blaster", "charger"})
-        EXPECT_EQ(manager.getLaserPrefab(kind), &HeroTemplate(kind)) << kind;
+        EXPECT_EQ(manager.getLaserPrefab(kind), &scenes::templates::Hero(kind)) << kind;
     EXPECT_EQ(manager.getLaserPrefab("laser"), nullptr);
     EXPECT_EQ(manager.getLaserPrefab(""), nullptr);
 }
 
+// The game's regular hero with an interface image added under it.
 const engine::Template kIconHero{"IconHero", [](engine::GameObject& root) {
-                                     BuildHero(root, "regular");
+                                     scenes::templates::Hero("regular").build(root);
                                      engine::GameObject& icon = root.GetEngine().CreateObject("Icon", &root);
                                      icon.AddComponent<engine::Image>().sprite.name = "regular_icon";
                                  }};

@@ -14,16 +14,12 @@ const engine::Template kFlight{"Flight", [](engine::GameObject&) {}};
 const engine::Template kImpact{"Impact", [](engine::GameObject&) {}};
 const engine::Template kMuzzle{"Muzzle", [](engine::GameObject&) {}};
 
-// A projectile: a small trigger circle on a body without gravity (mass 1, so an impulse is the
-// velocity), with its own look ("Core"), a trail and a smoke effect as children.
-template <class Kind>
-void BuildProjectile(engine::GameObject& root) {
-    engine::Rigidbody2DDef body;
-    body.gravityScale = 0.0f;
-    body.mass = 1.0f;
-    root.AddComponent<engine::Rigidbody2D>(body);
-    root.AddComponent<engine::CircleCollider2D>(0.1f).SetTrigger(true);
-    Kind& projectile = root.AddComponent<Kind>();
+// The game's projectile (a trigger circle on a body without gravity, mass 1, so an impulse is the
+// velocity) with the effects a projectile can be authored with: a flight effect, an impact and a
+// launch flash, and its own look ("Core"), a trail and a smoke effect as children.
+void WithEffects(const engine::Template& projectileTemplate, engine::GameObject& root) {
+    projectileTemplate.build(root);
+    Projectile& projectile = *root.GetComponent<Projectile>();
     projectile.impactParticle = &kImpact;
     projectile.projectileParticle = &kFlight;
     projectile.muzzleParticle = &kMuzzle;
@@ -31,8 +27,8 @@ void BuildProjectile(engine::GameObject& root) {
         root.GetEngine().CreateObject(name, &root).AddComponent<engine::ParticleSystem>();
 }
 
-const engine::Template kNuke{"Nuke", [](engine::GameObject& root) { BuildProjectile<NukeScript>(root); }};
-const engine::Template kBullet{"Bullet", [](engine::GameObject& root) { BuildProjectile<HeroBullet>(root); }};
+const engine::Template kNuke{"Nuke", [](engine::GameObject& root) { WithEffects(scenes::templates::Nuke(), root); }};
+const engine::Template kBullet{"Bullet", [](engine::GameObject& root) { WithEffects(scenes::templates::Bullet(), root); }};
 
 class ProjectileTest : public HeroFixture {
 protected:
@@ -40,8 +36,13 @@ protected:
         HeroFixture::SetUp();
         global().SwipeLaserGuide = false;  // heroes stand still, their beams far to the left
     }
-    // A hero of `kind` far from the targets, and a launcher of its projectile at (0, -5).
-    Player& HeroFarAway(const std::string& kind) { return SpawnHero(kind, {-20.0f, -5.0f, 0.0f}); }
+    // A hero of `kind` far from the targets, its own launcher switched off (a test launches from
+    // where it needs), and a launcher of its projectile at (0, -5).
+    Player& HeroFarAway(const std::string& kind) {
+        Player& hero = SpawnHero(kind, {-20.0f, -5.0f, 0.0f});
+        if (engine::GameObject* own = hero.Object().Find("Launcher")) own->SetActive(false);
+        return hero;
+    }
     NukeSpawner& SplashLauncher() {
         Player& hero = HeroFarAway("splash");
         engine::GameObject& object = engine().CreateObject("NukeSpawner");
@@ -104,13 +105,15 @@ TEST_F(ProjectileTest, SplashBlastHitsTheClusterInItsRadiusAndSkipsCooldowns) {
         SetLaserLevel("splash", c.level);
         NukeSpawner& spawner = SplashLauncher();
         RecordingTarget& first = SpawnTarget({0.0f, 0.0f});
-        RecordingTarget& beside = SpawnTarget({1.05f, -0.3f});
-        RecordingTarget& cooling = SpawnTarget({-1.05f, -0.3f});
+        // The nuke (detection radius 0.25, rising 0.1 a step) goes off with its centre near
+        // y = -0.8, in the step it would reach the first ball's surface.
+        RecordingTarget& beside = SpawnTarget({1.05f, -0.45f});
+        RecordingTarget& cooling = SpawnTarget({-1.05f, -0.45f});
         cooling.cooldown = true;
-        RecordingTarget& outer = SpawnTarget({1.2f, -1.5f});
+        RecordingTarget& outer = SpawnTarget({1.2f, -1.65f});
         RecordingTarget& far = SpawnTarget({4.0f, 0.0f});
         // (The balls do not touch one another, so none is pushed before the blast.)
-        const int numbersBefore = CountNamed("NormalNumber");
+        const int numbersBefore = CountNamed("DamageNumber");
         engine().RunFrame();
         RunSeconds(1.5);
 
@@ -124,12 +127,14 @@ TEST_F(ProjectileTest, SplashBlastHitsTheClusterInItsRadiusAndSkipsCooldowns) {
         EXPECT_EQ(first.hits[0].second, "splash");
         EXPECT_EQ(first.hits[0].first, global().GetLaserDamage("splash"));
         // Every applied splash hit shows its number, the skipped one none.
-        EXPECT_EQ(CountNamed("NormalNumber") - numbersBefore, c.outerHit ? 3 : 2);
+        EXPECT_EQ(CountNamed("DamageNumber") - numbersBefore, c.outerHit ? 3 : 2);
         EXPECT_TRUE(engine().FindObjectsOfType<NukeScript>().empty());
 
         engine().Destroy(spawner.Object());
         engine().Destroy(spawner.player->Object());
         for (RecordingTarget* t : {&first, &beside, &cooling, &outer, &far}) engine().Destroy(t->Object());
+        for (engine::GameObject* o : engine().AllObjects())  // numbers still fading out
+            if (o->Name() == "DamageNumber") engine().Destroy(*o);
         engine().RunFrame();
     }
 }
@@ -158,7 +163,7 @@ TEST_F(ProjectileTest, MiniBossInsideTheBulletsBlastIsHitWithItsNumber) {
     RunSeconds(1.0);
     EXPECT_EQ(ball.hits.size(), 1u);
     EXPECT_EQ(miniBoss.hits.size(), 1u);
-    EXPECT_EQ(CountNamed("NormalNumber"), 1);  // the ball's blaster hit shows none
+    EXPECT_EQ(CountNamed("DamageNumber"), 1);  // the ball's blaster hit shows none
 }
 
 TEST_F(ProjectileTest, BlastLeavesImpactAndTrailsThatGoLater) {

@@ -12,11 +12,16 @@
 namespace field_test {
 namespace {
 
+// Where a ball's colour comes from: the first of its authored colours (the test's draw picks the
+// first), its authored key colour, or a colour of its kind.
+enum class Paint { FirstAuthored, AuthoredKey, Fixed };
+
 struct HpCase {
     int size;
     Kind kind;
     int hp;
-    engine::Color color;
+    Paint paint;
+    engine::Color color{};  // for Paint::Fixed
 };
 
 class RockTest : public FieldTest {};
@@ -25,18 +30,23 @@ TEST_F(RockTest, FirstFrameSetsHitPointsAndColourBySizeAndKind) {
     const engine::Color red{1, 0, 0, 1};
     const engine::Color orange{1.0f, 0.4980392f, 0.0f, 1.0f};
     const HpCase cases[] = {
-        {0, Kind::Normal, 35, kBallColor}, {1, Kind::Normal, 52, kBallColor}, {2, Kind::Normal, 70, kBallColor},
-        {2, Kind::Key, 350, kKeyColor},    {0, Kind::Key, 175, kKeyColor},    {1, Kind::Boom, 26, red},
-        {2, Kind::Boom, 35, red},          {1, Kind::Diamond, 52, orange},
+        {0, Kind::Normal, 35, Paint::FirstAuthored}, {1, Kind::Normal, 52, Paint::FirstAuthored},
+        {2, Kind::Normal, 70, Paint::FirstAuthored}, {2, Kind::Key, 350, Paint::AuthoredKey},
+        {0, Kind::Key, 175, Paint::AuthoredKey},     {1, Kind::Boom, 26, Paint::Fixed, red},
+        {2, Kind::Boom, 35, Paint::Fixed, red},      {1, Kind::Diamond, 52, Paint::Fixed, orange},
     };
     ASSERT_EQ(G().GetBallHp(), 35);
     float x = -20.0f;
     for (const HpCase& c : cases) {
         Rock& rock = MakeBall({x += 5.0f, 0.0f}, c.size, c.kind);
         EXPECT_EQ(rock.hp, 35) << "until the first frame";
+        random.Push(0.0f);  // the colour draw
         Frames(1);
         EXPECT_EQ(rock.hp, c.hp) << "size " << c.size << " kind " << static_cast<int>(c.kind);
-        EXPECT_EQ(rock.sprite->color, c.color) << "size " << c.size << " kind " << static_cast<int>(c.kind);
+        const engine::Color expected = c.paint == Paint::FirstAuthored ? rock.colors.front()
+                                       : c.paint == Paint::AuthoredKey ? rock.keyColor
+                                                                       : c.color;
+        EXPECT_EQ(rock.sprite->color, expected) << "size " << c.size << " kind " << static_cast<int>(c.kind);
     }
 }
 

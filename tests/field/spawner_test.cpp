@@ -24,7 +24,7 @@ protected:
         engine::GameObject& object = engine.CreateObject("Spawner");
         object.SetPosition({0.0f, 10.0f, 0.0f});
         Spawner& spawner = object.AddComponent<Spawner>();
-        spawner.rock = &kBall;
+        spawner.rock = &scenes::templates::Ball();
         spawner.Enabled = enabled;
         Frames(1);
         return spawner;
@@ -145,7 +145,7 @@ TEST_F(SpawnerTest, AnOccupiedGuardZoneHoldsTheWaveAndItComesWithin0Point1Second
     engine::GameObject& object = engine.CreateObject("Spawner");
     object.SetPosition({30.0f, 10.0f, 0.0f});  // drops away from the guard zone, so only the blocker counts
     Spawner& spawner = object.AddComponent<Spawner>();
-    spawner.rock = &kBall;
+    spawner.rock = &scenes::templates::Ball();
     spawner.spawnArea = engine::RefTo(area);
     Frames(3 * kWaveFrames);
     EXPECT_TRUE(Dropped(spawner).empty());

@@ -45,15 +45,20 @@ namespace engine {
 
 struct TweenRecord;
 
-// A layer of the engine that takes part in every frame (physics, input, drawing).
+// A layer of the engine that takes part in every frame (physics, input, drawing). The engine calls
+// it but does not own it (see Engine::AddSystem).
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;
+    // Phase 2 of every frame, before the start steps (input is delivered here).
     virtual void OnFrameBegin(Engine& /*engine*/) {}
+    // Each fixed step of phase 4, after the components' OnPhysicsStep (the physics world steps here).
     virtual void OnPhysicsStep(Engine& /*engine*/) {}
+    // Phase 8 of every frame, after the tweens and before the destructions (drawing).
     virtual void OnFrameEnd(Engine& /*engine*/) {}
 };
 
+// How a scene load treats the world: Single replaces every object not marked to survive loads.
 enum class SceneLoadMode { Single };
 
 // How long each phase of the last frame took (for the debug overlay and benchmarks).
@@ -61,23 +66,35 @@ struct FrameStats {
     std::chrono::nanoseconds start{}, physics{}, update{}, routines{}, tweens{}, late{}, end{};
 };
 
+// The world of objects and the loop that runs it. The engine owns every object and component, the
+// scenes, timers, routines, tweens and extensions; systems and the services' entries stay the
+// app's. Below is what components and tools call; the bookkeeping that components, objects,
+// handles, routine waits and tween handles do through it is private (they are its friends).
 class Engine {
 public:
+    // An empty world at game time 0: no objects, systems, scenes or services.
     Engine();
+    // Runs every live object's destruction step, then frees the routines left and the extensions
+    // (newest first).
     ~Engine();
+    // Not copyable: objects, handles, routines and tweens all point at their engine.
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The engine's clocks: the frame loop advances them; the time scale and frame rate are set here.
     [[nodiscard]] Time& GetTime() { return time_; }
     [[nodiscard]] const Time& GetTime() const { return time_; }
+    // The outside parties; the app or a test fills the entries and owns what they point to.
     [[nodiscard]] Services& GetServices() { return services_; }
+    // How long each phase of the last frame took (all zero before the first frame).
     [[nodiscard]] const FrameStats& LastFrameStats() const { return stats_; }
-    // Adds a system; the engine does not own it and calls it in the order added.
+    // Adds a system between frames; the engine does not own it and calls it in the order added.
     void AddSystem(EngineSystem* system) { systems_.push_back(system); }
+    // Takes `system` out of the frame, between frames (an unknown one is ignored); the caller still owns it.
     void RemoveSystem(EngineSystem* system);
-    // Per-engine state of a layer (the physics world, the screen): made on first use with
-    // T(Engine&) (or T() when T has no such constructor), kept until the engine is destroyed,
-    // after every object's destruction step. Returns the same object on every call.
+    // Per-engine state of a layer (the physics world, the screen), owned by the engine: made on
+    // first use with T(Engine&) (or T() when T has no such constructor), kept until the engine is
+    // destroyed, after every object's destruction step. Returns the same object on every call.
     template <class T>
     T& Extension() {
         auto it = extensions_.find(std::type_index(typeid(T)));
@@ -93,33 +110,37 @@ public:
         }
         return *static_cast<T*>(it->second.get());
     }
-    // The extension of type T if one was made, else nullptr.
+    // The extension of type T if one was made (still the engine's), else nullptr; never makes one.
     template <class T>
     [[nodiscard]] T* FindExtension() const {
         auto it = extensions_.find(std::type_index(typeid(T)));
         return it == extensions_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
-    // Called after every app-pause and app-quit step, once all components have run theirs (the
-    // app flushes the save and the analytics buffer here).
+    // Sets the step called after every app-pause and app-quit step, once all components have run
+    // theirs (the app flushes the save and the analytics buffer here); replaces any earlier one.
     void SetAfterLifecycleStep(std::function<void()> step) { afterLifecycleStep_ = std::move(step); }
 
     // ---- scenes ----
-    // Registers a scene by name; `build` creates its objects.
+    // Registers (or replaces) the scene `name`; the engine keeps `build`, which creates its objects.
     void RegisterScene(std::string name, std::function<void(Engine&)> build);
+    // True when a scene of that name is registered.
     [[nodiscard]] bool HasScene(std::string_view name) const;
     // Loads a registered scene: at the end of the current frame, or at once outside a frame.
     // Every object not marked to survive scene loads is destroyed first. Returns false (and loads
     // nothing) for an unknown name.
     bool LoadScene(std::string_view name);
+    // The name of the scene loaded last (set as its build begins); empty before the first load.
     [[nodiscard]] const std::string& ActiveSceneName() const { return activeScene_; }
     // Raised after a scene's objects have all run their creation step, before any of them starts.
     [[nodiscard]] Signal<const std::string&, SceneLoadMode>& SceneLoaded() { return sceneLoaded_; }
 
     // ---- objects ----
-    // Creates an empty active object under `parent` (nullptr: a root of the scene).
+    // Creates an empty active object under `parent` (nullptr: a root of the scene; a parent being
+    // destroyed is a misuse) and returns it; the engine owns it.
     GameObject& CreateObject(std::string name, GameObject* parent = nullptr);
-    // Builds `tmpl` under `parent` at a world position and rotation; the creation steps of the
-    // whole new tree have run when this returns. `tmpl` must outlive the objects made from it.
+    // Builds `tmpl` under `parent` at a world position and rotation and returns its root; the
+    // creation steps of the whole new tree have run when this returns. `tmpl` must outlive the
+    // objects made from it.
     GameObject& Instantiate(const Template& tmpl, GameObject* parent, Vec3 position, Quat rotation = kIdentityRotation);
     // Requests the destruction of `object` and its children at the end of this frame.
     void Destroy(GameObject& object);
@@ -131,12 +152,17 @@ public:
     // (the way scenes and templates are built). Batches nest.
     void Batch(const std::function<void()>& build);
 
-    // The object at a path of names from a root ("Canvas/Strip/Next"), or nullptr.
+    // The object at a path of names from a root ("Canvas/Strip/Next"), or nullptr; objects being
+    // destroyed are skipped.
     [[nodiscard]] GameObject* Find(std::string_view path) const;
+    // The root objects in creation order (those being destroyed included).
     [[nodiscard]] const std::vector<GameObject*>& Roots() const { return roots_; }
-    // Every object, roots in creation order, each followed by its subtree.
+    // Every object, roots in creation order, each followed by its subtree (those being destroyed
+    // included).
     [[nodiscard]] std::vector<GameObject*> AllObjects() const;
+    // Every object tagged `tag` and not being destroyed, in AllObjects order.
     [[nodiscard]] std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
+    // Every component of type T (or derived) on objects not being destroyed, in AllObjects order.
     template <class T>
     [[nodiscard]] std::vector<T*> FindObjectsOfType() const {
         std::vector<T*> out;
@@ -145,6 +171,7 @@ public:
                 for (T* t : object->GetComponents<T>()) out.push_back(t);
         return out;
     }
+    // The first of those, or nullptr.
     template <class T>
     [[nodiscard]] T* FindObjectOfType() const {
         for (GameObject* object : AllObjects())
@@ -152,12 +179,15 @@ public:
                 if (T* t = object->GetComponent<T>()) return t;
         return nullptr;
     }
+    // How many objects exist (those waiting for their destruction step included).
     [[nodiscard]] std::size_t ObjectCount() const { return liveObjects_; }
 
     // ---- frames and the app's lifecycle ----
-    // Runs one frame (see the phases above).
+    // Runs one frame (see the phases above); frames do not nest.
     void RunFrame();
+    // Runs `count` frames one after another.
     void RunFrames(std::int64_t count);
+    // True while RunFrame runs.
     [[nodiscard]] bool InFrame() const { return inFrame_; }
     // The app went to the background (true) or came back (false): every created component's
     // OnAppPause, then the after-lifecycle step.
@@ -166,9 +196,13 @@ public:
     void AppQuit();
 
     // ---- tweens (see tween.h); `by` is the component whose life the tween also ends with ----
+    // Tweens `target`'s local scale to `to` (from the scale it has when it begins); returns its handle.
     TweenHandle TweenScale(GameObject& target, Vec3 to, float durationSeconds, const Component* by = nullptr);
+    // Tweens a number from `from` to `to`, handing each value to `apply`; returns its handle.
     TweenHandle TweenValue(GameObject& target, float from, float to, float durationSeconds,
                            std::function<void(float)> apply, const Component* by = nullptr);
+    // Tweens a colour from `read()` (read when it begins) to `to`, handing each one to `apply`;
+    // returns its handle.
     TweenHandle TweenColor(GameObject& target, std::function<Color()> read, std::function<void(const Color&)> apply,
                            Color to, float durationSeconds, const Component* by = nullptr);
     // Holds every tween of `target` where it stands, and lets them go on.
@@ -176,29 +210,48 @@ public:
     void ResumeTweens(const GameObject& target);
     // Ends every tween of `target` without completion actions.
     void CancelTweens(const GameObject& target);
+    // True while a tween of `target` has not ended (a paused one counts).
     [[nodiscard]] bool IsTweening(const GameObject& target) const;
+    // How many tweens have not ended, over every object.
     [[nodiscard]] std::size_t TweenCount() const;
 
-    // ---- internals used by Component, GameObject, Routine and the handles ----
+private:
+    // ---- the bookkeeping behind components, objects, handles, routine waits and tween handles ----
+    friend class Component;
+    friend class GameObject;
+    friend class TweenHandle;
+    friend struct WaitSeconds;
+    friend struct NextFrame;
+    friend GameObject* detail::ResolveObject(const Engine* engine, std::uint32_t index, std::uint32_t generation);
+    friend Component* detail::ResolveComponent(const Engine* engine, std::uint32_t index, std::uint32_t generation);
+
+    // The occupant of a slot if its generation still matches, else nullptr (handle.h).
     GameObject* ResolveObject(std::uint32_t index, std::uint32_t generation) const;
     Component* ResolveComponent(std::uint32_t index, std::uint32_t generation) const;
+    // Component's Invoke, InvokeRepeating, CancelInvoke and IsInvoking: `call` runs after the delay
+    // (then every period > 0) while `owner` lives; `key` names the method (a null key: every one).
     void ScheduleCall(const Component& owner, MethodKey key, std::function<void()> call, float delaySeconds,
                       float periodSeconds);
     void CancelCalls(const Component& owner, const MethodKey* key);
     [[nodiscard]] bool HasPendingCall(const Component& owner, const MethodKey& key) const;
+    // Component::StartRoutine and its stops: the engine takes the coroutine frame and ends it with `owner`.
     RoutineHandle StartRoutine(Component& owner, Routine routine);
     void StopRoutine(Component& owner, RoutineHandle handle);
     void StopAllRoutines(Component& owner);
+    // The awaiters of routine.h: resume routine `id` after `seconds` of game time / next frame.
     void WakeRoutineAfter(RoutineId id, double seconds);
     void WakeRoutineNextFrame(RoutineId id);
+    // GameObject: a component was attached; the object (and its subtree) became active / inactive
+    // in the hierarchy; it moved from `oldParent`.
     void RegisterComponent(GameObject& object, Component& component);
     void OnActivated(GameObject& object);
     void OnDeactivated(GameObject& object);
     void OnReparented(GameObject& object, GameObject* oldParent);
+    // TweenHandle: applies `change` to the tween if it has not ended; returns `handle`.
     TweenHandle& ConfigureTween(TweenHandle& handle, const std::function<void(TweenRecord&)>& change);
     [[nodiscard]] bool TweenActive(TweenId id) const;
 
-private:
+    // ---- the engine's own state and phases ----
     struct ObjectSlot {
         std::unique_ptr<GameObject> object;
         std::uint32_t generation = 1;

@@ -1,6 +1,6 @@
 #pragma once
 // Physics and render layers: 32 numbered layers, some with names. Layer 8 is "Enemies", the
-// layer balls live on and beams, projectiles and blasts test against.
+// layer the targets live on, that ray casts and sweeps test against.
 
 #include <cstdint>
 #include <string_view>

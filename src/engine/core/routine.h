@@ -1,12 +1,12 @@
 #pragma once
 // Resumable routines: C++20 coroutines that wait in game time.
 //
-//   engine::Routine Rock::stopHit(BigInteger dmg, std::string name) {
+//   engine::Routine Blinker::Blink(int times, std::string label) {
 //       ...                                   // runs inside StartRoutine
 //       co_await engine::WaitSeconds{0.1};    // resumes 0.1 s of game time later
 //       ...
 //   }
-//   StartRoutine(stopHit(dmg, name));
+//   StartRoutine(Blink(3, "ready"));
 //
 // A routine belongs to the component that started it: it is stopped (its frame destroyed, never
 // resumed again) when that component is destroyed or calls StopRoutine / StopAllRoutines. Waits

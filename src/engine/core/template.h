@@ -1,6 +1,6 @@
 #pragma once
 // Templates: authored descriptions of an object tree that the game instantiates many times
-// (a ball, a coin, a floating number, an effect).
+// (a spawned body, a floating number, an effect).
 //
 // A template is a name and a build function. Instantiate creates the root object, places it, and
 // calls `build` with it; build adds components (setting their authored fields) and children. The

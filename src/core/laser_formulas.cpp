@@ -1,5 +1,5 @@
-#include "economy/laser_damage.h"
-#include "economy/laser_price.h"
+#include "core/laser_damage.h"
+#include "core/laser_price.h"
 
 namespace {
 BigInteger Power(unsigned long base, int exponent) {

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include "economy/laser_damage.h"
-#include "economy/laser_price.h"
+#include "core/laser_damage.h"
+#include "core/laser_price.h"
 
 namespace {
 

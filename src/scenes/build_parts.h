@@ -1,0 +1,20 @@
+#pragma once
+// Small helpers the scene builders share.
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+
+namespace scenes {
+
+// A child object of `parent` at `localPosition`, active or not.
+inline engine::GameObject& Child(engine::GameObject& parent, std::string name, engine::Vec3 localPosition = {0, 0, 0},
+                                 bool active = true) {
+    engine::GameObject& child = parent.GetEngine().CreateObject(std::move(name), &parent);
+    child.SetLocalPosition(localPosition);
+    child.SetActive(active);
+    return child;
+}
+
+}  // namespace scenes

@@ -1,0 +1,43 @@
+#pragma once
+// The measures of the idle field that its templates and its layout share (world units; the play
+// plane is z = 0), its physics layers and the drawing order of its things. docs/field-layout.md
+// gives the reasons for them.
+
+#include "engine/core/layers.h"
+
+namespace scenes {
+
+// ---- physics layers besides "Enemies" (8), where the balls live ----
+inline constexpr int kCoinLayer = 10;
+inline constexpr int kHeroLayer = 11;
+inline constexpr int kBallFloorLayer = 12;
+inline constexpr int kProjectileLayer = 13;
+inline constexpr int kSpawnGuardLayer = 14;
+
+// ---- the field ----
+inline constexpr float kHalfWidth = 4.5f;    // the field is 9 wide: the camera keeps this width
+inline constexpr float kHalfHeight = 8.0f;   // and 16 tall on a 9:16 screen
+inline constexpr float kSpawnY = 6.0f;
+inline constexpr float kBallFloorY = -4.3f;  // balls bounce here, above the heroes
+inline constexpr float kHeroY = -5.4f;
+inline constexpr float kFunnelTopY = -6.2f;  // coins roll down the funnel into the collector
+inline constexpr float kFunnelBottomY = -7.2f;
+inline constexpr float kCollectorHalfWidth = 1.0f;
+
+// ---- the things on it ----
+inline constexpr float kBallBaseScale = 85.0f;  // under the unit-scale spawner; sizes make it 127.5 to 212.5
+inline constexpr float kBallLocalRadius = 0.005f;
+inline constexpr float kCoinRadius = 0.2f;
+
+// ---- drawing order (higher draws over lower) ----
+inline constexpr int kOrderField = 0;
+inline constexpr int kOrderBeam = 5;
+inline constexpr int kOrderBall = 10;
+inline constexpr int kOrderBallText = 12;
+inline constexpr int kOrderCoin = 14;
+inline constexpr int kOrderProjectile = 15;
+inline constexpr int kOrderHero = 16;
+inline constexpr int kOrderEffect = 20;
+inline constexpr int kOrderNumber = 40;
+
+}  // namespace scenes

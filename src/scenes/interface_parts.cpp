@@ -1,0 +1,31 @@
+#include "scenes/interface_parts.h"
+
+#include "engine/ui/rect_transform.h"
+
+namespace scenes {
+
+engine::Image& AddImage(engine::GameObject& object, const char* sprite, engine::Color color, bool catchesPointer) {
+    engine::Image& image = object.AddComponent<engine::Image>();
+    image.sprite = engine::Sprite{sprite};
+    image.color = color;
+    image.raycastTarget = catchesPointer;
+    return image;
+}
+
+engine::Text& AddText(engine::GameObject& object, std::string text, float size, engine::Color color,
+                      engine::TextAlignment alignment) {
+    engine::Text& label = object.AddComponent<engine::Text>(std::move(text));
+    label.fontSize = size;
+    label.bold = true;
+    label.color = color;
+    label.alignment = alignment;
+    return label;
+}
+
+engine::GameObject& Backdrop(engine::GameObject& canvas, const char* name) {
+    engine::GameObject& backdrop = engine::CreateElement(canvas, name, engine::RectDef::Fill());
+    AddImage(backdrop, "", engine::Color{0, 0, 0, 0}, false);
+    return backdrop;
+}
+
+}  // namespace scenes

@@ -1,0 +1,38 @@
+#pragma once
+// What the builders of the idle screen's interface share: the palette, image and text helpers,
+// and the builder of each part (the stage strip, the banners).
+
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace scenes {
+
+// ---- the interface's palette ----
+inline const engine::Color kPanel{0.07f, 0.09f, 0.20f, 0.96f};
+inline const engine::Color kPanelInner{0.13f, 0.16f, 0.33f, 1.0f};
+inline const engine::Color kStageLook{0.22f, 0.47f, 0.98f, 0.72f};  // the frame shows through: white when open, grey when locked
+inline const engine::Color kBossLook{0.86f, 0.22f, 0.32f, 0.78f};
+inline const engine::Color kGold{1.0f, 0.84f, 0.30f, 1.0f};
+inline const engine::Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+inline const engine::Color kBannerGold{1.0f, 0.88f, 0.35f, 1.0f};
+inline const engine::Color kBannerRed{1.0f, 0.42f, 0.36f, 1.0f};
+
+// An image of `sprite` (a look's name; "" for a plain colour) on `object`.
+engine::Image& AddImage(engine::GameObject& object, const char* sprite, engine::Color color, bool catchesPointer = true);
+// A bold text on `object`.
+engine::Text& AddText(engine::GameObject& object, std::string text, float size, engine::Color color,
+                      engine::TextAlignment alignment = engine::TextAlignment::Center);
+// A full-screen dark layer behind a banner; it never catches the pointer, so the heroes can be
+// dragged while a banner shows.
+engine::GameObject& Backdrop(engine::GameObject& canvas, const char* name);
+
+// The stage strip at the top of `safeArea`: the money counter and the three stage buttons
+// (stage_strip.cpp).
+void BuildStageStrip(engine::GameObject& safeArea);
+// The new-stage banner with its confetti and the time-out banner (stage_banners.cpp).
+void BuildStageBanners(engine::Engine& e, engine::GameObject& safeArea);
+
+}  // namespace scenes

@@ -1,0 +1,44 @@
+#pragma once
+// The templates the scenes are built from, one function each, so the scene, its tests and its
+// benchmarks build exactly the same things. Each returns a template that lives for the whole
+// program (objects made from a template may outlive any scene).
+//
+// Field templates (field_templates.cpp):
+//   Ball            a ball on "Enemies": body, bouncing circle (radius 0.005 under a base scale of
+//                   85), its sprite and hit-point text, and its kind marks (key, boom, diamond,
+//                   the hint hand), all hidden until the spawner picks a kind;
+//   GoldCoin,       a coin: a trigger circle of radius 0.2 on the coin layer, tagged "Gold" or
+//   DiamondCoin     "Diamond", that turns solid on the funnel;
+//   IncomeNumber,   floating numbers: the banked gold, the banked diamonds, an ordinary hit and a
+//   DiamondNumber,  critical hit;
+//   DamageNumber,
+//   CritNumber
+//   Explosion,      the one-shot effects of a ball's death and of a boom ball's blast;
+//   BoomExplosion
+//   Nuke, Bullet    the splash hero's and the blaster hero's projectiles.
+// Hero templates (hero_templates.cpp):
+//   Hero(kind)      the hero of a laser kind ("regular", "crit", "splash", "blaster", "charger")
+//                   with its beam, its charger glow or its launcher.
+
+#include <string_view>
+
+#include "engine/core/template.h"
+
+namespace scenes::templates {
+
+const engine::Template& Ball();
+const engine::Template& GoldCoin();
+const engine::Template& DiamondCoin();
+const engine::Template& IncomeNumber();
+const engine::Template& DiamondNumber();
+const engine::Template& DamageNumber();
+const engine::Template& CritNumber();
+const engine::Template& Explosion();
+const engine::Template& BoomExplosion();
+const engine::Template& Nuke();
+const engine::Template& Bullet();
+// The hero of laser kind `kind`; a name that is no laser kind is a programming error (throws
+// std::out_of_range).
+const engine::Template& Hero(std::string_view kind);
+
+}  // namespace scenes::templates
