@@ -25,6 +25,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/font_library.h"
 #include "engine/render/frame_drawer.h"
+#include "engine/render/looks.h"
 #include "engine/render/png.h"
 #include "engine/render/text_cache.h"
 #include "engine/ui/button.h"
@@ -38,6 +39,7 @@
 #include "engine/visual/screen.h"
 #include "engine/visual/sprite_renderer.h"
 #include "engine/visual/text_mesh.h"
+#include "scenes/looks.h"
 
 namespace {
 
@@ -112,7 +114,9 @@ struct CrowdedField {
             line.SetPosition(1, hit);
             line.widthMultiplier = h == 1 ? 0.12f : 0.18f;
             line.colorGradient = engine::Gradient::Between(beams[h][0], beams[h][1]);
-            line.materials = {engine::Material(materials[h])};
+            engine::Material beam(materials[h]);
+            beam.beam = true;
+            line.materials = {beam};
             GameObject& sparks = engine.CreateObject("HitEffect");
             sparks.SetPosition(hit);
             sparks.AddComponent<engine::ParticleSystem>(engine::ParticleSettings{
@@ -214,7 +218,10 @@ struct Target {
             }
         }
         if (renderer == nullptr) return;
-        drawer = std::make_unique<engine::FrameDrawer>(renderer, fonts, std::filesystem::path(BEAMFALL_SOURCE_DIR) / "data");
+        engine::LookRegistry looks;
+        scenes::RegisterLooks(looks);
+        drawer = std::make_unique<engine::FrameDrawer>(renderer, fonts, std::filesystem::path(BEAMFALL_SOURCE_DIR) / "data",
+                                                       looks);
         drawer->Texts().SetCaching(caching);
     }
     // Draws one frame and waits until it is really drawn (an accelerated renderer only queues

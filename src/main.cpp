@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/app/app.h"
+#include "scenes/looks.h"
 #include "scenes/scenes.h"
 
 int main(int argc, char** argv) {
@@ -11,8 +12,10 @@ int main(int argc, char** argv) {
     const std::filesystem::path dataDir = BEAMFALL_DATA_DIR;
     engine::GameHooks hooks;
     hooks.registerScenes = [dataDir](engine::Engine& engine) { scenes::RegisterAll(engine, dataDir); };
+    hooks.registerLooks = scenes::RegisterLooks;
     hooks.firstScene = scenes::kIdle;
     hooks.summary = scenes::Summary;
     hooks.dataDir = dataDir;
+    hooks.description = "Beamfall: heroes fire lasers into falling balls whose hit points never stop growing.";
     return engine::RunApp(args, hooks);
 }

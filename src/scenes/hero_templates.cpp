@@ -49,7 +49,9 @@ GameObject& AddBeam(GameObject& hero, Player& player, const std::string& kind, c
     beamObject.SetLocalRotation(engine::EulerDegrees(Vec3{-90.0f, 0.0f, 0.0f}));
     engine::LineRenderer& line = beamObject.AddComponent<engine::LineRenderer>();
     line.widthMultiplier = width;
-    line.materials = {engine::Material(LookOf(kind).material)};
+    engine::Material look(LookOf(kind).material);
+    look.beam = true;
+    line.materials = {look};
     line.sortingOrder = kOrderBeam;
     // Sparks where the beam meets a ball, in the beam's colour.
     GameObject& hit = Child(beamObject, "HitEffect");

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <random>
+#include <variant>
 
 #include <SDL2/SDL.h>
 #include <spdlog/sinks/stdout_color_sinks.h>
@@ -25,6 +26,7 @@
 #include "engine/render/ad_card.h"
 #include "engine/render/font_library.h"
 #include "engine/render/frame_drawer.h"
+#include "engine/render/looks.h"
 #include "engine/render/png.h"
 #include "engine/render/screenshot_offscreen.h"
 #include "engine/services/analytics.h"
@@ -242,35 +244,56 @@ std::string Summary(Engine& engine, const GameHooks& game, std::int64_t frames, 
     return line;
 }
 
-int RunHeadless(Engine& engine, const AppOptions& options, const std::filesystem::path& dataDir, Screenshots& shots,
-                std::int64_t& framesRun) {
-    const std::int64_t frames = EndFrames(options, engine.GetTime().TargetFrameRate()).value_or(0);
-    // Nothing is drawn until a shot is due, so runs without screenshots cost no drawing at all.
-    std::unique_ptr<OffscreenFrames> offscreen;
-    std::string offscreenError;
-    const auto take = [&](const std::vector<ShotRequest>& due) {
+// ---- headless ----
+
+// Headless screenshots, drawn offscreen. Nothing is drawn until a shot is due, so runs without
+// screenshots cost no drawing at all; the offscreen frames are made then and kept for the run.
+class OffscreenShots {
+public:
+    OffscreenShots(Engine& engine, const std::filesystem::path& dataDir, const LookRegistry& looks, Screenshots& shots)
+        : engine_(engine), dataDir_(dataDir), looks_(looks), shots_(shots) {}
+
+    // Draws the frame and writes it as every shot of `due` (none: nothing is drawn).
+    void Take(const std::vector<ShotRequest>& due) {
         if (due.empty()) return;
-        if (!offscreen && offscreenError.empty()) {
-            const Screen& screen = engine.Extension<Screen>();
-            offscreen = OffscreenFrames::Open(screen.Width(), screen.Height(), dataDir, offscreenError);
-            if (!offscreen && offscreenError.empty()) offscreenError = "cannot draw offscreen";
+        if (!offscreen_ && error_.empty()) {
+            const Screen& screen = engine_.Extension<Screen>();
+            offscreen_ = OffscreenFrames::Open(screen.Width(), screen.Height(), dataDir_, looks_, error_);
+            if (!offscreen_ && error_.empty()) error_ = "cannot draw offscreen";
         }
-        if (!offscreen) {
-            shots.Fail(due, offscreenError);
+        if (!offscreen_) {
+            shots_.Fail(due, error_);
             return;
         }
-        offscreen->Draw(engine);
-        shots.Write(offscreen->Renderer(), due);
-    };
+        offscreen_->Draw(engine_);
+        shots_.Write(offscreen_->Renderer(), due);
+    }
+
+private:
+    Engine& engine_;
+    const std::filesystem::path& dataDir_;
+    const LookRegistry& looks_;
+    Screenshots& shots_;
+    std::unique_ptr<OffscreenFrames> offscreen_;
+    std::string error_;  // why the frames could not be made (they are not tried again)
+};
+
+int RunHeadless(Engine& engine, const AppOptions& options, const std::filesystem::path& dataDir,
+                const LookRegistry& looks, Screenshots& shots, std::int64_t& framesRun) {
+    const std::int64_t frames = EndFrames(options, engine.GetTime().TargetFrameRate()).value_or(0);
+    OffscreenShots offscreen(engine, dataDir, looks, shots);
     framesRun = 0;
     while (framesRun < frames && !gQuitRequested) {
         engine.RunFrame();
         ++framesRun;
-        take(shots.DueAfterFrame(engine, framesRun == frames ? RunEnd::Planned : RunEnd::No));
+        offscreen.Take(shots.DueAfterFrame(engine, framesRun == frames ? RunEnd::Planned : RunEnd::No));
     }
-    if (framesRun == 0 || framesRun < frames) take(shots.DueAfterFrame(engine, framesRun == frames ? RunEnd::Planned : RunEnd::Early));
+    if (framesRun == 0 || framesRun < frames)
+        offscreen.Take(shots.DueAfterFrame(engine, framesRun == frames ? RunEnd::Planned : RunEnd::Early));
     return 0;
 }
+
+// ---- windowed ----
 
 struct Window {
     SDL_Window* window = nullptr;
@@ -370,131 +393,377 @@ struct StartTimes {
     double scene = 0, window = 0, fonts = 0, pictures = 0;
 };
 
-int RunWindowed(Engine& engine, InputSystem& input, ScriptRunner* script, Screenshots& shots, const AppOptions& options,
-                const std::filesystem::path& dataDir, StartTimes start, std::int64_t& framesRun) {
-    auto step = SteadyClock::now();
-    const auto lap = [&step] {
-        const double seconds = SecondsSince(step);
-        step = SteadyClock::now();
+// One windowed run. Run() sets up in phases (open the window, load the fonts, make the drawer,
+// connect the pointers), then loops: follow the window's size, poll the events, step the
+// frames real time owes the game, watch the ad card, present, wait for the next frame.
+class WindowedRun {
+public:
+    WindowedRun(Engine& engine, InputSystem& input, ScriptRunner* script, Screenshots& shots,
+                const AppOptions& options, StartTimes start, std::int64_t& framesRun)
+        : engine_(engine),
+          script_(script),
+          shots_(shots),
+          endFrames_(EndFrames(options, engine.GetTime().TargetFrameRate())),
+          start_(start),
+          framesRun_(framesRun),
+          feed_(input) {}
+    ~WindowedRun() {
+        if (script_) script_->SetPointerGate({});  // the gate leans on the card, which goes with this run
+    }
+    WindowedRun(const WindowedRun&) = delete;
+    WindowedRun& operator=(const WindowedRun&) = delete;
+
+    // Plays until the window is closed, a quit signal or the run's end (--seconds): 0, or 1 when
+    // no window or no font can be had.
+    int Run(const std::filesystem::path& dataDir, const LookRegistry& looks) {
+        if (!OpenWindow(window_)) return 1;
+        start_.window = Lap();
+        if (!LoadFonts()) return 1;
+        start_.fonts = Lap();
+        MakeDrawer(dataDir, looks);
+        start_.pictures = Lap();
+        ConnectPointers();
+        ForgetWindowSetup();
+        last_ = SteadyClock::now();
+        while (!gQuitRequested) {
+            sizes_ = FollowWindowSize(window_, engine_, feed_, sizes_);
+            if (!PollEvents()) break;
+            const bool ended = StepFrames();
+            WatchAdCard();
+            Present();
+            if (ended) break;
+            Wait();
+        }
+        return 0;
+    }
+
+private:
+    // Seconds since the last lap (or since this run was made).
+    double Lap() {
+        const double seconds = SecondsSince(lap_);
+        lap_ = SteadyClock::now();
         return seconds;
-    };
-    Window w;
-    if (!OpenWindow(w)) return 1;
-    start.window = lap();
-    std::string fontError;
-    std::optional<FontLibrary> fonts = FontLibrary::Find(fontError);
-    if (!fonts) {
+    }
+
+    // False, with the reason on stderr, when no font can be found.
+    bool LoadFonts() {
+        std::string error;
+        fonts_ = FontLibrary::Find(error);
+        if (fonts_) return true;
         std::fprintf(stderr,
                      "beamfall: cannot draw the game's texts: %s. Install a font (scripts/setup.sh installs "
                      "fonts-dejavu-core), or play without a window: beamfall --headless\n",
-                     fontError.c_str());
-        return 1;
+                     error.c_str());
+        return false;
     }
-    start.fonts = lap();
-    std::optional<FrameDrawer> drawer;  // destroyed before the fonts and the window
-    {
-        // Its textures are the driver's first uploads (see the first frame below).
-        [[maybe_unused]] const IgnoreLeaksInScope driverAllocations;
-        drawer.emplace(w.renderer, *fonts, dataDir);
-    }
-    start.pictures = lap();
 
-    SdlPointerFeed feed(input);
-    WindowSizes sizes = FollowWindowSize(w, engine, feed, WindowSizes{});
-    // While an ad is on screen the card takes the pointers, the script's as well as the player's.
-    std::optional<AdCardInput> card;
-    if (AdNetwork* ads = engine.GetServices().ads) card.emplace(*ads, engine.Extension<Screen>());
-    struct GateReset {
-        ScriptRunner* script;
-        ~GateReset() {
-            if (script) script->SetPointerGate({});
-        }
-    } gateReset{script};
-    if (script && card)
-        script->SetPointerGate([&card](PointerAction action, int pointerId, Vec2 position) {
-            switch (action) {
-                case PointerAction::Down: return card->Down(pointerId, position);
-                case PointerAction::Move: return card->Move(pointerId, position);
-                case PointerAction::Up: return card->Up(pointerId, position);
-                case PointerAction::Cancel: return false;
-            }
-            return false;
-        });
+    void MakeDrawer(const std::filesystem::path& dataDir, const LookRegistry& looks) {
+        // Its textures are the driver's first uploads (see Present).
+        [[maybe_unused]] const IgnoreLeaksInScope driverAllocations;
+        drawer_.emplace(window_.renderer, *fonts_, dataDir, looks);
+    }
+
+    // The pointers follow the window's size; while an ad is on screen the card takes them, the
+    // script's as well as the player's.
+    void ConnectPointers() {
+        sizes_ = FollowWindowSize(window_, engine_, feed_, WindowSizes{});
+        if (AdNetwork* ads = engine_.GetServices().ads) card_.emplace(*ads, engine_.Extension<Screen>());
+        if (script_ && card_)
+            script_->SetPointerGate([this](PointerAction action, int pointerId, Vec2 position) {
+                switch (action) {
+                    case PointerAction::Down: return card_->Down(pointerId, position);
+                    case PointerAction::Move: return card_->Move(pointerId, position);
+                    case PointerAction::Up: return card_->Up(pointerId, position);
+                    case PointerAction::Cancel: return false;
+                }
+                return false;
+            });
+    }
+
     // Making the window and its renderer hides and shows it; that is not the player leaving.
-    SDL_PumpEvents();
-    SDL_FlushEvent(SDL_WINDOWEVENT);
-    LifecycleState lifecycle;
-    const std::optional<std::int64_t> endFrames = EndFrames(options, engine.GetTime().TargetFrameRate());
-    auto last = SteadyClock::now();
-    double behind = 0.0;  // real seconds the game owes
-    bool quit = false;
-    bool presented = false;
-    bool cardWasUp = false;
-    while (!quit && !gQuitRequested) {
-        sizes = FollowWindowSize(w, engine, feed, sizes);
+    static void ForgetWindowSetup() {
+        SDL_PumpEvents();
+        SDL_FlushEvent(SDL_WINDOWEVENT);
+    }
+
+    // Hands every waiting event to the ad card, else the pointers, else the lifecycle. False
+    // when the app is to quit (the events after the quit are still handled).
+    bool PollEvents() {
+        bool quit = false;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
-            if (card && CardTakes(*card, event, sizes)) continue;
-            if (feed.Handle(event)) continue;
-            switch (lifecycle.Apply(ClassifyLifecycleEvent(event))) {
+            if (card_ && CardTakes(*card_, event, sizes_)) continue;
+            if (feed_.Handle(event)) continue;
+            switch (lifecycle_.Apply(ClassifyLifecycleEvent(event))) {
                 case LifecycleAction::Quit: quit = true; break;
-                case LifecycleAction::Pause:
-                    feed.CancelAll();  // a finger held while the app leaves never lifts for us
-                    if (card) card->CancelAll();
-                    engine.AppPause(true);
-                    break;
-                case LifecycleAction::Resume:
-                    engine.AppPause(false);
-                    last = SteadyClock::now();  // the time away is not played as frames
-                    behind = 0.0;
-                    break;
+                case LifecycleAction::Pause: Pause(); break;
+                case LifecycleAction::Resume: Resume(); break;
                 case LifecycleAction::None: break;
             }
         }
-        if (quit) break;
+        return !quit;
+    }
+
+    void Pause() {
+        feed_.CancelAll();  // a finger held while the app leaves never lifts for us
+        if (card_) card_->CancelAll();
+        engine_.AppPause(true);
+    }
+
+    void Resume() {
+        engine_.AppPause(false);
+        last_ = SteadyClock::now();  // the time away is not played as frames
+        behind_ = 0.0;
+    }
+
+    // Plays the frames real time owes the game since the last pass (none while paused, at most
+    // four after a stall), each followed by the shots due after it. True once the run has
+    // played its last frame.
+    bool StepFrames() {
         const auto now = SteadyClock::now();
-        const double frameLength = 1.0 / engine.GetTime().TargetFrameRate();
-        bool ended = endFrames && framesRun >= *endFrames;
-        if (!lifecycle.Paused() && !ended) {
-            behind = std::min(behind + std::chrono::duration<double>(now - last).count(), 4 * frameLength);
-            while (behind >= frameLength && !ended) {
-                engine.RunFrame();
-                ++framesRun;
-                behind -= frameLength;
-                ended = endFrames && framesRun >= *endFrames;
-                // A shot is of its own frame, even when this pass runs several before drawing.
-                const std::vector<ShotRequest> due = shots.DueAfterFrame(engine, ended ? RunEnd::Planned : RunEnd::No);
-                if (!due.empty()) {
-                    DrawAppFrame(w.renderer, *drawer, engine);
-                    shots.Write(w.renderer, due);
-                }
+        frameLength_ = 1.0 / engine_.GetTime().TargetFrameRate();
+        bool ended = Ended();
+        if (!lifecycle_.Paused() && !ended) {
+            behind_ = std::min(behind_ + std::chrono::duration<double>(now - last_).count(), 4 * frameLength_);
+            while (behind_ >= frameLength_ && !ended) {
+                engine_.RunFrame();
+                ++framesRun_;
+                behind_ -= frameLength_;
+                ended = Ended();
+                ShootFrame(ended);
             }
         }
-        last = now;
-        if (card) {
-            // A card that comes up takes the pointers from the game: what the game holds is let go.
-            const bool up = card->Showing();
-            if (up && !cardWasUp) feed.CancelAll();
-            cardWasUp = up;
-        }
+        last_ = now;
+        return ended;
+    }
+
+    [[nodiscard]] bool Ended() const { return endFrames_ && framesRun_ >= *endFrames_; }
+
+    // A shot is of its own frame, even when a pass runs several frames before presenting.
+    void ShootFrame(bool ended) {
+        const std::vector<ShotRequest> due = shots_.DueAfterFrame(engine_, ended ? RunEnd::Planned : RunEnd::No);
+        if (due.empty()) return;
+        DrawAppFrame(window_.renderer, *drawer_, engine_);
+        shots_.Write(window_.renderer, due);
+    }
+
+    // A card that comes up takes the pointers from the game: what the game holds is let go.
+    void WatchAdCard() {
+        if (!card_) return;
+        const bool up = card_->Showing();
+        if (up && !cardWasUp_) feed_.CancelAll();
+        cardWasUp_ = up;
+    }
+
+    // Draws the frame (and the command line's shot of the first frame), shows it, and logs how
+    // long the start took after the first.
+    void Present() {
         {
             // The graphics driver sets itself up for good at the first frame drawn and presented.
             std::optional<IgnoreLeaksInScope> driverAllocations;
-            if (!presented) driverAllocations.emplace();
-            DrawAppFrame(w.renderer, *drawer, engine);
-            shots.Write(w.renderer, shots.DueAtDraw());
-            SDL_RenderPresent(w.renderer);
+            if (!presented_) driverAllocations.emplace();
+            DrawAppFrame(window_.renderer, *drawer_, engine_);
+            shots_.Write(window_.renderer, shots_.DueAtDraw());
+            SDL_RenderPresent(window_.renderer);
         }
-        if (!presented) {
-            presented = true;
-            spdlog::info("[app] first frame after {:.3f} s (scene {:.3f} s, window {:.3f} s, fonts {:.3f} s, pictures {:.3f} s)",
-                         SecondsSince(start.began), start.scene, start.window, start.fonts, start.pictures);
-        }
-        if (ended) break;
-        if (lifecycle.Paused()) SDL_Delay(20);
-        else if (behind < frameLength) SDL_Delay(static_cast<Uint32>((frameLength - behind) * 1000.0 * 0.9));
+        if (presented_) return;
+        presented_ = true;
+        spdlog::info("[app] first frame after {:.3f} s (scene {:.3f} s, window {:.3f} s, fonts {:.3f} s, pictures {:.3f} s)",
+                     SecondsSince(start_.began), start_.scene, start_.window, start_.fonts, start_.pictures);
     }
-    return 0;
+
+    // Sleeps most of the time to the next frame (a little less, so the frame is not missed);
+    // paused, a fixed short while.
+    void Wait() const {
+        if (lifecycle_.Paused()) {
+            SDL_Delay(20);
+        } else if (behind_ < frameLength_) {
+            SDL_Delay(static_cast<Uint32>((frameLength_ - behind_) * 1000.0 * 0.9));
+        }
+    }
+
+    Engine& engine_;
+    ScriptRunner* script_;
+    Screenshots& shots_;
+    const std::optional<std::int64_t> endFrames_;
+    StartTimes start_;
+    std::int64_t& framesRun_;
+    SteadyClock::time_point lap_ = SteadyClock::now();
+
+    // Made in this order by the phases and destroyed the other way round: the drawer before the
+    // fonts and the window it draws with.
+    Window window_;
+    std::optional<FontLibrary> fonts_;
+    std::optional<FrameDrawer> drawer_;
+    SdlPointerFeed feed_;
+    WindowSizes sizes_;
+    std::optional<AdCardInput> card_;
+
+    LifecycleState lifecycle_;
+    SteadyClock::time_point last_;  // when the last pass stepped the frames
+    double behind_ = 0.0;           // real seconds the game owes
+    double frameLength_ = 0.0;      // seconds of one frame at the target frame rate
+    bool cardWasUp_ = false;
+    bool presented_ = false;
+};
+
+// ---- one run ----
+
+// What a run is made of once the command line, the script and the settings are read.
+struct RunPlan {
+    AppOptions options;
+    std::optional<Script> script;
+    Settings settings;
+    std::string savePath;
+    std::string analyticsPath;
+    std::uint64_t seed = 0;
+};
+
+// Diagnostics go to stderr; stdout carries only what the program is asked for (help, summary).
+// A logger someone already installed (a test capturing warnings) is kept.
+void LogToStderr() {
+    if (spdlog::default_logger()->name().empty())
+        spdlog::set_default_logger(
+            std::make_shared<spdlog::logger>("beamfall", std::make_shared<spdlog::sinks::stderr_color_sink_mt>()));
+}
+
+// Reads the command line, the script and the settings, in that order. The exit code instead
+// (0 after --help, 2 for a bad one), its message printed, when one of them stops the run: a bad
+// script or config stops it before anything is read or written.
+std::variant<RunPlan, int> PlanRun(const std::vector<std::string>& args, const GameHooks& game) {
+    auto parsed = ParseCommandLine(args, game.description);
+    if (auto* exit = std::get_if<ParseExit>(&parsed)) {
+        std::fputs(exit->message.c_str(), exit->exitCode == 0 ? stdout : stderr);
+        return exit->exitCode;
+    }
+    RunPlan plan;
+    plan.options = std::get<AppOptions>(parsed);
+    if (plan.options.scriptPath) {
+        auto loaded = LoadScript(*plan.options.scriptPath);
+        if (const auto* error = std::get_if<ScriptError>(&loaded)) {
+            std::fprintf(stderr, "%s\n", error->Text().c_str());
+            return 2;
+        }
+        plan.script = std::get<Script>(std::move(loaded));
+    }
+    std::optional<std::filesystem::path> configFile;
+    if (plan.options.configPath) configFile = *plan.options.configPath;
+    SettingsResult loaded = LoadSettings(ConfigSources{game.dataDir / "defaults.ini", configFile, ProcessEnvironment()});
+    if (const auto* error = std::get_if<ConfigError>(&loaded)) {
+        std::fprintf(stderr, "beamfall: %s\n", error->Text().c_str());
+        return 2;
+    }
+    plan.settings = std::get<Settings>(std::move(loaded));
+    const AppOptions& options = plan.options;
+    plan.savePath = options.savePath ? *options.savePath : plan.settings.paths.save.string();
+    plan.analyticsPath = options.analyticsPath ? *options.analyticsPath : plan.settings.paths.analytics.string();
+    plan.seed = options.seed ? *options.seed : FreshSeed();
+    return plan;
+}
+
+// Opens every outside party of the run; a save that cannot be written is told, and the run plays
+// on without it.
+void OpenServices(RunServices& run, const RunPlan& plan) {
+    run.random = std::make_unique<SeededRandom>(plan.seed);
+    run.adRandom = std::make_unique<SeededRandom>(plan.seed ^ 0x9E37'79B9'7F4A'7C15ull);
+    run.store = SqliteStore::Open(plan.savePath, run.clock);
+    if (!run.store->CanSave())
+        std::fprintf(stderr, "beamfall: cannot save to %s: this session's progress will not be kept\n",
+                     plan.savePath.c_str());
+    run.analytics = std::make_unique<JsonLinesAnalytics>(plan.analyticsPath, run.clock);
+    run.ads = std::make_unique<TestAdNetwork>(AdNetworkDefFrom(plan.settings.ads, plan.options.headless), *run.adRandom);
+    run.haptics = std::make_unique<SdlRumbleHaptics>();
+    if (plan.options.headless) {
+        run.audio = std::make_unique<SilentAudio>();
+    } else {
+        run.audio = std::make_unique<SdlMixerAudio>();
+    }
+}
+
+// The app's systems of one run, added to the engine in the order they see a frame and removed
+// when this goes: the ads' clock, the script (before the input system, so an action's events
+// are routed in the frame it runs), the input system.
+class AppSystems {
+public:
+    AppSystems(Engine& engine, AdNetwork& ads, std::optional<Script> script) : engine_(engine), adTicker_(ads) {
+        engine.AddSystem(&adTicker_);
+        if (script) {
+            script_.emplace(std::move(*script), input_);
+            engine.AddSystem(&*script_);
+        }
+        input_.SetWorldPicker(CameraWorldPicker(engine));
+        engine.AddSystem(&input_);
+    }
+    ~AppSystems() {
+        engine_.RemoveSystem(&input_);
+        if (script_) engine_.RemoveSystem(&*script_);
+        engine_.RemoveSystem(&adTicker_);
+    }
+    AppSystems(const AppSystems&) = delete;
+    AppSystems& operator=(const AppSystems&) = delete;
+
+    [[nodiscard]] InputSystem& Input() { return input_; }
+    // The script's runner, or nullptr for a run without a script.
+    [[nodiscard]] ScriptRunner* Script() { return script_ ? &*script_ : nullptr; }
+
+private:
+    Engine& engine_;
+    AdTicker adTicker_;
+    InputSystem input_;
+    std::optional<ScriptRunner> script_;
+};
+
+// Registers the game's scenes and loads the first (timed for the first-frame log line); false,
+// with the reason on stderr, when the game has no scene of that name.
+bool LoadFirstScene(Engine& engine, const GameHooks& game, StartTimes& start) {
+    const auto began = SteadyClock::now();
+    if (game.registerScenes) game.registerScenes(engine);
+    if (!engine.LoadScene(game.firstScene)) {
+        std::fprintf(stderr, "beamfall: the game has no scene named \"%s\"\n", game.firstScene.c_str());
+        return false;
+    }
+    start.scene = SecondsSince(began);
+    return true;
+}
+
+// The engine's own looks and the game's.
+LookRegistry GameLooks(const GameHooks& game) {
+    LookRegistry looks;
+    if (game.registerLooks) game.registerLooks(looks);
+    return looks;
+}
+
+// Plays the planned run on a fresh engine: the first scene, the loop (headless or in a window),
+// then the quit step and, headless, the summary. The run's exit code.
+int PlayRun(RunPlan& plan, RunServices& run, const GameHooks& game, StartTimes start) {
+    const auto began = SteadyClock::now();
+    Engine engine;
+    FillServices(engine.GetServices(), run, plan.settings);
+    engine.SetAfterLifecycleStep([&run] {
+        run.analytics->SendNow();
+        run.store->Flush();
+    });
+    AppSystems systems(engine, *run.ads, std::move(plan.script));
+    Screenshots shots(plan.options, systems.Script());
+    if (plan.options.headless) engine.Extension<Screen>().SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+    if (!LoadFirstScene(engine, game, start)) return 1;
+    const LookRegistry looks = GameLooks(game);
+
+    std::int64_t frames = 0;
+    int code = 0;
+    if (plan.options.headless) {
+        code = RunHeadless(engine, plan.options, game.dataDir, looks, shots, frames);
+    } else {
+        WindowedRun window(engine, systems.Input(), systems.Script(), shots, plan.options, start, frames);
+        code = window.Run(game.dataDir, looks);
+    }
+    if (code != 0) return code;
+    // A shot that failed does not cost the player the session: the quit step saves first.
+    engine.AppQuit();
+    shots.CheckTaken(engine);
+    if (plan.options.headless)
+        std::puts(Summary(engine, game, frames, SecondsSince(began), plan.seed, *run.store, plan.savePath, shots).c_str());
+    return shots.Failed() ? 1 : 0;
 }
 
 }  // namespace
@@ -505,103 +774,14 @@ int RunApp(const std::vector<std::string>& args, const GameHooks& game) {
     StartTimes start;
     start.began = SteadyClock::now();
     gQuitRequested = 0;
-    // Diagnostics go to stderr; stdout carries only what the program is asked for (help, summary).
-    // A logger someone already installed (a test capturing warnings) is kept.
-    if (spdlog::default_logger()->name().empty())
-        spdlog::set_default_logger(
-            std::make_shared<spdlog::logger>("beamfall", std::make_shared<spdlog::sinks::stderr_color_sink_mt>()));
-    auto parsed = ParseCommandLine(args);
-    if (auto* exit = std::get_if<ParseExit>(&parsed)) {
-        std::fputs(exit->message.c_str(), exit->exitCode == 0 ? stdout : stderr);
-        return exit->exitCode;
-    }
-    const AppOptions options = std::get<AppOptions>(parsed);
-
-    // A bad script stops the run before anything is read or written.
-    std::optional<Script> script;
-    if (options.scriptPath) {
-        auto loaded = LoadScript(*options.scriptPath);
-        if (const auto* error = std::get_if<ScriptError>(&loaded)) {
-            std::fprintf(stderr, "%s\n", error->Text().c_str());
-            return 2;
-        }
-        script = std::get<Script>(std::move(loaded));
-    }
-
-    std::optional<std::filesystem::path> configFile;
-    if (options.configPath) configFile = *options.configPath;
-    SettingsResult loaded = LoadSettings(ConfigSources{game.dataDir / "defaults.ini", configFile, ProcessEnvironment()});
-    if (const auto* error = std::get_if<ConfigError>(&loaded)) {
-        std::fprintf(stderr, "beamfall: %s\n", error->Text().c_str());
-        return 2;
-    }
-    const Settings settings = std::get<Settings>(std::move(loaded));
-    const std::string savePath = options.savePath ? *options.savePath : settings.paths.save.string();
-    const std::string analyticsPath = options.analyticsPath ? *options.analyticsPath : settings.paths.analytics.string();
-    const std::uint64_t seed = options.seed ? *options.seed : FreshSeed();
-
+    LogToStderr();
+    std::variant<RunPlan, int> planned = PlanRun(args, game);
+    if (const int* exit = std::get_if<int>(&planned)) return *exit;
+    RunPlan& plan = std::get<RunPlan>(planned);
     RunServices run;
-    run.random = std::make_unique<SeededRandom>(seed);
-    run.adRandom = std::make_unique<SeededRandom>(seed ^ 0x9E37'79B9'7F4A'7C15ull);
-    run.store = SqliteStore::Open(savePath, run.clock);
-    if (!run.store->CanSave())
-        std::fprintf(stderr, "beamfall: cannot save to %s: this session's progress will not be kept\n", savePath.c_str());
-    run.analytics = std::make_unique<JsonLinesAnalytics>(analyticsPath, run.clock);
-    run.ads = std::make_unique<TestAdNetwork>(AdNetworkDefFrom(settings.ads, options.headless), *run.adRandom);
-    run.haptics = std::make_unique<SdlRumbleHaptics>();
-    if (options.headless) {
-        run.audio = std::make_unique<SilentAudio>();
-    } else {
-        run.audio = std::make_unique<SdlMixerAudio>();
-    }
-
+    OpenServices(run, plan);
     InstallQuitSignals();
-    int code = 0;
-    std::int64_t frames = 0;
-    const auto began = SteadyClock::now();
-    {
-        Engine engine;
-        FillServices(engine.GetServices(), run, settings);
-        engine.SetAfterLifecycleStep([&run] {
-            run.analytics->SendNow();
-            run.store->Flush();
-        });
-        AdTicker adTicker(*run.ads);
-        engine.AddSystem(&adTicker);
-        // The script runner goes before the input system, so an action's events are routed in
-        // the frame it runs.
-        InputSystem input;
-        std::optional<ScriptRunner> scriptRunner;
-        if (script) {
-            scriptRunner.emplace(std::move(*script), input);
-            engine.AddSystem(&*scriptRunner);
-        }
-        input.SetWorldPicker(CameraWorldPicker(engine));
-        engine.AddSystem(&input);
-        Screenshots shots(options, scriptRunner ? &*scriptRunner : nullptr);
-        if (options.headless) engine.Extension<Screen>().SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
-        const auto sceneBegan = SteadyClock::now();
-        if (game.registerScenes) game.registerScenes(engine);
-        if (!engine.LoadScene(game.firstScene)) {
-            std::fprintf(stderr, "beamfall: the game has no scene named \"%s\"\n", game.firstScene.c_str());
-            return 1;
-        }
-        start.scene = SecondsSince(sceneBegan);
-        code = options.headless
-                   ? RunHeadless(engine, options, game.dataDir, shots, frames)
-                   : RunWindowed(engine, input, scriptRunner ? &*scriptRunner : nullptr, shots, options, game.dataDir, start, frames);
-        if (code == 0) {
-            // A shot that failed does not cost the player the session: the quit step saves first.
-            engine.AppQuit();
-            shots.CheckTaken(engine);
-            if (options.headless) std::puts(Summary(engine, game, frames, SecondsSince(began), seed, *run.store, savePath, shots).c_str());
-            if (shots.Failed()) code = 1;
-        }
-        engine.RemoveSystem(&input);
-        if (scriptRunner) engine.RemoveSystem(&*scriptRunner);
-        engine.RemoveSystem(&adTicker);
-    }
-    return code;
+    return PlayRun(plan, run, game, start);
 }
 
 }  // namespace engine

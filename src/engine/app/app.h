@@ -1,9 +1,10 @@
 #pragma once
 // The app: command line, settings, services, the engine and its loop, windowed or headless.
 //
-// The app knows nothing of the game; the game hands it its scenes and a line for the summary.
-// A window draws every frame (FrameDrawer) with the shown ad's card over it; headless runs draw
-// offscreen only for screenshots. docs/command-line.md tells every option and exit code.
+// The app knows nothing of the game; the game hands it its scenes, its looks, the words of the
+// help text and a line for the summary. A window draws every frame (FrameDrawer) with the shown
+// ad's card over it; headless runs draw offscreen only for screenshots; both draw the engine's
+// own looks and the game's. docs/command-line.md tells every option and exit code.
 // The OS lifecycle maps onto the engine's steps: closing the window, SIGINT and SIGTERM run the
 // quit step (which saves) and exit 0; the window hidden, minimised or losing focus (on phones:
 // going to the background) runs pause(true) and stops the game's frames; coming back runs
@@ -17,12 +18,16 @@
 namespace engine {
 
 class Engine;
+class LookRegistry;
 
 struct GameHooks {
-    std::function<void(Engine&)> registerScenes;  // registers every scene by name
-    std::string firstScene;                       // loaded at start
-    std::function<std::string(Engine&)> summary;  // words about the game for the headless summary (may be empty)
-    std::filesystem::path dataDir;                // the game's data/ folder (defaults.ini, authored records)
+    std::function<void(Engine&)> registerScenes;       // registers every scene by name
+    std::string firstScene;                            // loaded at start
+    std::function<std::string(Engine&)> summary;       // words about the game for the headless summary (may be empty)
+    std::filesystem::path dataDir;                     // the game's data/ folder (defaults.ini, authored records, sprites/)
+    std::function<void(LookRegistry&)> registerLooks;  // adds the game's looks to the engine's own (may be empty);
+                                                       // called once a run, before anything is drawn
+    std::string description;                           // the first line of --help (may be empty)
 };
 
 // Runs the program with `args` (args[0] is the program name) and returns its exit code: 0 after a

@@ -9,9 +9,9 @@
 
 namespace engine {
 
-std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::string>& args) {
+std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::string>& args, const std::string& description) {
     AppOptions options;
-    CLI::App cli{"Beamfall: heroes fire lasers into falling balls whose hit points never stop growing.", "beamfall"};
+    CLI::App cli{description, "beamfall"};
     cli.add_flag("--headless", options.headless, "Play without a window or sound, as fast as the CPU allows");
     double seconds = 0.0;
     auto* secondsOption =

@@ -45,7 +45,9 @@ struct ParseExit {
 
 // Parses the command line (argv[0] is the program). Bad arguments give exit code 2 with the
 // problem and the usage. Besides the syntax it checks what can be known before the run starts:
-// that a screenshot's folder exists and that its time lies within the run.
-std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::string>& args);
+// that a screenshot's folder exists and that its time lies within the run. `description` is
+// the help text's first line (the game's words about itself; empty: none).
+std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::string>& args,
+                                                     const std::string& description = {});
 
 }  // namespace engine

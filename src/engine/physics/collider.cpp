@@ -70,7 +70,7 @@ void Collider::SetTrigger(bool trigger) {
     if (trigger == isTrigger_) return;
     isTrigger_ = trigger;
     // New fixtures rather than b2Fixture::SetSensor: Box2D keeps a touching contact touching across
-    // a sensor flip, so nobody would hear that the coin stopped being a trigger and landed.
+    // a sensor flip, so nobody would hear that a falling body stopped being a trigger and landed.
     if (!fixtures_.empty()) Rebuild(true);
 }
 

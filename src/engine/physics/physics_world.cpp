@@ -512,8 +512,8 @@ std::optional<PhysicsHit> PhysicsWorld::Raycast(Vec2 origin, Vec2 direction, flo
     if (!IsFinite(origin) || !IsFinite(direction) || std::isnan(distance)) return std::nullopt;
     const float length = std::sqrt(direction.x * direction.x + direction.y * direction.y);
     const Vec2 d = length > 1e-9f ? direction / length : Vec2{0.0f, 0.0f};
-    // Box2D's ray cast skips a shape the ray starts in; the game expects a ball sitting on the
-    // beam's origin to be the first thing the beam meets.
+    // Box2D's ray cast skips a shape the ray starts in; a body sitting on the ray's origin must
+    // be the first thing the ray meets.
     if (Collider* inside = TopmostAt(origin, mask, triggers)) {
         PhysicsHit hit;
         hit.collider = inside;

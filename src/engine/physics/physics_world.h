@@ -188,7 +188,7 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Rigidbody2D*> bodies_;
     // Per moved object, its bodies and colliders in component order (true: a body), found once
-    // and forgotten when one of them registers or unregisters: a hero moves every frame.
+    // and forgotten when one of them registers or unregisters: some objects move every frame.
     std::unordered_map<const GameObject*, std::vector<std::pair<Component*, bool>>> movedParts_;
     std::int64_t stepCount_ = 0;
     std::uint64_t nextColliderOrder_ = 1;

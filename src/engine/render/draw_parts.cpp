@@ -18,7 +18,8 @@ namespace engine::render_detail {
 
 // ---- sprites ----
 
-SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path& spritesFolder) : renderer_(renderer) {
+SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const LookRegistry& looks, const std::filesystem::path& spritesFolder)
+    : renderer_(renderer) {
     std::error_code error;
     if (std::filesystem::is_directory(spritesFolder, error)) {
         for (const auto& entry : std::filesystem::directory_iterator(spritesFolder, error)) {
@@ -26,20 +27,24 @@ SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path
             const std::string file = entry.path().string();
             SDL_Surface* surface = IMG_Load(file.c_str());
             if (surface == nullptr) {
-                spdlog::warn("[render] sprite picture {} does not load ({}); its name keeps its built-in look", file,
+                spdlog::warn("[render] sprite picture {} does not load ({}); its name keeps its painted look", file,
                              IMG_GetError());
                 continue;
             }
-            Add(entry.path().stem().string(), surface);
+            std::string name = entry.path().stem().string();
+            const LookStyle style = looks.StyleOf(name);
+            Add(std::move(name), surface, style);
             SDL_FreeSurface(surface);
         }
     }
     // The pictures are painted on the CPU, each on its own thread (they take most of the time
     // from start to the first frame otherwise); textures are made here, on the renderer's thread.
-    std::vector<std::pair<std::string_view, std::future<std::optional<LookPicture>>>> painting;
-    for (std::string_view name : LookNames()) {
+    std::vector<std::pair<std::string, std::future<std::optional<LookPicture>>>> painting;
+    for (std::string& name : looks.Names()) {
         if (Has(name)) continue;  // a file of the same name wins
-        painting.emplace_back(name, std::async(std::launch::async, [name] { return MakeLook(name); }));
+        std::future<std::optional<LookPicture>> picture =
+            std::async(std::launch::async, [&looks, name] { return looks.Paint(name); });
+        painting.emplace_back(std::move(name), std::move(picture));
     }
     for (auto& [name, future] : painting) {
         std::optional<LookPicture> picture = future.get();
@@ -50,7 +55,7 @@ SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path
             spdlog::error("[render] no surface for the look '{}': {}", name, SDL_GetError());
             continue;
         }
-        Add(std::string(name), surface);
+        Add(name, surface, looks.StyleOf(name));
         SDL_FreeSurface(surface);
     }
 }
@@ -59,7 +64,7 @@ SpriteLibrary::~SpriteLibrary() {
     for (auto& [name, sprite] : textures_) SDL_DestroyTexture(sprite.texture);
 }
 
-bool SpriteLibrary::Add(std::string name, SDL_Surface* surface) {
+bool SpriteLibrary::Add(std::string name, SDL_Surface* surface, LookStyle style) {
     // The renderer's own texture format, so drawing never converts pixels.
     SDL_Texture* texture = SDL_CreateTextureFromSurface(renderer_, surface);
     if (texture == nullptr) {
@@ -68,7 +73,7 @@ bool SpriteLibrary::Add(std::string name, SDL_Surface* surface) {
     }
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-    SpriteTexture sprite{texture, surface->w, surface->h, StyleOf(name)};
+    SpriteTexture sprite{texture, surface->w, surface->h, style};
     textures_.insert_or_assign(std::move(name), sprite);
     return true;
 }
@@ -79,11 +84,11 @@ const SpriteTexture& SpriteLibrary::Find(std::string_view name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second;
     if (warned_.find(name) == warned_.end()) {
         warned_.emplace(name);
-        spdlog::warn("[render] no picture for the sprite '{}' (no data/sprites/{}.png, no built-in look): drawing a "
+        spdlog::warn("[render] no picture for the sprite '{}' (no data/sprites/{}.png, no registered look): drawing a "
                      "rounded square",
                      name, name);
     }
-    if (auto it = textures_.find(kFallbackLook); it != textures_.end()) return it->second;
+    if (auto it = textures_.find(kPanelLook); it != textures_.end()) return it->second;
     return none_;
 }
 

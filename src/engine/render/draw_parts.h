@@ -17,7 +17,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/math.h"
-#include "engine/render/sprite_looks.h"
+#include "engine/render/looks.h"
 #include "engine/visual/rect.h"
 
 namespace engine {
@@ -41,18 +41,20 @@ struct SpriteTexture {
     LookStyle style;
 };
 
-// Every sprite texture, made once: the PNG files of the sprites folder, then the procedural
-// looks of every other name. Owns its textures (destroy it before the renderer).
+// Every sprite texture, made once: the PNG files of the sprites folder, then the painted looks
+// of every other name of the registry; each drawn in its registered style. Owns its textures
+// (destroy it before the renderer).
 class SpriteLibrary {
 public:
-    SpriteLibrary(SDL_Renderer* renderer, const std::filesystem::path& spritesFolder);
+    // Reads `looks` only here: it need not outlive the library.
+    SpriteLibrary(SDL_Renderer* renderer, const LookRegistry& looks, const std::filesystem::path& spritesFolder);
     ~SpriteLibrary();
     SpriteLibrary(const SpriteLibrary&) = delete;
     SpriteLibrary& operator=(const SpriteLibrary&) = delete;
 
     // The texture of `name`; an unknown name gets the tinted rounded square (logged once a name).
     const SpriteTexture& Find(std::string_view name);
-    // True when `name` has a texture of its own (a file or a procedural look).
+    // True when `name` has a texture of its own (a file or a painted look).
     [[nodiscard]] bool Has(std::string_view name) const;
     // Number of textures made.
     [[nodiscard]] std::size_t Count() const { return textures_.size(); }
@@ -62,7 +64,7 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
-    bool Add(std::string name, SDL_Surface* surface);
+    bool Add(std::string name, SDL_Surface* surface, LookStyle style);
 
     SDL_Renderer* renderer_;
     std::unordered_map<std::string, SpriteTexture, Hash, std::equal_to<>> textures_;

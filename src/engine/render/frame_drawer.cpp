@@ -72,8 +72,8 @@ struct FrameDrawer::Impl {
     int backgroundWidth = 0, backgroundHeight = 0;
     Color backgroundBase{};
 
-    Impl(SDL_Renderer* r, FontLibrary& fonts, const std::filesystem::path& dataDir)
-        : renderer(r), texts(r, fonts), sprites(r, dataDir / "sprites"), batch(r) {}
+    Impl(SDL_Renderer* r, FontLibrary& fonts, const std::filesystem::path& dataDir, const LookRegistry& looks)
+        : renderer(r), texts(r, fonts), sprites(r, looks, dataDir / "sprites"), batch(r) {}
     ~Impl() {
         if (background != nullptr) SDL_DestroyTexture(background);
     }
@@ -238,7 +238,7 @@ void FrameDrawer::Impl::DrawOverlay(Engine& engine, Vec2 outputScale) {
     const std::vector<OverlayBox> boxes = CollectOverlay(engine, OverlayMeasure(texts));
     if (boxes.empty()) return;
     DrawContext ctx = Context();
-    const SpriteTexture& panel = sprites.Find("rounded");
+    const SpriteTexture& panel = sprites.Find(kPanelLook);
     for (const OverlayBox& box : boxes) {
         const Rect rect{box.rect.x * outputScale.x, box.rect.y * outputScale.y, box.rect.width * outputScale.x,
                         box.rect.height * outputScale.y};
@@ -258,8 +258,9 @@ void FrameDrawer::Impl::DrawOverlay(Engine& engine, Vec2 outputScale) {
     }
 }
 
-FrameDrawer::FrameDrawer(SDL_Renderer* renderer, FontLibrary& fonts, std::filesystem::path dataDir)
-    : impl_(std::make_unique<Impl>(renderer, fonts, dataDir)) {}
+FrameDrawer::FrameDrawer(SDL_Renderer* renderer, FontLibrary& fonts, std::filesystem::path dataDir,
+                         const LookRegistry& looks)
+    : impl_(std::make_unique<Impl>(renderer, fonts, dataDir, looks)) {}
 
 FrameDrawer::~FrameDrawer() = default;
 

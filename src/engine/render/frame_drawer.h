@@ -13,9 +13,10 @@
 //   interface   Canvas::InDrawOrder, each canvas's shown elements in tree order;
 //   overlay     CollectOverlay's boxes over everything, measured with the real font.
 //
-// Pictures. A sprite name is a file data/sprites/<name>.png when there is one; every other name
-// the game uses has a procedural picture made once at construction (docs/rendering.md lists
-// them and the palette). An unknown name draws a tinted rounded square and logs once.
+// Pictures. A sprite name is a file data/sprites/<name>.png when there is one, else the look the
+// registry holds for it (looks.h: the engine's own and the game's), painted once at
+// construction; either way drawn in the registry's style of that name. An unknown name draws a
+// tinted rounded square and logs once.
 //
 // Cost. One walk of the object tree per frame collects what to draw into buffers that are kept
 // between frames (they grow to the busiest frame and stay); textures are made once. Texts go
@@ -30,13 +31,16 @@ namespace engine {
 
 class Engine;
 class FontLibrary;
+class LookRegistry;
 class TextCache;
 
 class FrameDrawer {
 public:
     // `renderer` and `fonts` must outlive the drawer. `dataDir`: the game's data folder; a
-    // picture data/sprites/<name>.png, when present, is the sprite <name>. Makes every texture.
-    FrameDrawer(SDL_Renderer* renderer, FontLibrary& fonts, std::filesystem::path dataDir);
+    // picture data/sprites/<name>.png, when present, is the sprite <name>. `looks`: every look by
+    // name, read only here (it need not outlive the drawer). Paints every look and makes every
+    // texture.
+    FrameDrawer(SDL_Renderer* renderer, FontLibrary& fonts, std::filesystem::path dataDir, const LookRegistry& looks);
     ~FrameDrawer();
     FrameDrawer(const FrameDrawer&) = delete;
     FrameDrawer& operator=(const FrameDrawer&) = delete;

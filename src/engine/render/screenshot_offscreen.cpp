@@ -13,7 +13,7 @@ void DrawAppFrame(SDL_Renderer* renderer, FrameDrawer& drawer, Engine& engine) {
 }
 
 std::unique_ptr<OffscreenFrames> OffscreenFrames::Open(int width, int height, const std::filesystem::path& dataDir,
-                                                       std::string& error) {
+                                                       const LookRegistry& looks, std::string& error) {
     std::optional<FontLibrary> fonts = FontLibrary::Find(error);
     if (!fonts) return nullptr;
     std::unique_ptr<OffscreenFrames> frames(new OffscreenFrames(std::move(*fonts)));
@@ -27,7 +27,7 @@ std::unique_ptr<OffscreenFrames> OffscreenFrames::Open(int width, int height, co
         error = std::string("cannot draw offscreen (") + SDL_GetError() + ")";
         return nullptr;
     }
-    frames->drawer_ = std::make_unique<FrameDrawer>(frames->renderer_, frames->fonts_, dataDir);
+    frames->drawer_ = std::make_unique<FrameDrawer>(frames->renderer_, frames->fonts_, dataDir, looks);
     return frames;
 }
 

@@ -3,7 +3,7 @@
 // without a window for headless screenshots.
 //
 // Headless runs draw nothing until a screenshot is due: only then is an OffscreenFrames made
-// (fonts found, pictures made, a software renderer over a surface of the screen's size), and it
+// (fonts found, looks painted, a software renderer over a surface of the screen's size), and it
 // is kept for the run's later shots. No video driver is needed.
 
 #include <SDL.h>
@@ -19,6 +19,7 @@
 namespace engine {
 
 class Engine;
+class LookRegistry;
 
 // Draws the engine's frame with `drawer` into the renderer's target and, while the engine's ad
 // network shows an ad, the ad's card over it (ad_card.h). Does not present.
@@ -27,10 +28,11 @@ void DrawAppFrame(SDL_Renderer* renderer, FrameDrawer& drawer, Engine& engine);
 class OffscreenFrames {
 public:
     // A software renderer over a `width` x `height` surface with its own fonts and frame drawer
-    // (`dataDir`: the game's data folder). Nothing, with a sentence in `error`, when the fonts
-    // cannot be found or the surface or renderer cannot be made.
+    // (`dataDir`: the game's data folder; `looks`: every look by name, read only here). Nothing,
+    // with a sentence in `error`, when the fonts cannot be found or the surface or renderer
+    // cannot be made.
     static std::unique_ptr<OffscreenFrames> Open(int width, int height, const std::filesystem::path& dataDir,
-                                                 std::string& error);
+                                                 const LookRegistry& looks, std::string& error);
     ~OffscreenFrames();
     OffscreenFrames(const OffscreenFrames&) = delete;
     OffscreenFrames& operator=(const OffscreenFrames&) = delete;

@@ -89,8 +89,8 @@ public:
     [[nodiscard]] const TextCacheLimits& Limits() const { return limits_; }
 
     // The pixel size a text drawn `pixels` tall is rendered at when its size changes smoothly
-    // (world texts over growing balls): the nearest rung at or above it on a ladder of sizes
-    // (every pixel up to 16, then steps of about 12%), so a ball keeps one texture while its
+    // (world texts that grow and shrink): the nearest rung at or above it on a ladder of sizes
+    // (every pixel up to 16, then steps of about 12%), so such a text keeps one texture while its
     // size moves within a rung and big texts are never scaled up.
     [[nodiscard]] static int LadderSize(float pixels);
 

@@ -1,6 +1,6 @@
 #pragma once
 // Drawing texts with SDL: interface texts (rich-text runs laid out in an element's rectangle),
-// world texts (numbers over balls, floating amounts) and the overlay's measure. Every glyph comes
+// world texts (numbers over moving bodies, floating amounts) and the overlay's measure. Every glyph comes
 // from a TextCache texture, so a text that did not change is never rendered again; these
 // functions only place, tint and copy textures. They draw into the renderer's current target.
 
@@ -39,7 +39,7 @@ void DrawText(SDL_Renderer* renderer, TextCache& cache, const Text& text, const 
 // pixels) with one line `linePixels` tall on screen (the font's pixel size): each line placed by
 // `alignment` (which end of it sits at anchor.x), the block centred vertically on the anchor,
 // with a dark outline so it reads over any picture. Rendered at LadderSize(linePixels) and
-// scaled to the exact size, so a growing ball's number keeps one texture per rung.
+// scaled to the exact size, so a world text that grows keeps one texture per rung.
 void DrawWorldText(SDL_Renderer* renderer, TextCache& cache, std::string_view text, Vec2 anchor, float linePixels,
                    TextMeshAlignment alignment, Color color);
 

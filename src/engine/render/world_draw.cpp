@@ -49,8 +49,6 @@ Color WithAlpha(Color c, float k) {
     return c;
 }
 
-bool StartsWith(std::string_view s, std::string_view prefix) { return s.substr(0, prefix.size()) == prefix; }
-
 // Stations along `line`: its points, plus a station at every gradient key between them, so the
 // colour changes exactly where the gradient says even on a two-point line. False when the line
 // has no length.
@@ -131,8 +129,7 @@ void DrawSprite(DrawContext& ctx, const WorldView& view, const SpriteRenderer& s
 void DrawLine(DrawContext& ctx, const WorldView& view, const LineRenderer& line) {
     if (!(line.widthMultiplier > 0.0f) || !BuildStations(ctx, line)) return;
     const Material* material = line.FirstMaterial();
-    const bool laser = material != nullptr && StartsWith(material->name, "laser");
-    if (!laser) {
+    if (material == nullptr || !material->beam) {
         StripPass(ctx, view, line, nullptr, SDL_BLENDMODE_BLEND, line.widthMultiplier, 0.0f, 1.0f);
         return;
     }
@@ -142,7 +139,7 @@ void DrawLine(DrawContext& ctx, const WorldView& view, const LineRenderer& line)
     StripPass(ctx, view, line, ctx.sprites.Find(kBeamGlowLook).texture, SDL_BLENDMODE_ADD, width * 3.2f, 0.0f, 0.5f);
     StripPass(ctx, view, line, beam, SDL_BLENDMODE_ADD, width, 0.15f, 1.0f);
     StripPass(ctx, view, line, beam, SDL_BLENDMODE_ADD, width * 0.4f, 0.75f, 1.0f);
-    // Flares where the beam leaves the hero and where it ends (on its target when it hits one).
+    // Flares where the beam starts and where it ends (on its target when it hits one).
     const SpriteTexture& glow = ctx.sprites.Find(kGlowLook);
     const Color start = line.colorGradient.Evaluate(0.0f), end = line.colorGradient.Evaluate(1.0f);
     Billboard(ctx, view, glow, SDL_BLENDMODE_ADD, ctx.stations.front().position, width * 2.0f, width * 2.0f, 0.0f,
@@ -156,21 +153,21 @@ void DrawParticles(DrawContext& ctx, const WorldView& view, const ParticleSystem
     const std::string_view name = system.settings.sprite.IsEmpty() ? kDotLook : std::string_view(system.settings.sprite.name);
     const SpriteTexture& picture = ctx.sprites.Find(name);
     const SDL_BlendMode blend = BlendOf(picture);
-    const bool spark = name == kSparkLook, confetti = name == kConfettiLook;
+    const ParticleMotion motion = picture.style.particles;
     const bool local = system.settings.space == ParticleSpace::Local;
     const Quat rotation = local ? system.Object().Rotation() : kIdentityRotation;
     for (const Particle& particle : system.Particles()) {
         if (particle.color.a <= 0.0f || !(particle.size > 0.0f)) continue;
         const float half = particle.size * 0.5f;
         float along = half, across = half, angle = 0.0f;
-        if (spark || confetti) {
-            // Sparks streak along their flight; confetti tumbles and flutters as it falls.
+        if (motion != ParticleMotion::Plain) {
             const Vec3 velocity = local ? rotation * particle.velocity : particle.velocity;
             const float vx = glm::dot(velocity, view.right), vy = glm::dot(velocity, view.up);
             angle = std::atan2(vy, vx);
-            if (spark) {
+            if (motion == ParticleMotion::Streak) {
                 along = half * std::clamp(1.0f + std::sqrt(vx * vx + vy * vy) * 0.08f, 1.0f, 2.5f);
             } else {
+                // Particles of one burst tumble out of step: the phase comes from what each started with.
                 const float seed = particle.startSize * 37.0f + particle.startColor.r * 11.0f + particle.startColor.g * 5.0f;
                 const float age = particle.AgeSeconds();
                 angle += age * 5.0f + seed;

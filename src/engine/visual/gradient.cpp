@@ -13,7 +13,7 @@ void SortKeys(std::vector<Key>& keys) {
     std::stable_sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) { return a.time < b.time; });
 }
 
-// The two keys around `t` and how far t is from the first to the second (0 when they coincide).
+// The two keys around `t` and how far t is from the first to the second (0 when both sit at the same time).
 template <class Key>
 struct Span {
     const Key* from;

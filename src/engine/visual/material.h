@@ -1,7 +1,7 @@
 #pragma once
-// A material: the name of a look ("laser_red", "laser_boost") that the drawing layer maps to how
-// it draws, plus the texture tiling set on it per texture property ("_MainTex" for the main
-// picture, "_Noise" for a scrolling noise layer).
+// A material: the name of a look, how the drawing layer draws a line that wears it (a plain
+// strip, or a beam of light), plus the texture tiling set on it per texture property
+// ("_MainTex" for the main picture, "_Noise" for a scrolling noise layer).
 
 #include <map>
 #include <string>
@@ -14,6 +14,9 @@ namespace engine {
 
 struct Material {
     std::string name;
+    // Drawn as a beam of light: a wide soft glow, the line itself and a white core, all adding
+    // light, with flares at both ends. False: a plain strip in the line's colours.
+    bool beam = false;
 
     Material() = default;
     explicit Material(std::string lookName) : name(std::move(lookName)) {}
@@ -35,8 +38,8 @@ struct Material {
     // Every property whose tiling was set, by name.
     [[nodiscard]] const std::map<std::string, Vec2, std::less<>>& TextureScales() const { return textureScales_; }
 
-    // Two materials are the same look when their names match; tiling is per-frame state.
-    friend bool operator==(const Material& a, const Material& b) { return a.name == b.name; }
+    // Two materials are the same look when their names and styles match; tiling is per-frame state.
+    friend bool operator==(const Material& a, const Material& b) { return a.name == b.name && a.beam == b.beam; }
 
 private:
     std::map<std::string, Vec2, std::less<>> textureScales_;

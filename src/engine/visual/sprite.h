@@ -1,7 +1,8 @@
 #pragma once
 // A picture that a sprite renderer or an interface image shows, named by its look: a file under
-// the game's data/sprites (for example "ball" for data/sprites/ball.png) or a shape the renderer
-// draws itself. The empty sprite shows nothing but the colour the drawing layer gives it.
+// the game's data/sprites (for example "gem" for data/sprites/gem.png) or a look registered
+// with the drawing layer (engine/render/looks.h). The empty sprite shows nothing but the colour
+// the drawing layer gives it.
 
 #include <string>
 

@@ -20,6 +20,8 @@
 #include "engine/config/settings.h"
 #include "engine/core/engine.h"
 #include "engine/render/ad_card.h"
+#include "engine/render/looks.h"
+#include "engine/render/painter.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
@@ -92,6 +94,7 @@ protected:
                 eng.CreateObject("W").AddComponent<Witness>().everyFrame = everyFrame;
             });
         };
+        if (adjustHooks) adjustHooks(hooks);
         return engine::RunApp(args, hooks);
     }
 
@@ -109,6 +112,7 @@ protected:
 
     Seen seen;
     fs::path dir;
+    std::function<void(engine::GameHooks&)> adjustHooks;  // the game's further hooks, for tests that need them
 };
 
 TEST_F(AppTest, HeadlessPlaysExactlyTheFramesAskedThenQuitsAndSaves) {
@@ -349,6 +353,49 @@ TEST_F(AppTest, ScreenshotDuringAnAdShowsItsCard) {
     const engine::AdCardLayout card = engine::LayoutAdCard({1080, 1920});
     const SDL_Color button = picture->At(static_cast<int>(card.close.x + card.close.height * 0.6f), static_cast<int>(card.close.Center().y));
     EXPECT_GT(button.g, button.r + 60) << "a rewarded ad's close button is live";
+}
+
+// The game's own look, registered through its hooks: a full-screen image of it is green in the
+// headless shot and in the window's alike; and the help text starts with the game's words.
+TEST_F(AppTest, TheGamesLooksAndDescriptionComeThroughItsHooks) {
+    adjustHooks = [](engine::GameHooks& hooks) {
+        hooks.description = "Testfall: a scene with one green banner.";
+        hooks.registerLooks = [](engine::LookRegistry& looks) {
+            looks.Add("banner", [] {
+                engine::paint::Painter paint(64, 64);
+                paint.Fill([](engine::paint::Point p) { return engine::paint::Box(p, {0, 0}, {0.9f, 0.9f}); },
+                           engine::paint::Rgba{0, 1, 0, 1});
+                return paint.Finish();
+            });
+        };
+    };
+    const auto build = [](Engine& e) {
+        BuildTurningBackdrop(e);
+        e.Find("Canvas/Backdrop")->GetComponent<engine::Image>()->sprite = engine::Sprite{"banner"};
+        e.Find("Canvas/Backdrop")->GetComponent<engine::Image>()->color = engine::Color{1, 1, 1, 1};
+    };
+
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(Run({"--help"}), 0);
+    const std::string help = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(help.substr(0, help.find('\n')), "Testfall: a scene with one green banner.") << help;
+
+    const fs::path headless = dir / "headless.png";
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Run({"--headless", "--seconds", "0.1", "--screenshot", headless.string()}, nullptr, build), 0);
+    testing::internal::GetCapturedStdout();
+    const auto shot = LoadPicture(headless);
+    ASSERT_TRUE(shot);
+    EXPECT_TRUE(Greenish(shot->At(540, 960)));
+
+    const OffscreenVideo video;
+    const fs::path windowed = dir / "windowed.png";
+    const int code = Run({"--seconds", "0.1", "--screenshot", windowed.string()}, nullptr, build);
+    if (code == 1 && !fs::exists(windowed)) GTEST_SKIP() << "SDL's offscreen video driver is not available here";
+    ASSERT_EQ(code, 0);
+    const auto window = LoadPicture(windowed);
+    ASSERT_TRUE(window);
+    EXPECT_TRUE(Greenish(window->At(window->width / 2, window->height / 2)));
 }
 
 // ---- windowed, on SDL's offscreen driver ----

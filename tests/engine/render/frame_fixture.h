@@ -1,7 +1,8 @@
 #pragma once
 // A small engine drawn by the FrameDrawer with the software renderer on a 360 x 640 surface
-// (9:16), read back as pixels. The data folder is a fresh temporary one, so every sprite name has
-// its built-in look unless a test writes a picture into it.
+// (9:16), read back as pixels. The drawer draws the engine's own looks plus any a test adds to
+// `looks_` before its first draw. The data folder is a fresh temporary one, so every name keeps
+// its painted look unless a test writes a picture into it.
 
 #include <gtest/gtest.h>
 
@@ -19,6 +20,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/font_library.h"
 #include "engine/render/frame_drawer.h"
+#include "engine/render/looks.h"
 #include "engine/visual/camera.h"
 #include "engine/visual/screen.h"
 #include "software_target.h"
@@ -51,9 +53,10 @@ protected:
         std::filesystem::remove_all(dataDir_, ignored);
     }
 
-    // The drawer, made on first use (after the test has put its pictures in the data folder).
+    // The drawer, made on first use (after the test has put its pictures in the data folder and
+    // its looks in `looks_`).
     engine::FrameDrawer& Drawer() {
-        if (!drawer_) drawer_ = std::make_unique<engine::FrameDrawer>(renderer_, *fonts_, dataDir_);
+        if (!drawer_) drawer_ = std::make_unique<engine::FrameDrawer>(renderer_, *fonts_, dataDir_, looks_);
         return *drawer_;
     }
     void Draw() { Drawer().Draw(engine_); }
@@ -102,6 +105,7 @@ protected:
     }
 
     std::filesystem::path dataDir_;
+    engine::LookRegistry looks_;  // the engine's own looks; a test adds its own before drawing
     render_test::SoftwareTarget target_;  // owns the surface, the renderer and the fonts
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;

@@ -1,11 +1,11 @@
-// Screenshots of a drawn frame, and the built-in looks every sprite name starts with.
+// Screenshots of a drawn frame, and the engine's own looks.
 
 #include <fstream>
 #include <iterator>
 #include <string>
 
+#include "engine/render/looks.h"
 #include "engine/render/png.h"
-#include "engine/render/sprite_looks.h"
 #include "engine/visual/line_renderer.h"
 #include "engine/visual/sprite_renderer.h"
 #include "frame_fixture.h"
@@ -18,14 +18,16 @@ class FramePictureTest : public frame_test::FrameTest {};
 
 TEST_F(FramePictureTest, AScreenshotReadsBackWithTheSamePixels) {
     AddCamera();
-    auto& sprite = engine_.CreateObject("Ball").AddComponent<engine::SpriteRenderer>();
-    sprite.sprite = engine::Sprite{"ball"};
+    auto& sprite = engine_.CreateObject("Disc").AddComponent<engine::SpriteRenderer>();
+    sprite.sprite = engine::Sprite{"circle"};
     sprite.color = {1, 0.5f, 0.2f, 1};
     auto& line = engine_.CreateObject("Beam").AddComponent<engine::LineRenderer>();
     line.SetPosition(0, {-2, -4, 0});
     line.SetPosition(1, {1, 4, 0});
     line.widthMultiplier = 0.2f;
-    line.materials = {engine::Material("laser_blue")};
+    engine::Material beam("blue");
+    beam.beam = true;
+    line.materials = {beam};
     Draw();
     const std::filesystem::path file = dataDir_ / "shot.png";
     std::string error;
@@ -96,14 +98,13 @@ TEST_F(FramePictureTest, AFailedScreenshotKeepsTheEarlierFile) {
     SDL_FreeSurface(loaded);
 }
 
-// Every built-in look is a real picture: something drawn, smooth (partly covered) edges, a
-// clear margin so neighbours in a filtered draw never bleed in.
-TEST(SpriteLooks, EveryNameHasASmoothPictureOfAUsableSize) {
-    using engine::render_detail::LookNames;
-    using engine::render_detail::MakeLook;
-    for (std::string_view name : LookNames()) {
-        SCOPED_TRACE(std::string(name));
-        const auto picture = MakeLook(name);
+// Every look of the engine's own is a real picture: something drawn, smooth (partly covered)
+// edges, a clear margin so neighbours in a filtered draw never bleed in.
+TEST(EngineLooks, EveryNameHasASmoothPictureOfAUsableSize) {
+    const engine::LookRegistry looks;
+    for (const std::string& name : looks.Names()) {
+        SCOPED_TRACE(name);
+        const auto picture = looks.Paint(name);
         ASSERT_TRUE(picture.has_value());
         EXPECT_GE(std::min(picture->width, picture->height), 32);
         EXPECT_LE(std::max(picture->width, picture->height), 256);
@@ -115,18 +116,41 @@ TEST(SpriteLooks, EveryNameHasASmoothPictureOfAUsableSize) {
                 partial += a > 0 && a < 255 ? 1 : 0;
             }
         EXPECT_GT(covered + partial, picture->width * picture->height / 50) << "something is drawn";
-        if (name == "wall") continue;  // a panel from edge to edge, to stretch along any wall
         EXPECT_GT(partial, 0) << "edges are soft, not jagged";
         EXPECT_LT(picture->At(0, 0)[3], 8) << "the corner pixel is clear";
     }
-    EXPECT_FALSE(MakeLook("no_such_look").has_value());
+    EXPECT_FALSE(looks.Paint("no_such_look").has_value());
 }
 
-TEST(SpriteLooks, EveryNameTheFieldUsesHasALook) {
-    for (const char* name : {"ball", "coin", "diamond", "hero_regular", "hero_crit", "hero_splash", "hero_blaster",
-                             "hero_charger", "glow", "nuke", "bullet", "wall", "collector", "funnel", "key", "boom",
-                             "hand", "spark", "confetti", "ring", "rounded", "pill", "circle", "lock", "skull", "star"}) {
-        EXPECT_TRUE(engine::render_detail::MakeLook(name).has_value()) << name;
+// The names the drawing layer draws with itself, and the generic looks with a style of their own.
+TEST(EngineLooks, TheDrawingLayersOwnNamesHaveLooksInTheirStyles) {
+    const engine::LookRegistry looks;
+    for (std::string_view name : {engine::kDotLook, engine::kGlowLook, engine::kBeamLook, engine::kBeamGlowLook,
+                                  engine::kCircleLook, engine::kPanelLook})
+        EXPECT_TRUE(looks.Has(name)) << name;
+    struct Case {
+        const char* name;
+        bool additive;
+        engine::ParticleMotion particles;
+        bool sliced;
+    };
+    const Case cases[] = {
+        {"dot", true, engine::ParticleMotion::Plain, false},
+        {"glow", true, engine::ParticleMotion::Plain, false},
+        {"spark", true, engine::ParticleMotion::Streak, false},
+        {"confetti", false, engine::ParticleMotion::Tumble, false},
+        {"ring", true, engine::ParticleMotion::Plain, false},
+        {"circle", false, engine::ParticleMotion::Plain, false},
+        {"rounded", false, engine::ParticleMotion::Plain, true},
+        {"pill", false, engine::ParticleMotion::Plain, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(looks.Has(c.name));
+        const engine::LookStyle style = looks.StyleOf(c.name);
+        EXPECT_EQ(style.additive, c.additive);
+        EXPECT_EQ(style.particles, c.particles);
+        EXPECT_EQ(style.sliceFraction > 0.0f, c.sliced);
     }
 }
 

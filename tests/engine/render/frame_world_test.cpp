@@ -1,8 +1,7 @@
 // The world through the main camera: sprites where the camera projects them, in sorting order,
-// hidden things not at all; beams, particles, world texts and lights.
+// hidden things not at all; lines and beams, particles, world texts and lights.
 
 #include <cmath>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -40,6 +39,11 @@ protected:
         return renderer;
     }
     [[nodiscard]] int RedPixels() const { return Find([](Rgb c) { return c.Reddish(); }).count; }
+    static engine::Material LineMaterial(std::string name, bool beam) {
+        engine::Material material(std::move(name));
+        material.beam = beam;
+        return material;
+    }
 };
 
 // A red square picture: its placement shows exactly where the quad lands.
@@ -163,17 +167,17 @@ TEST_F(FrameWorldTest, NothingOfTheWorldShowsWhenHiddenOrWithoutACamera) {
 
 TEST_F(FrameWorldTest, ABeamCarriesItsGradientAlongItsLine) {
     AddCamera();
-    for (const char* material : {"laser_red", "plain"}) {
-        SCOPED_TRACE(material);
+    for (const bool beam : {true, false}) {
+        SCOPED_TRACE(beam ? "a beam" : "a plain strip");
         GameObject& object = engine_.CreateObject("Beam");
         auto& line = object.AddComponent<engine::LineRenderer>();
         line.SetPosition(0, {0, -4, 0});
         line.SetPosition(1, {0, 4, 0});
         line.widthMultiplier = 0.3f;
         line.colorGradient = engine::Gradient::Between({1, 0, 0, 1}, {0, 0, 1, 1});
-        line.materials = {engine::Material(material)};
+        line.materials = {LineMaterial("red_to_blue", beam)};
         Draw();
-        // Beside the middle line: a laser's core is white hot.
+        // Beside the middle line: a beam's core is white hot.
         const Rgb start = AtWorld({0.1f, -3.5f, 0}), end = AtWorld({0.1f, 3.5f, 0}), middle = AtWorld({0.1f, 0, 0});
         EXPECT_GT(start.r, 150);
         EXPECT_GT(start.r, start.b + 100);
@@ -189,33 +193,50 @@ TEST_F(FrameWorldTest, ABeamCarriesItsGradientAlongItsLine) {
     }
 }
 
-TEST_F(FrameWorldTest, ALaserGlowsWiderThanAPlainStrip) {
+// The material's beam flag alone makes a beam: its name does not matter.
+TEST_F(FrameWorldTest, ABeamGlowsWiderThanAPlainStrip) {
     AddCamera();
     Draw();
     const Rgb backdrop = At(kWidth / 2, kHeight / 2);
-    auto widthOf = [&](const char* material) {
+    auto widthOf = [&](const engine::Material& material) {
         GameObject& object = engine_.CreateObject("Line");
         auto& line = object.AddComponent<engine::LineRenderer>();
         line.SetPosition(0, {-4, 0, 0});
         line.SetPosition(1, {4, 0, 0});
         line.widthMultiplier = 0.4f;
         line.colorGradient = engine::Gradient::Constant({0, 1, 0, 1});
-        line.materials = {engine::Material(material)};
+        line.materials = {material};
         Draw();
         const frame_test::Ink ink = Find([&](Rgb c) { return c.g > backdrop.g + 30; }, kWidth / 2, 0, kWidth / 2 + 1, kHeight);
         engine_.Destroy(object);
         engine_.RunFrame();
-        return ink.maxY - ink.minY + 1;
+        return static_cast<float>(ink.maxY - ink.minY + 1);
     };
-    const int plain = widthOf("plain"), laser = widthOf("laser_green");
-    const float expected = 0.4f * 55.4f;
-    EXPECT_NEAR(static_cast<float>(plain), expected, 3.0f);
-    EXPECT_GT(static_cast<float>(laser), expected * 1.3f);
+    const float strip = 0.4f * 55.4f;
+    struct Case {
+        const char* name;
+        engine::Material material;
+        bool wide;
+    };
+    const Case cases[] = {
+        {"plain", LineMaterial("plain", false), false},
+        {"a beam", LineMaterial("plain", true), true},
+        {"a beam's name without the flag", LineMaterial("laser_green", false), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const float width = widthOf(c.material);
+        if (c.wide) {
+            EXPECT_GT(width, strip * 1.3f);
+        } else {
+            EXPECT_NEAR(width, strip, 3.0f);
+        }
+    }
 }
 
 TEST_F(FrameWorldTest, ParticlesShowWhereTheyAreInTheirColour) {
     AddCamera();
-    for (const char* sprite : {"", "confetti", "spark", "star"}) {
+    for (const char* sprite : {"", "confetti", "spark", "circle"}) {
         SCOPED_TRACE(std::string("sprite '") + sprite + "'");
         GameObject& object = engine_.CreateObject("Burst");
         object.SetPosition({1, -2, 0});
@@ -261,7 +282,7 @@ TEST_F(FrameWorldTest, AWorldTextShowsAtItsAnchorInItsColour) {
 TEST_F(FrameWorldTest, AWorldTextTallerThanTheScreenIsSkippedWithOneWarning) {
     test_support::LogCapture log;
     AddCamera();
-    GameObject& object = engine_.CreateObject("Ball");
+    GameObject& object = engine_.CreateObject("Body");
     object.SetLocalScale(127.5f);  // a text under a scaled-up object, forgotten to be scaled down
     auto& text = object.AddComponent<engine::TextMesh>();
     text.text = "12";
@@ -269,7 +290,7 @@ TEST_F(FrameWorldTest, AWorldTextTallerThanTheScreenIsSkippedWithOneWarning) {
     Draw();
     Draw();
     EXPECT_EQ(Find([](Rgb c) { return c.Greenish(); }).count, 0);
-    EXPECT_EQ(log.Count("warning", {"world text", "Ball"}), 1) << log.All();
+    EXPECT_EQ(log.Count("warning", {"world text", "Body"}), 1) << log.All();
 }
 
 TEST_F(FrameWorldTest, ALitLightGlowsAroundItsObject) {
@@ -289,22 +310,6 @@ TEST_F(FrameWorldTest, ALitLightGlowsAroundItsObject) {
     light.enabled = false;
     Draw();
     EXPECT_LT(AtWorld({1, 1, 0}).r, dark.r + 10);
-}
-
-TEST_F(FrameWorldTest, PicturesComeFromTheSpritesFolderElseTheirBuiltInLook) {
-    WriteSprite("ball", 4, 4, [](int, int) { return SDL_Color{0, 255, 0, 255}; });
-    std::ofstream(dataDir_ / "sprites" / "coin.png") << "not a picture";
-    test_support::LogCapture log;
-    AddCamera();
-    AddSprite("Ball", {-1.5f, 0, 0}, {1.5f, 1.5f}, {1, 1, 1, 1}, "ball");
-    AddSprite("Coin", {1.5f, 0, 0}, {1.5f, 1.5f}, {1, 1, 1, 1}, "coin");
-    Draw();
-    EXPECT_TRUE(AtWorld({-1.5f, 0, 0}).Greenish()) << "the file replaces the built-in ball";
-    const Rgb coin = AtWorld({1.5f, -0.4f, 0});
-    EXPECT_GT(coin.r, 180) << "a bad file leaves the built-in gold coin";
-    EXPECT_GT(coin.g, 110);
-    EXPECT_LT(coin.b, 100);
-    EXPECT_EQ(log.Count("warning", {"coin.png"}), 1) << log.All();
 }
 
 TEST_F(FrameWorldTest, AnUnknownSpriteDrawsATintedSquareAndLogsOnce) {
