@@ -4,12 +4,14 @@
 #include <stdexcept>
 #include <string>
 
+#include "effects/swing_objects.h"
 #include "engine/core/engine.h"
 #include "engine/physics/circle_collider_2d.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/visual/line_renderer.h"
 #include "engine/visual/particle_system.h"
 #include "engine/visual/sprite_renderer.h"
+#include "engine/visual/text_mesh.h"
 #include "field/hero_bullet_spawner.h"
 #include "field/laser_beam.h"
 #include "field/nuke_spawner.h"
@@ -77,6 +79,28 @@ GameObject& AddBeam(GameObject& hero, Player& player, const std::string& kind, c
     return beamObject;
 }
 
+// The hint a new game shows on its first hero until the first drag: a hand sliding left and
+// right under the hero, and a caption below it. Both start hidden; the hero shows them.
+void AddSwipeHint(GameObject& hero, Player& player) {
+    GameObject& hand = Child(hero, "SwipeHand", {0.0f, -0.55f, 0.0f}, false);
+    auto& handLook = hand.AddComponent<engine::SpriteRenderer>();
+    handLook.sprite = engine::Sprite{"hand"};
+    handLook.size = Vec2{0.75f, 0.75f};
+    handLook.sortingOrder = kOrderNumber;
+    SwingObjects& swing = hand.AddComponent<SwingObjects>();
+    swing.amplitude = 1.1f;
+    swing.period = 1.8f;
+    GameObject& caption = Child(hero, "SwipeText", {0.0f, -1.2f, 0.0f}, false);
+    engine::TextMesh& text = caption.AddComponent<engine::TextMesh>();
+    text.text = "DRAG TO AIM";
+    text.color = Color{1.0f, 1.0f, 1.0f, 0.92f};
+    text.fontSize = 32;
+    text.worldUnitsPerPixel = 0.34f / 32.0f;  // a 0.34-unit line
+    text.sortingOrder = kOrderNumber;
+    player.swipeGuide = hand.Handle();
+    player.swipeGuideText = caption.Handle();
+}
+
 void BuildHero(GameObject& root, const std::string& kind) {
     root.SetTag("Player");
     root.SetLayer(kHeroLayer);
@@ -91,6 +115,7 @@ void BuildHero(GameObject& root, const std::string& kind) {
     look.sortingOrder = kOrderHero;
     Player& player = root.AddComponent<Player>();
     player.LaserName = kind;
+    if (kind == "regular") AddSwipeHint(root, player);
     player.color = engine::Gradient::Between(LookOf(kind).from, LookOf(kind).to);
     player.critText = &CritNumber();
     player.normalText = &DamageNumber();

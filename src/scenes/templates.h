@@ -18,7 +18,8 @@
 //   Nuke, Bullet    the splash hero's and the blaster hero's projectiles.
 // Hero templates (hero_templates.cpp):
 //   Hero(kind)      the hero of a laser kind ("regular", "crit", "splash", "blaster", "charger")
-//                   with its beam, its charger glow or its launcher.
+//                   with its beam, its charger glow or its launcher; the regular hero, the one a
+//                   new game has, also carries the swipe hint ("SwipeHand", "SwipeText").
 
 #include <string_view>
 

@@ -178,6 +178,33 @@ TEST_F(Screenshot, TheStripShowsTheStagesAsTheyStand) {
     EXPECT_TRUE(White(kNextBox.Frame(*back))) << "stage 5 was reached: open";
 }
 
+// Under the hero line, between the hero and the collector: the swipe hint's hand (y about -5.95)
+// and its caption (y about -6.6) of a new game.
+constexpr int kHintTop = 1630, kHintBottom = 1800;
+
+bool NearWhite(SDL_Color c) { return c.r > 215 && c.g > 215 && c.b > 215; }
+
+TEST_F(Screenshot, ANewGameShowsTheSwipeHintUntilTheFirstDrag) {
+    const fs::path fresh = dir / "fresh.png";
+    ASSERT_EQ(Play({"--seconds", "1", "--screenshot", fresh.string()}).exitCode, 0);
+    const auto first = LoadPicture(fresh);
+    ASSERT_TRUE(first) << IMG_GetError();
+    EXPECT_TRUE(HasBlob(*first, kHintTop, kHintBottom, 24, 0.5, NearWhite)) << "the hand under the hero";
+    int captionPixels = 0;
+    for (int y = 1730; y < 1780; ++y)
+        for (int x = 380; x < 700; ++x) captionPixels += NearWhite(first->At(x, y)) ? 1 : 0;
+    EXPECT_GT(captionPixels, 300) << "the caption's letters below the hand";
+
+    // A drag along the hero line ends the hint for good: the next run shows none.
+    std::ofstream(dir / "drag.txt") << "0.2 drag 540 1608 800 1608 0.3\n";
+    ASSERT_EQ(Play({"--seconds", "1", "--script", (dir / "drag.txt").string()}).exitCode, 0);
+    const fs::path after = dir / "after.png";
+    ASSERT_EQ(Play({"--seconds", "1", "--screenshot", after.string()}).exitCode, 0);
+    const auto later = LoadPicture(after);
+    ASSERT_TRUE(later) << IMG_GetError();
+    EXPECT_FALSE(HasBlob(*later, kHintTop, kHintBottom, 24, 0.5, NearWhite)) << "no hint once the hero was dragged";
+}
+
 // Checks that need no drawing at all stop the run before it starts.
 TEST_F(Screenshot, ImpossibleShotsStopTheRunWithExitTwo) {
     std::ofstream(dir / "bad.txt") << "0.1 screenshot " << (dir / "missing" / "x.png").string() << "\n";

@@ -10,6 +10,7 @@
 #include "effects/hero_image.h"
 #include "effects/rotate_cube.h"
 #include "effects/rotate_objects.h"
+#include "effects/swing_objects.h"
 #include "engine/core/engine.h"
 #include "support/game_fixture.h"
 
@@ -149,6 +150,40 @@ TEST_F(MotionTest, CameraZoomPlacesItsObjectOnTheDiagonalOfItsParent) {
     camera.SetLocalPosition({0.0f, 0.0f, 0.0f});  // something else moves it: the next frame puts it back
     fx.engine.RunFrame();
     EXPECT_EQ(camera.LocalPosition(), (engine::Vec3{-2.5f, 2.5f, 2.5f}));
+}
+
+}  // namespace
+
+namespace {
+
+// The swipe hint's hand: a sine swing about where it was placed, along the parent's x, in game time.
+TEST_F(MotionTest, ASwingSlidesAboutItsStartAlongXAndStandsWithGameTime) {
+    engine::GameObject& parent = fx.engine.CreateObject("Hero");
+    parent.SetPosition(engine::Vec3{3.0f, -5.0f, 0.0f});
+    engine::GameObject& hand = fx.engine.CreateObject("Hand", &parent);
+    hand.SetLocalPosition(engine::Vec3{1.0f, 2.0f, 0.0f});
+    fx.engine.Batch([&] {
+        SwingObjects& swing = hand.AddComponent<SwingObjects>();
+        swing.amplitude = 0.5f;
+        swing.period = 2.0f;
+    });
+    fx.engine.RunFrame();  // its first frame: the swing starts at its start
+    struct Case {
+        int frames;   // more frames after the last row
+        float localX;
+    };
+    const Case cases[] = {{30, 1.5f}, {30, 1.0f}, {30, 0.5f}, {30, 1.0f}, {60, 1.0f}};
+    for (const Case& c : cases) {
+        fx.engine.RunFrames(c.frames);
+        EXPECT_NEAR(hand.LocalPosition().x, c.localX, 1e-3f) << "after " << fx.engine.GetTime().TimeSinceStart() << " s";
+        EXPECT_FLOAT_EQ(hand.LocalPosition().y, 2.0f);
+    }
+    fx.engine.RunFrames(30);  // 3.5 s: at the far left
+    ASSERT_NEAR(hand.LocalPosition().x, 0.5f, 1e-3f);
+    fx.engine.GetTime().SetTimeScale(0.0f);
+    fx.engine.RunFrames(45);
+    EXPECT_NEAR(hand.LocalPosition().x, 0.5f, 1e-3f) << "game time stands";
+    EXPECT_NEAR(hand.Position().x, 3.5f, 1e-3f) << "it swings in its parent's frame";
 }
 
 }  // namespace
