@@ -64,9 +64,23 @@ private:
     AdNetwork& ads_;
 };
 
+// Moves a headless run's clock to the frame's time before anything of the frame runs. Unscaled
+// time: a fight paused at time scale 0 still spends the player's wall time.
+class GameClockTicker final : public EngineSystem {
+public:
+    explicit GameClockTicker(GameClock& clock) : clock_(clock) {}
+    void OnFrameBegin(Engine& engine) override {
+        clock_.SetPlayedSeconds(engine.GetTime().UnscaledTicks() / kTicksPerSecond);
+    }
+
+private:
+    GameClock& clock_;
+};
+
 // Every outside party of one run, real implementations.
 struct RunServices {
-    SystemClock clock;
+    std::unique_ptr<WallClock> clock;  // the one every service reads
+    GameClock* gameClock = nullptr;    // the same clock when the run keeps its own time (headless)
     std::unique_ptr<SeededRandom> random;
     std::unique_ptr<SeededRandom> adRandom;  // its own stream, so ads never shift the game's numbers
     std::unique_ptr<SqliteStore> store;
@@ -99,7 +113,7 @@ std::uint64_t FreshSeed() {
 void FillServices(Services& services, RunServices& run, const Settings& settings) {
     services.store = run.store.get();
     services.analytics = run.analytics.get();
-    services.clock = &run.clock;
+    services.clock = run.clock.get();
     services.random = run.random.get();
     services.ads = run.ads.get();
     services.haptics = run.haptics.get();
@@ -661,16 +675,29 @@ std::variant<RunPlan, int> PlanRun(const std::vector<std::string>& args, const G
     return plan;
 }
 
+// The run's wall clock. A headless run plays far faster than real time, so it keeps the time it
+// plays: from --now (or the real moment) on, moved by the frames. A window reads the system clock.
+void ChooseClock(RunServices& run, const AppOptions& options) {
+    if (!options.headless) {
+        run.clock = std::make_unique<SystemClock>();
+        return;
+    }
+    auto clock = std::make_unique<GameClock>(options.now.value_or(SystemClock().Now()));
+    run.gameClock = clock.get();
+    run.clock = std::move(clock);
+}
+
 // Opens every outside party of the run; a save that cannot be written is told, and the run plays
 // on without it.
 void OpenServices(RunServices& run, const RunPlan& plan) {
     run.random = std::make_unique<SeededRandom>(plan.seed);
     run.adRandom = std::make_unique<SeededRandom>(plan.seed ^ 0x9E37'79B9'7F4A'7C15ull);
-    run.store = SqliteStore::Open(plan.savePath, run.clock);
+    // A damaged save set aside is a file on this machine: its name tells the machine's time.
+    run.store = SqliteStore::Open(plan.savePath, SystemClock());
     if (!run.store->CanSave())
         std::fprintf(stderr, "beamfall: cannot save to %s: this session's progress will not be kept\n",
                      plan.savePath.c_str());
-    run.analytics = std::make_unique<JsonLinesAnalytics>(plan.analyticsPath, run.clock);
+    run.analytics = std::make_unique<JsonLinesAnalytics>(plan.analyticsPath, *run.clock);
     run.ads = std::make_unique<TestAdNetwork>(AdNetworkDefFrom(plan.settings.ads, plan.options.headless), *run.adRandom);
     run.haptics = std::make_unique<SdlRumbleHaptics>();
     if (plan.options.headless) {
@@ -681,11 +708,17 @@ void OpenServices(RunServices& run, const RunPlan& plan) {
 }
 
 // The app's systems of one run, added to the engine in the order they see a frame and removed
-// when this goes: the ads' clock, the script (before the input system, so an action's events
-// are routed in the frame it runs), the input system.
+// when this goes: the game clock (first, so the whole frame reads its moment), the ads' clock,
+// the script (before the input system, so an action's events are routed in the frame it runs),
+// the input system.
 class AppSystems {
 public:
-    AppSystems(Engine& engine, AdNetwork& ads, std::optional<Script> script) : engine_(engine), adTicker_(ads) {
+    AppSystems(Engine& engine, GameClock* gameClock, AdNetwork& ads, std::optional<Script> script)
+        : engine_(engine), adTicker_(ads) {
+        if (gameClock) {
+            clockTicker_.emplace(*gameClock);
+            engine.AddSystem(&*clockTicker_);
+        }
         engine.AddSystem(&adTicker_);
         if (script) {
             script_.emplace(std::move(*script), input_);
@@ -698,6 +731,7 @@ public:
         engine_.RemoveSystem(&input_);
         if (script_) engine_.RemoveSystem(&*script_);
         engine_.RemoveSystem(&adTicker_);
+        if (clockTicker_) engine_.RemoveSystem(&*clockTicker_);
     }
     AppSystems(const AppSystems&) = delete;
     AppSystems& operator=(const AppSystems&) = delete;
@@ -708,6 +742,7 @@ public:
 
 private:
     Engine& engine_;
+    std::optional<GameClockTicker> clockTicker_;
     AdTicker adTicker_;
     InputSystem input_;
     std::optional<ScriptRunner> script_;
@@ -743,7 +778,7 @@ int PlayRun(RunPlan& plan, RunServices& run, const GameHooks& game, StartTimes s
         run.analytics->SendNow();
         run.store->Flush();
     });
-    AppSystems systems(engine, *run.ads, std::move(plan.script));
+    AppSystems systems(engine, run.gameClock, *run.ads, std::move(plan.script));
     Screenshots shots(plan.options, systems.Script());
     if (plan.options.headless) engine.Extension<Screen>().SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
     if (!LoadFirstScene(engine, game, start)) return 1;
@@ -779,6 +814,7 @@ int RunApp(const std::vector<std::string>& args, const GameHooks& game) {
     if (const int* exit = std::get_if<int>(&planned)) return *exit;
     RunPlan& plan = std::get<RunPlan>(planned);
     RunServices run;
+    ChooseClock(run, plan.options);
     OpenServices(run, plan);
     InstallQuitSignals();
     return PlayRun(plan, run, game, start);

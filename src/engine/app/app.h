@@ -9,6 +9,8 @@
 // quit step (which saves) and exit 0; the window hidden, minimised or losing focus (on phones:
 // going to the background) runs pause(true) and stops the game's frames; coming back runs
 // pause(false). After every pause and quit step the save is flushed and the analytics buffer sent.
+// The wall clock of a window is the system's; a headless run keeps a game clock that starts at
+// --now (or the real moment) and advances with the frames played, whatever the time scale.
 
 #include <filesystem>
 #include <functional>

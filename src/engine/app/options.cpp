@@ -1,6 +1,7 @@
 #include "engine/app/options.h"
 
 #include <cmath>
+#include <cstdint>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -8,6 +9,19 @@
 #include "engine/input/screenshot_file.h"
 
 namespace engine {
+
+namespace {
+
+// A run's moments must be writable as date-time text in whatever zone the machine keeps, and
+// zones lie within 18 hours of UTC.
+bool StaysWithinWritableYears(const DateTime& start, double runSeconds) {
+    static const std::int64_t earliest = ParseDateTime("0000-01-01T18:00:00+00:00")->unixSeconds;
+    static const std::int64_t latest = ParseDateTime("9999-12-31T05:59:59+00:00")->unixSeconds;
+    return start.unixSeconds >= earliest &&
+           start.unixSeconds + static_cast<std::int64_t>(std::ceil(runSeconds)) <= latest;
+}
+
+}  // namespace
 
 std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::string>& args, const std::string& description) {
     AppOptions options;
@@ -42,6 +56,11 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
                                     "in a window the first frame drawn)")
                         ->type_name("SECONDS");
     auto* scriptOption = cli.add_option("--script", script, "Input script: presses, touches, drags and screenshots at game times");
+    std::string now;
+    auto* nowOption = cli.add_option("--now", now,
+                                     "Headless: the wall-clock moment the run starts at, e.g. 2026-03-29T03:00:05+02:00; "
+                                     "the clock then moves with the frames played (default: the real moment)")
+                          ->type_name("DATE-TIME");
 
     std::vector<std::string> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
     std::reverse(rest.begin(), rest.end());  // CLI11 takes the arguments last-first
@@ -83,6 +102,19 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
             return bad(fmt::format("--at {} lies past the end of the run at {} s (--seconds{}): the screenshot would never "
                                    "be taken",
                                    at, *end, options.seconds ? "" : ", 60 by default when headless"));
+    }
+    if (*nowOption) {
+        if (!options.headless) return bad("--now needs --headless: a window keeps the system clock");
+        const std::optional<DateTime> moment = ParseDateTime(now);
+        if (!moment)
+            return bad("--now: \"" + now +
+                       "\" is not a date-time: give the local date and time with its UTC offset, "
+                       "YYYY-MM-DDTHH:MM:SS+HH:MM (for example 2026-03-29T03:00:05+02:00)");
+        if (!StaysWithinWritableYears(*moment, options.HeadlessSeconds()))
+            return bad(fmt::format("--now: a run of {} s from {} would not stay within the years 0000 to 9999 in every "
+                                   "time zone",
+                                   options.HeadlessSeconds(), now));
+        options.now = moment;
     }
     if (options.screenshotPath)
         if (auto problem = ScreenshotFileProblem(*options.screenshotPath)) return bad("--screenshot: " + *problem);

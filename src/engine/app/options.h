@@ -1,13 +1,15 @@
 #pragma once
 // The command line of `beamfall` (every option, its checks and the exit codes: docs/command-line.md):
 //   beamfall [--headless] [--seconds N] [--seed N] [--save FILE] [--analytics FILE] [--config FILE]
-//            [--screenshot FILE [--at SECONDS]] [--script FILE]
+//            [--screenshot FILE [--at SECONDS]] [--script FILE] [--now DATE-TIME]
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <variant>
 #include <vector>
+
+#include "engine/services/datetime.h"
 
 namespace engine {
 
@@ -27,6 +29,9 @@ struct AppOptions {
     // When the screenshot is taken (seconds of game time). None: headless the last frame of the
     // run, windowed the first frame drawn. Only set together with screenshotPath.
     std::optional<double> screenshotAt;
+    // The wall-clock moment a headless run starts at; its clock then moves with the frames
+    // played. None: the real moment. Only set together with headless.
+    std::optional<DateTime> now;
 
     // The game time a headless run plays.
     [[nodiscard]] double HeadlessSeconds() const { return seconds.value_or(kDefaultHeadlessSeconds); }
@@ -45,7 +50,9 @@ struct ParseExit {
 
 // Parses the command line (argv[0] is the program). Bad arguments give exit code 2 with the
 // problem and the usage. Besides the syntax it checks what can be known before the run starts:
-// that a screenshot's folder exists and that its time lies within the run. `description` is
+// that a screenshot's folder exists and that its time lies within the run, that --now is a
+// date-time given to a headless run and that the run stays within the years the date-time text
+// can write. `description` is
 // the help text's first line (the game's words about itself; empty: none).
 std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::string>& args,
                                                      const std::string& description = {});

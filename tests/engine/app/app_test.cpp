@@ -11,9 +11,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
 #include <sstream>
 
 #include "support/picture.h"
+#include "support/scoped_env.h"
 #include "engine/ads/ad_network.h"
 #include "engine/app/app.h"
 #include "engine/app/lifecycle.h"
@@ -130,6 +133,48 @@ TEST_F(AppTest, SigtermEndsTheRunWithTheQuitStep) {
     EXPECT_EQ(code, 0);
     EXPECT_EQ(seen.framesAtQuit, 90);
     EXPECT_EQ(SavedInt("quitFrame"), 90);
+}
+
+// A headless run keeps the time it plays: its clock reads --now while the scene loads, then the
+// whole seconds of frames played, counted from the frame's start and also while the time scale
+// stands at 0 (a paused fight spends wall time); the quit step reads the end of the run.
+TEST_F(AppTest, HeadlessClockStartsAtNowAndCountsEveryFramePlayed) {
+    const test_support::ScopedEnv zone("TZ", "UTC");
+    const engine::DateTime start = *engine::ParseDateTime("2031-05-04T10:00:00+00:00");
+    std::int64_t atLoad = -1;
+    std::map<std::int64_t, std::int64_t> secondsAtFrame;
+    const int code = Run(
+        {"--headless", "--seconds", "3", "--now", "2031-05-04T10:00:00+00:00"},
+        [&](Witness& w) {
+            secondsAtFrame[w.GetTime().FrameCount()] = w.GetServices().clock->Now().SecondsSince(start);
+            if (w.GetTime().FrameCount() == 30) w.GetEngine().GetTime().SetTimeScale(0.0f);
+        },
+        [&](Engine& e) { atLoad = e.GetServices().clock->Now().SecondsSince(start); });
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(atLoad, 0);
+    const std::pair<std::int64_t, std::int64_t> frames[] = {{1, 0}, {59, 0}, {60, 1}, {119, 1}, {120, 2}, {179, 2}, {180, 3}};
+    for (const auto& [frame, seconds] : frames) EXPECT_EQ(secondsAtFrame[frame], seconds) << "frame " << frame;
+    EXPECT_NE(ReadLog().find(R"({"event":"quit","params":{"frame":180},"at":"2031-05-04T10:00:03+00:00"})"), std::string::npos)
+        << ReadLog();
+}
+
+// Without --now the headless clock starts at the real moment, and still runs on the frames: five
+// seconds played are five seconds on it, however little real time they took.
+TEST_F(AppTest, HeadlessClockWithoutNowStartsAtTheRealMoment) {
+    const engine::DateTime before = engine::SystemClock().Now();
+    std::optional<engine::DateTime> atLoad, atEnd;
+    const int code = Run(
+        {"--headless", "--seconds", "5"},
+        [&](Witness& w) {
+            if (w.GetTime().FrameCount() == 300) atEnd = w.GetServices().clock->Now();
+        },
+        [&](Engine& e) { atLoad = e.GetServices().clock->Now(); });
+    const engine::DateTime after = engine::SystemClock().Now();
+    ASSERT_EQ(code, 0);
+    ASSERT_TRUE(atLoad && atEnd);
+    EXPECT_GE(atLoad->unixSeconds, before.unixSeconds);
+    EXPECT_LE(atLoad->unixSeconds, after.unixSeconds);
+    EXPECT_EQ(atEnd->SecondsSince(*atLoad), 5);
 }
 
 TEST_F(AppTest, MalformedConfigStopsBeforeAnythingRuns) {

@@ -25,7 +25,7 @@ std::variant<AppOptions, ParseExit> Parse(std::vector<std::string> args) {
 TEST(CommandLine, AcceptsEveryOption) {
     const auto parsed = Parse({"--headless", "--seconds", "10", "--seed", "42", "--save", "/tmp/s.db", "--analytics",
                                "/tmp/a.jsonl", "--config", "/tmp/c.ini", "--script", "/tmp/play.txt", "--screenshot",
-                               "/tmp/shot.png", "--at", "2.5"});
+                               "/tmp/shot.png", "--at", "2.5", "--now", "2026-03-29T03:00:05+02:00"});
     ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed));
     const auto& o = std::get<AppOptions>(parsed);
     EXPECT_TRUE(o.headless);
@@ -37,6 +37,7 @@ TEST(CommandLine, AcceptsEveryOption) {
     EXPECT_EQ(o.scriptPath, "/tmp/play.txt");
     EXPECT_EQ(o.screenshotPath, "/tmp/shot.png");
     EXPECT_EQ(o.screenshotAt, 2.5);
+    EXPECT_EQ(o.now, engine::ParseDateTime("2026-03-29T03:00:05+02:00"));
 }
 
 TEST(CommandLine, DefaultsWithNoArguments) {
@@ -51,6 +52,7 @@ TEST(CommandLine, DefaultsWithNoArguments) {
     EXPECT_FALSE(o.scriptPath.has_value());
     EXPECT_FALSE(o.screenshotPath.has_value());
     EXPECT_FALSE(o.screenshotAt.has_value());
+    EXPECT_FALSE(o.now.has_value()) << "the clock starts at the real moment";
 }
 
 TEST(CommandLine, WhenTheRunEnds) {
@@ -150,12 +152,55 @@ TEST_F(ScreenshotArguments, ProblemsAreNamedExactly) {
     EXPECT_TRUE(std::holds_alternative<AppOptions>(Parse({"--headless", "--screenshot", "in-the-working-dir.png"})));
 }
 
+// --now: a headless run's start moment, in the date-time text form, whose run stays writable in
+// every zone (within 18 hours of the ends of the years 0000 and 9999). Each bad one with the
+// first line of its message.
+TEST(CommandLine, NowIsAHeadlessRunsStartMoment) {
+    const std::string form =
+        "\" is not a date-time: give the local date and time with its UTC offset, YYYY-MM-DDTHH:MM:SS+HH:MM (for "
+        "example 2026-03-29T03:00:05+02:00)";
+    const std::pair<std::vector<std::string>, std::string> bad[] = {
+        {{"--now", "2026-03-29T03:00:05+02:00"}, "beamfall: --now needs --headless: a window keeps the system clock"},
+        {{"--headless", "--now", "2026-03-29 03:00:05"}, "beamfall: --now: \"2026-03-29 03:00:05" + form},
+        {{"--headless", "--now", "2026-03-29T03:00:05Z"}, "beamfall: --now: \"2026-03-29T03:00:05Z" + form},
+        {{"--headless", "--now", "2026-02-29T03:00:05+02:00"}, "beamfall: --now: \"2026-02-29T03:00:05+02:00" + form},
+        {{"--headless", "--now", ""}, "beamfall: --now: \"" + form},
+        {{"--headless", "--now", "9999-12-31T05:59:00+00:00"},
+         "beamfall: --now: a run of 60 s from 9999-12-31T05:59:00+00:00 would not stay within the years 0000 to 9999 in "
+         "every time zone"},
+        {{"--headless", "--seconds", "1000000000", "--now", "9970-01-01T00:00:00+00:00"},
+         "beamfall: --now: a run of 1000000000 s from 9970-01-01T00:00:00+00:00 would not stay within the years 0000 to "
+         "9999 in every time zone"},
+        {{"--headless", "--now", "0000-01-01T17:59:59+00:00"},
+         "beamfall: --now: a run of 60 s from 0000-01-01T17:59:59+00:00 would not stay within the years 0000 to 9999 "
+         "in every time zone"},
+    };
+    for (const auto& [args, message] : bad) {
+        const auto parsed = Parse(args);
+        ASSERT_TRUE(std::holds_alternative<ParseExit>(parsed)) << message;
+        const auto& exit = std::get<ParseExit>(parsed);
+        EXPECT_EQ(exit.exitCode, 2) << message;
+        EXPECT_EQ(exit.message.substr(0, exit.message.find('\n')), message);
+        EXPECT_NE(exit.message.find("Usage"), std::string::npos) << exit.message;
+    }
+    const std::pair<std::vector<std::string>, const char*> good[] = {
+        {{"--headless", "--seconds", "59", "--now", "9999-12-31T05:59:00+00:00"}, "9999-12-31T05:59:00+00:00"},
+        {{"--headless", "--now", "0000-01-01T18:00:00+00:00"}, "0000-01-01T18:00:00+00:00"},
+        {{"--headless", "--now", "2026-03-29T03:00:05-09:30"}, "2026-03-29T03:00:05-09:30"},
+    };
+    for (const auto& [args, moment] : good) {
+        const auto parsed = Parse(args);
+        ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed)) << moment << ": " << std::get<ParseExit>(parsed).message;
+        EXPECT_EQ(std::get<AppOptions>(parsed).now, engine::ParseDateTime(moment)) << moment;
+    }
+}
+
 TEST(CommandLine, HelpExitsZeroAndNamesEveryOption) {
     const auto parsed = Parse({"--help"});
     ASSERT_TRUE(std::holds_alternative<ParseExit>(parsed));
     EXPECT_EQ(std::get<ParseExit>(parsed).exitCode, 0);
     for (const char* option : {"--headless", "--seconds", "--seed", "--save", "--analytics", "--config", "--screenshot",
-                               "--at", "--script"})
+                               "--at", "--script", "--now"})
         EXPECT_NE(std::get<ParseExit>(parsed).message.find(option), std::string::npos) << option;
 }
 
