@@ -3,6 +3,7 @@
 #include "core/global.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
+#include "field/gold.h"
 #include "field/gold_text.h"
 #include "field/rock.h"
 
@@ -22,6 +23,7 @@ void GoldCollector::OnTriggerEnter(engine::Collider& other) {
         const BigInteger price = Global::instance->GetGoldPrice();
         const BigInteger amount = isDiamond ? BigInteger(price * 10) : price;
         Global::instance->AddMoney(amount);
+        if (Gold* coin = entering.GetComponent<Gold>()) coin->Bank();
         const engine::Template* number = isDiamond ? diamondIncomeText : goldIncomeText;
         if (number != nullptr) {
             engine::GameObject& shown =

@@ -28,6 +28,8 @@ void Spawner::Spawn() {
         currentStage = global.globalStage;
         if (currentStage > keySpawnedStage) keySpawned = false;
     }
+    // Its death would have raised the highest stage; gone without that, it strands the stage.
+    if (keySpawned && !keyBall.IsAlive() && global.globalMaxStage == keySpawnedStage) keySpawned = false;
     if (global.IsMiniBossStage()) {
         Invoke(&Spawner::Spawn, kMiniBossRetrySeconds);
         return;
@@ -62,6 +64,7 @@ void Spawner::Spawn() {
                 keySpawned = true;
                 keySpawnedStage = currentStage;
                 made.SetKey();
+                keyBall = engine::RefTo(made);
                 sizeClass = 2;
                 spawnOnCurrentStage = 0;
             }

@@ -7,6 +7,10 @@
 // reached and only until that stage's key ball has dropped; the 41st counted ball on stage 1
 // and the 51st on later stages is the key ball, always of size class 2. Counters live in memory
 // and start over with every load of the scene.
+//
+// A key ball that leaves the field without dying (leaving the stage takes every ball without
+// reward) has not raised the highest stage; the next wave that finds it gone while its stage is
+// still the highest clears `keySpawned`, so that stage counts toward a new key ball from 0.
 #include <vector>
 
 #include "engine/core/component.h"
@@ -16,6 +20,7 @@ namespace engine {
 struct Template;
 }
 class NonSpawnArea;
+class Rock;
 
 class Spawner : public engine::Component {
 public:
@@ -29,6 +34,7 @@ public:
     std::vector<float> size = {1.5f, 2.0f, 2.5f};    // scale factor by size class
     bool keySpawned = false;                         // the key ball of keySpawnedStage has dropped
     int keySpawnedStage = 1;                         // stage of the last key ball
+    engine::Ref<Rock> keyBall;                       // the last key ball, while it is on the field
     int currentStage = 1;                            // the stage seen at the last unblocked wave
     int spawnOnCurrentStage = 0;                     // balls counted toward the key ball
     int spawnCountForKey = 50;                       // key threshold on every stage but 1

@@ -4,6 +4,7 @@
 #include "core/game_event.h"
 #include "core/global.h"
 #include "engine/core/engine.h"
+#include "field/coin_tally.h"
 #include "field/rock.h"
 #include "income/boost_manager.h"
 #include "scenes/idle_field.h"
@@ -39,9 +40,11 @@ std::string Summary(engine::Engine& engine) {
     const Global* global = Global::instance;
     if (global == nullptr) return "";
     const std::size_t balls = engine.FindObjectsOfType<Rock>().size();
+    const CoinTally coins = CoinTally::Find(engine) != nullptr ? *CoinTally::Find(engine) : CoinTally{};
     return "stage " + std::to_string(global->globalStage) + " (highest " + std::to_string(global->globalMaxStage) +
            "), money " + BigIntegerFormatter::FormatWithSuffix(global->money, false) + ", " + std::to_string(balls) +
-           (balls == 1 ? " ball" : " balls") + " on the field";
+           (balls == 1 ? " ball" : " balls") + " on the field, coins " + std::to_string(coins.dropped) + " dropped, " +
+           std::to_string(coins.banked) + " banked, " + std::to_string(coins.lost) + " lost";
 }
 
 }  // namespace scenes

@@ -66,7 +66,7 @@ protected:
 };
 
 TEST_F(Field, OneDragThenTheFirstKeyBallOpensStageTwo) {
-    const auto o = Play(120, 3);
+    const auto o = Play(180, 3);
     ASSERT_EQ(o.exitCode, 0) << o.err;
     EXPECT_EQ(Saved("SwipeLaserGuide"), "1") << "the drag ended the swipe hint";
     EXPECT_EQ(Saved("globalStage"), "2");

@@ -1,9 +1,11 @@
-// Coins and zones: a coin turns solid on "Golder"; the collector banks at the price of the moment
-// (diamonds at ten times), shows the amount, spares heroes and removes everything else; the
-// destroyer removes what enters and tells a boss ball first; a key ball that reaches either zone
-// dies as if killed; floating numbers rise, grow, shrink and fade.
+// Coins and zones: a coin turns solid on "Golder", landing on it even when it falls fast; the
+// collector banks at the price of the moment (diamonds at ten times), shows the amount, spares
+// heroes and removes everything else; the coin tally counts each coin once; the destroyer removes
+// what enters and tells a boss ball first; a key ball that reaches either zone dies as if killed;
+// floating numbers rise, grow, shrink and fade.
 
 #include "base/big_integer_formatter.h"
+#include "field/coin_tally.h"
 #include "field/destroyer.h"
 #include "field/gold_collector.h"
 #include "field_fixture.h"
@@ -113,16 +115,19 @@ TEST_F(GoldTest, ACoinTurnsSolidOnGolderOnly) {
 }
 
 TEST_F(GoldTest, ACoinFallsThroughTheFieldLandsOnGolderAndRollsIntoTheCollector) {
+    // The ledge slopes down to the collector's left edge; the coin falls on its upper part, off to
+    // the collector's left, so only a coin that lands and rolls down it can be banked.
     engine::PhysicsWorld::Of(engine).SetGravity({0.0f, -9.81f});
     engine::GameObject& ledge = engine.CreateObject("Ledge");
     ledge.SetTag("Golder");
-    ledge.SetPosition({0.0f, -4.0f, 0.0f});
+    ledge.SetPosition({-3.6f, -7.0f, 0.0f});
     ledge.SetRotation(engine::EulerDegrees({0.0f, 0.0f, -30.0f}));
     ledge.AddComponent<engine::BoxCollider2D>(engine::Vec2{6.0f, 0.2f});
     engine::GameObject& roof = engine.CreateObject("Roof");  // passed through: it is no "Golder"
-    roof.SetPosition({0.0f, -1.0f, 0.0f});
+    roof.SetPosition({-3.6f, -1.0f, 0.0f});
     roof.AddComponent<engine::BoxCollider2D>(engine::Vec2{6.0f, 0.2f});
-    const engine::ObjectHandle coin = engine.Instantiate(scenes::templates::GoldCoin(), nullptr, {0.0f, 1.0f, 0.0f}).Handle();
+    // Dropped high: about 14 units a second at the ledge, as fast as a coin from the top of the field.
+    const engine::ObjectHandle coin = engine.Instantiate(scenes::templates::GoldCoin(), nullptr, {-3.6f, 4.0f, 0.0f}).Handle();
     const BigInteger before = G().money;
     for (int n = 0; n < 600 && coin.IsAlive(); ++n) Frames(1);
     EXPECT_FALSE(coin.IsAlive());
@@ -152,6 +157,45 @@ TEST_F(GoldTest, TheDestroyerRemovesWhatEntersAndTellsABossBallFirst) {
         EXPECT_FALSE(handle.IsAlive()) << c.tag;
         EXPECT_EQ(calls, c.calls) << c.tag << (c.hook ? " with hook" : "");
     }
+}
+
+TEST_F(GoldTest, TheTallyCountsEveryCoinOnceAsDroppedAndOnceAsBankedOrLost) {
+    MakeZone<Destroyer>("Destroyer", {30.0f, 0.0f}, {4.0f, 4.0f});
+    const CoinTally& tally = CoinTally::Of(engine);
+    struct Case {
+        const char* end;
+        const engine::Template* coin;
+        engine::Vec2 at;
+        bool removedByCode;
+        std::int64_t banked, lost;
+    };
+    const Case cases[] = {
+        {"banked by the collector", &scenes::templates::GoldCoin(), kCollectorAt, false, 1, 0},
+        {"a diamond banked by the collector", &scenes::templates::DiamondCoin(), kCollectorAt, false, 1, 0},
+        {"removed by the destroyer", &scenes::templates::GoldCoin(), {30.0f, 0.0f}, false, 0, 1},
+        {"removed by code", &scenes::templates::DiamondCoin(), {-30.0f, 0.0f}, true, 0, 1},
+    };
+    for (const Case& c : cases) {
+        const CoinTally before = tally;
+        engine::GameObject& coin = engine.Instantiate(*c.coin, nullptr, {c.at.x, c.at.y, 0.0f});
+        EXPECT_EQ(tally.dropped, before.dropped + 1) << c.end;
+        EXPECT_EQ(tally.OnField(), before.OnField() + 1) << c.end;
+        if (c.removedByCode) engine.Destroy(coin);
+        Frames(3);  // a coin sitting in a zone meets it on every step: it must count once
+        EXPECT_EQ(tally.banked - before.banked, c.banked) << c.end;
+        EXPECT_EQ(tally.lost - before.lost, c.lost) << c.end;
+        EXPECT_EQ(tally.OnField(), before.OnField()) << c.end;
+    }
+
+    // A ball's death drops its coin through the same count.
+    Rock& ball = MakeBall({-30.0f, 5.0f});
+    Frames(1);
+    const CoinTally before = tally;
+    ball.InstantDeath();
+    Frames(1);
+    EXPECT_EQ(tally.dropped, before.dropped + 1);
+    EXPECT_EQ(tally.OnField(), 1);
+    EXPECT_EQ(static_cast<std::int64_t>(engine.FindObjectsOfType<Gold>().size()), tally.OnField());
 }
 
 TEST_F(GoldTest, AKeyBallThatReachesTheCollectorOrTheDestroyerStillOpensTheNextStage) {

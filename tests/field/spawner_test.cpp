@@ -1,6 +1,7 @@
 // The spawner: wave sizes and delays, the key ball (41st counted on stage 1, 51st later, size
 // class 2, counted only on the highest stage), the single stage-2 boom ball, the guard zone, the
-// mini-boss pause, and the stage that stays finishable when its key ball falls out of the field.
+// mini-boss pause, and the stage that stays finishable when its key ball falls out of the field
+// or is removed without reward.
 
 #include <set>
 
@@ -183,6 +184,23 @@ TEST_F(SpawnerTest, AStageRiseClearsTheKeyBallButGoingDownAndBackDoesNot) {
     spawner.Spawn();
     EXPECT_FALSE(spawner.keySpawned);
     EXPECT_GT(spawner.spawnOnCurrentStage, 0);
+}
+
+TEST_F(SpawnerTest, AKeyBallRemovedWithoutRewardLetsItsStageCountToANewOne) {
+    Spawner& spawner = MakeSpawner(1, 1, false);
+    DropAtLeast(spawner, 41);
+    Frames(1);
+    ASSERT_TRUE(Dropped(spawner)[40]->isKey);
+    spawner.Spawn();
+    EXPECT_TRUE(spawner.keySpawned) << "while the key ball is on the field, no second one";
+    G().SetGlobalStage(1, true);  // restarting the stage takes every ball without reward
+    Frames(1);
+    ASSERT_TRUE(Dropped(spawner).empty());
+    DropAtLeast(spawner, 41);
+    const std::vector<Rock*> balls = Dropped(spawner);
+    for (int n = 0; n < 40; ++n) EXPECT_FALSE(balls[static_cast<std::size_t>(n)]->isKey) << "ball " << n + 1;
+    EXPECT_TRUE(balls[40]->isKey) << "the count starts over: the 41st ball is the new key ball";
+    EXPECT_EQ(G().globalMaxStage, 1);
 }
 
 TEST_F(SpawnerTest, AKeyBallThatFallsIntoTheDestroyerStillFinishesTheStage) {

@@ -114,8 +114,8 @@ TEST(Determinism, ASeededGameSavesAndReportsExactlyWhatItDidBefore) {
         std::uint64_t expected;
     };
     const Case cases[] = {
-        {5, 90, 0x00a9b08d12199b77ull},
-        {6, 90, 0x0bbce51da1940922ull},
+        {5, 90, 0x7ca27bf853ff6fe8ull},
+        {6, 90, 0x86e7c9e9a59e5d5eull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));
