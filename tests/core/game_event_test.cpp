@@ -13,11 +13,18 @@ using engine::Engine;
 class Recorder : public engine::Component {
 public:
     std::vector<std::string> seen;
+    std::vector<std::string>* order = nullptr;  // shared by several recorders: who ran in which order
     std::string tag = "r";
-    void None() { seen.push_back(tag); }
-    void Text(const std::string& s) { seen.push_back(tag + ":" + s); }
-    void Int(int i) { seen.push_back(tag + ":" + std::to_string(i)); }
-    void Bool(bool b) { seen.push_back(tag + (b ? ":true" : ":false")); }
+    void None() { Note(tag); }
+    void Text(const std::string& s) { Note(tag + ":" + s); }
+    void Int(int i) { Note(tag + ":" + std::to_string(i)); }
+    void Bool(bool b) { Note(tag + (b ? ":true" : ":false")); }
+
+private:
+    void Note(const std::string& entry) {
+        seen.push_back(entry);
+        if (order) order->push_back(entry);
+    }
 };
 
 class BusTest : public ::testing::Test {
@@ -85,21 +92,27 @@ TEST_F(BusTest, RaisingWithNoSubscribersDoesNothing) {
     EXPECT_TRUE(a->seen.empty());
 }
 
-TEST_F(BusTest, DoubleSubscriptionRunsTwiceAndOneUnsubscribeRemovesOne) {
+// Of two equal entries, an unsubscribe takes the later one: the earlier keeps its place in the order.
+TEST_F(BusTest, DoubleSubscriptionRunsTwiceAndOneUnsubscribeRemovesTheLastOne) {
+    using Order = std::vector<std::string>;
+    Order order;
+    a->order = &order;
+    b->order = &order;
     bus->onMoneyIncrease.Subscribe(a, &Recorder::None);
     bus->onMoneyIncrease.Subscribe(b, &Recorder::None);
     bus->onMoneyIncrease.Subscribe(a, &Recorder::None);
     bus->MoneyIncrease();
-    EXPECT_EQ(a->seen.size(), 2u);
+    EXPECT_EQ(order, (Order{"a", "b", "a"}));
     bus->onMoneyIncrease.Unsubscribe(a, &Recorder::None);
+    order.clear();
+    bus->MoneyIncrease();
+    EXPECT_EQ(order, (Order{"a", "b"})) << "the later \"a\" went; the first still runs before \"b\"";
     bus->onMoneyIncrease.Unsubscribe(b, &Recorder::None);
     EXPECT_EQ(bus->onMoneyIncrease.Count(), 1u);
     bus->onStageLevelUp.Unsubscribe(a, &Recorder::Int);  // never subscribed: ignored
-    a->seen.clear();
-    b->seen.clear();
+    order.clear();
     bus->MoneyIncrease();
-    EXPECT_EQ(a->seen.size(), 1u);
-    EXPECT_TRUE(b->seen.empty());
+    EXPECT_EQ(order, Order{"a"});
 }
 
 // A handler that unsubscribes itself (and its partner) mid-raise, and one that subscribes another.

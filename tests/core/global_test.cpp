@@ -1,5 +1,5 @@
-// The game state: first run, the stage formulas, money, the save and its bad values, stage changes
-// with their exact reports and bus events, and the "Idle" scene's long-lived objects.
+// The game state: first run, the stage formulas, money, the idle upgrades, the save and its bad
+// values, stage changes with their exact reports and bus events, and the "Idle" scene's long-lived objects.
 
 #include <gtest/gtest.h>
 
@@ -98,7 +98,8 @@ TEST_F(GlobalTest, FirstRunWithAnEmptySave) {
     EXPECT_EQ(G().GetLaserDamage("regular"), 5);
     EXPECT_EQ(G().GetLaserToUnlock(), "blaster");
     EXPECT_EQ(engine.GetTime().TargetFrameRate(), 60);
-    EXPECT_TRUE(ads.IsInitialized() || engine.GetTime().FrameCount() < 60) << "the SDK initialises with the key";
+    ads.Tick(engine::TestAdNetworkDef{}.initDelay);
+    EXPECT_TRUE(ads.IsInitialized()) << "the SDK was started with the key when the game was created";
     // "level_start" for stage 1, its six parameters in order, sent at once.
     ASSERT_EQ(analytics.Events().size(), 1u);
     EXPECT_EQ(Describe(analytics.Events())[0], StartOf(1));
@@ -137,6 +138,8 @@ TEST_F(GlobalTest, SaveAndLoadRoundTripIncludingThirtyDigitMoney) {
     store.SetString("activeLaser", "");
     store.SetInt("blaster", 3);
     store.SetInt("vibration", 0);
+    store.SetInt("SwipeLaserGuide", 1);
+    store.SetInt("BoomGuide", 1);
     store.Flush();
     StartIdle();
     EXPECT_EQ(G().money, money);
@@ -144,9 +147,15 @@ TEST_F(GlobalTest, SaveAndLoadRoundTripIncludingThirtyDigitMoney) {
     EXPECT_EQ(G().activeLaser, "regular") << "an empty text reads as the first laser";
     EXPECT_EQ(G().GetLaserDamage("blaster"), 300);
     EXPECT_FALSE(G().vibrationEnabled);
+    EXPECT_TRUE(G().SwipeLaserGuide) << "a finished swipe hint stays finished";
+    EXPECT_TRUE(G().BoomGuide) << "a shown pointing hand stays shown";
     engine.AppPause(true);
     EXPECT_EQ(std::get<std::string>(store.Saved().at("money")), "123456789012345678901234567890");
     EXPECT_EQ(std::get<std::int64_t>(store.Saved().at("globalMaxStage")), 14);
+    G().money = 5;
+    engine.AppPause(false);
+    EXPECT_EQ(std::get<std::string>(store.Saved().at("money")), "123456789012345678901234567890")
+        << "coming back from the background saves nothing";
 }
 
 // Garbage under a key never crashes: that key takes its default with a warning naming it, and
@@ -167,6 +176,7 @@ TEST_F(GlobalTest, GarbageUnderAnyKeyFallsBackToItsDefault) {
         {"blaster", std::int64_t{-1}},            {"regular", std::int64_t{0}},
         {"charger_open", std::int64_t{2}},        {"splash_reset", std::int64_t{999'999'999}},
         {"offline_time", engine::Blob{{1, 2, 3}}}, {"crystal_drop_chance", std::monostate{}},
+        {"SwipeLaserGuide", std::string("done")}, {"BoomGuide", 2.5},
     };
     for (const Case& c : cases) {
         GameFixture game;
@@ -176,6 +186,8 @@ TEST_F(GlobalTest, GarbageUnderAnyKeyFallsBackToItsDefault) {
         game.store.SetInt("blaster", 2);
         game.store.SetString("activeLaser", "blaster");
         game.store.SetInt("vibration", 0);
+        game.store.SetInt("SwipeLaserGuide", 1);
+        game.store.SetInt("BoomGuide", 1);
         game.store.Flush();
         game.store.PutRaw(c.key, c.value);
         test_support::LogCapture logs;
@@ -190,6 +202,33 @@ TEST_F(GlobalTest, GarbageUnderAnyKeyFallsBackToItsDefault) {
         EXPECT_EQ(g.GetLaserLevel("regular"), 1) << key;
         EXPECT_EQ(g.activeLaser, key == "activeLaser" ? "regular" : "blaster") << key;
         EXPECT_EQ(g.vibrationEnabled, key == "vibration") << key;
+        EXPECT_EQ(g.SwipeLaserGuide, key != "SwipeLaserGuide") << key;
+        EXPECT_EQ(g.BoomGuide, key != "BoomGuide") << key;
+    }
+}
+
+// Each idle upgrade raises its own level and no other, and the next save writes it.
+TEST_F(GlobalTest, EachIdleUpgradeRaisesItsOwnLevelOnly) {
+    struct Case {
+        const char* key;
+        void (Global::*add)(int);
+    };
+    const Case cases[] = {
+        {"crystal_drop_chance", &Global::AddDiamondChance},
+        {"offline_time", &Global::AddOfflineTime},
+        {"offline_productivity", &Global::AddOfflineProductivity},
+    };
+    for (const Case& c : cases) {
+        GameFixture game;
+        game.StartIdle();
+        Global& g = *Global::instance;
+        (g.*c.add)(3);
+        const std::string key = c.key;
+        EXPECT_EQ(g.GetDataValue("crystal_drop_chance"), key == "crystal_drop_chance" ? 3 : 0) << key;
+        EXPECT_EQ(g.GetOfflineTime(), key == "offline_time" ? 4 : 1) << key;
+        EXPECT_EQ(g.GetOfflineProductivity(), key == "offline_productivity" ? 4 : 1) << key;
+        game.engine.AppPause(true);
+        EXPECT_EQ(game.store.Saved().at(key), engine::StoredValue{std::int64_t{g.GetDataValue(key)}}) << key;
     }
 }
 
@@ -275,12 +314,18 @@ TEST_F(GlobalTest, OnlyLoadingIdleRunsInitAgainAndOneGlobalStays) {
     StartIdle();
     Global* first = Global::instance;
     first->money = 321;
+    StageListener& listener = engine.CreateObject("Listener").AddComponent<StageListener>();
+    listener.log = &log;
+    listener.Object().MarkSurviveSceneLoads();
+    engine.RunFrame();
     engine.LoadScene("Boss");
     engine.RunFrame();
     EXPECT_EQ(analytics.Events().size(), 1u) << "another scene does not report a stage start";
+    EXPECT_EQ(log, "") << "nor refresh the money displays";
     engine.LoadScene("Idle");
     engine.RunFrame();
     EXPECT_EQ(Describe(analytics.Events()), (std::vector<std::string>{StartOf(1), StartOf(1)}));
+    EXPECT_EQ(log, "money;") << "Init refreshes the money displays of the new scene";
     EXPECT_EQ(engine.FindObjectsOfType<Global>().size(), 1u);
     EXPECT_EQ(engine.FindObjectsOfType<GameEvent>().size(), 1u);
     EXPECT_EQ(engine.FindObjectsOfType<BoostManager>().size(), 1u);
