@@ -20,7 +20,8 @@ enum class IdleContent { Full, LongLivedOnly };
 // Registers "Idle" and "Boss" with `engine`; authored records are read from `dataDir`.
 void RegisterAll(engine::Engine& engine, const std::filesystem::path& dataDir, IdleContent idle = IdleContent::Full);
 
-// A few words on the game's state for the headless summary ("stage 3 (highest 3), money 1.2K").
+// A few words on the game's state for the headless summary ("stage 3 (highest 3), money 1.2K,
+// 4 balls on the field, coins 120 dropped, 118 banked, 0 lost").
 std::string Summary(engine::Engine& engine);
 
 }  // namespace scenes
