@@ -3,6 +3,11 @@
 // 4-digit number, and far below converting the whole number to decimal text first (the
 // baseline: get_str, then the display rule on the text). The ratios are printed at the end.
 //
+// Memory: a save may hold money of up to 1,000,000 digits, and the game shows it on its first
+// frame. The first display of such an amount may need at most 10 MB more heap at its peak than
+// that of a 4-digit amount. This program counts every heap byte (operator new and GMP's own
+// allocations) to measure it; the difference is printed at the end.
+//
 // Each benchmark cycles through 16 slightly different numbers, as a ball's hit points drop hit by
 // hit, so nothing can hand back a remembered answer.
 
@@ -11,8 +16,11 @@
 #include <array>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -21,6 +29,75 @@
 #include "base/big_integer.h"
 #include "base/big_integer_formatter.h"
 #include "core/global.h"
+
+// ---------------------------------------------------------------------------------------------
+// Counting every heap byte of this program, so one call's peak shows all it needed: its own
+// strings, the formatter's caches and GMP's scratch space. The benchmarks run on one thread, so
+// plain counters do, and they add nothing measurable to the timed calls.
+
+namespace {
+
+struct HeapCount {
+    std::int64_t live = 0;
+    std::int64_t peak = 0;
+};
+constinit HeapCount heap{};
+
+void Allocated(std::size_t bytes) {
+    heap.live += static_cast<std::int64_t>(bytes);
+    if (heap.live > heap.peak) heap.peak = heap.live;
+}
+
+void Freed(std::size_t bytes) { heap.live -= static_cast<std::int64_t>(bytes); }
+
+// Each block from operator new carries its size in front, kept at the strictest fundamental
+// alignment so the caller's part stays aligned.
+constexpr std::size_t kSizeHeader = alignof(std::max_align_t);
+
+void* CountedNew(std::size_t bytes) {
+    void* block = std::malloc(bytes + kSizeHeader);
+    if (block == nullptr) throw std::bad_alloc();
+    *static_cast<std::size_t*>(block) = bytes;
+    Allocated(bytes);
+    return static_cast<char*>(block) + kSizeHeader;
+}
+
+void CountedDelete(void* pointer) noexcept {
+    if (pointer == nullptr) return;
+    void* block = static_cast<char*>(pointer) - kSizeHeader;
+    Freed(*static_cast<std::size_t*>(block));
+    std::free(block);
+}
+
+// GMP hands the old size to realloc and free, so its blocks need no header.
+void* GmpAllocate(std::size_t bytes) {
+    void* block = std::malloc(bytes);
+    if (block == nullptr) std::abort();
+    Allocated(bytes);
+    return block;
+}
+
+void* GmpReallocate(void* block, std::size_t oldBytes, std::size_t newBytes) {
+    void* moved = std::realloc(block, newBytes);
+    if (moved == nullptr) std::abort();
+    Freed(oldBytes);
+    Allocated(newBytes);
+    return moved;
+}
+
+void GmpFree(void* block, std::size_t bytes) {
+    Freed(bytes);
+    std::free(block);
+}
+
+}  // namespace
+
+void* operator new(std::size_t bytes) { return CountedNew(bytes); }
+void* operator new[](std::size_t bytes) { return CountedNew(bytes); }
+void operator delete(void* pointer) noexcept { CountedDelete(pointer); }
+void operator delete[](void* pointer) noexcept { CountedDelete(pointer); }
+void operator delete(void* pointer, std::size_t) noexcept { CountedDelete(pointer); }
+void operator delete[](void* pointer, std::size_t) noexcept { CountedDelete(pointer); }
 
 namespace {
 
@@ -52,6 +129,45 @@ BigInteger RandomNumber(unsigned long digits) {
 // A ball's hit points at `stage`, from the game's own formula.
 BigInteger BallHitPoints(unsigned long stage) { return Global::GetBallHpByLevel(static_cast<int>(stage)); }
 
+// The heap one first display of an amount needs: the peak above what was live before the call,
+// and what stays behind in the formatter's caches. The amount's bit length is new to the
+// formatter, so the call also builds the cached powers of ten it reads, as a game's first frame
+// does. Registered first, so no other benchmark has met these amounts; with repetitions, every
+// repetition reports the first call's figures.
+void BM_PeakHeapOfFirstDisplay(benchmark::State& state) {
+    struct Figures {
+        std::int64_t peak = 0;
+        std::int64_t kept = 0;
+    };
+    static std::map<long, Figures> firstCalls;
+    const long digits = static_cast<long>(state.range(0));
+    const BigInteger number = RandomNumber(static_cast<unsigned long>(digits));
+    for (auto _ : state) {
+        if (firstCalls.count(digits) != 0) continue;
+        const std::int64_t before = heap.live;
+        heap.peak = before;
+        {
+            std::string text = BigIntegerFormatter::FormatWithSuffix(number, false);
+            benchmark::DoNotOptimize(text);
+        }
+        const Figures figures{heap.peak - before, heap.live - before};
+        firstCalls[digits] = figures;
+    }
+    const Figures figures = firstCalls[digits];
+    state.counters["peak_bytes"] = benchmark::Counter(static_cast<double>(figures.peak), benchmark::Counter::kDefaults,
+                                                      benchmark::Counter::OneK::kIs1024);
+    state.counters["kept_bytes"] = benchmark::Counter(static_cast<double>(figures.kept), benchmark::Counter::kDefaults,
+                                                      benchmark::Counter::OneK::kIs1024);
+}
+BENCHMARK(BM_PeakHeapOfFirstDisplay)
+    ->ArgName("digits")
+    ->Arg(4)
+    ->Arg(15'000)
+    ->Arg(150'000)
+    ->Arg(1'000'000)
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
 void RunFormat(benchmark::State& state, const Ring& ring) {
     std::size_t i = 0;
     for (auto _ : state) {
@@ -64,7 +180,7 @@ void BM_FormatWithSuffix(benchmark::State& state) {
     const auto digits = static_cast<unsigned long>(state.range(0));
     RunFormat(state, Damaged(RandomNumber(digits), 3));
 }
-BENCHMARK(BM_FormatWithSuffix)->ArgName("digits")->Arg(4)->Arg(20)->Arg(100)->Arg(1000)->Arg(15000);
+BENCHMARK(BM_FormatWithSuffix)->ArgName("digits")->Arg(4)->Arg(20)->Arg(100)->Arg(1000)->Arg(15000)->Arg(1'000'000);
 
 // A label that keeps its text from frame to frame, cleared and refilled: no allocation at all.
 void BM_AppendWithSuffix(benchmark::State& state) {
@@ -143,6 +259,9 @@ public:
                 const double perCall = run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations);
                 const auto [entry, added] = nanoseconds.emplace(run.benchmark_name(), perCall);
                 if (!added && perCall < entry->second) entry->second = perCall;
+                if (const auto peak = run.counters.find("peak_bytes"); peak != run.counters.end()) {
+                    peakBytes[run.benchmark_name()] = peak->second.value;
+                }
             }
         }
     }
@@ -154,13 +273,22 @@ public:
         std::printf("%-52s %10.1f   (%s)\n", what, a->second / b->second, need);
     }
 
+    void PrintPeakDifference(const char* what, const std::string& over, const std::string& under, const char* need) const {
+        const auto a = peakBytes.find(over);
+        const auto b = peakBytes.find(under);
+        if (a == peakBytes.end() || b == peakBytes.end()) return;
+        std::printf("%-52s %10.2f MB   (%s)\n", what, (a->second - b->second) / 1e6, need);
+    }
+
 private:
     std::map<std::string, double> nanoseconds;
+    std::map<std::string, double> peakBytes;
 };
 
 }  // namespace
 
 int main(int argc, char** argv) {
+    mp_set_memory_functions(GmpAllocate, GmpReallocate, GmpFree);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     // Half a second of work first, so the first benchmark does not pay for the CPU clocking up.
@@ -185,5 +313,9 @@ int main(int argc, char** argv) {
                         "BM_AppendWithSuffix/digits:4", "no allocation");
     reporter.PrintRatio("FormatWithSuffix round 15000 digits / 4 digits", "BM_FormatWithSuffixRoundNumber",
                         "BM_FormatWithSuffix/digits:4", "exact-division fallback, rare");
+
+    std::printf("\npeak heap of a first display, measured in this run:\n");
+    reporter.PrintPeakDifference("1000000 digits over 4 digits", "BM_PeakHeapOfFirstDisplay/digits:1000000/iterations:1",
+                                 "BM_PeakHeapOfFirstDisplay/digits:4/iterations:1", "need <= 10 MB");
     return 0;
 }

@@ -6,9 +6,7 @@
 #include <cassert>
 #include <cstddef>
 #include <cstdint>
-
-std::deque<std::string> BigIntegerFormatter::suffixes;
-int BigIntegerFormatter::suffixesCounterForGeneration = 0;
+#include <string_view>
 
 namespace {
 
@@ -28,6 +26,29 @@ constexpr std::array<std::uint64_t, 20> kPowersOfTen = [] {
     }
     return powers;
 }();
+
+// The tiers below the first letter pair, one letter each but tier 0, which has none. A lone "k"
+// would misread beside "K", so the single letters skip it; from the pairs on, every letter takes
+// its turn.
+constexpr std::string_view kFirstSuffixes{"\0KMBQabcdefghijlmnopqrstuvwxyz", 30};
+static_assert(kFirstSuffixes.back() == 'z' && kFirstSuffixes.find('k') == std::string_view::npos);
+
+// From tier 30 on, the tiers run through a..z again and again, one letter longer each round:
+// "aa".."zz", then "aaa".."zzz". So a tier's letter and length follow from two divisions, and no
+// list of the earlier tiers is ever needed.
+struct LetterRun {
+    char letter;
+    std::size_t length;
+};
+
+constexpr LetterRun LetterRunOf(std::size_t tier) {
+    const std::size_t sinceFirstPair = tier - kFirstSuffixes.size();
+    return {static_cast<char>('a' + sinceFirstPair % 26), sinceFirstPair / 26 + 2};
+}
+
+static_assert(LetterRunOf(30).letter == 'a' && LetterRunOf(30).length == 2);
+static_assert(LetterRunOf(40).letter == 'k' && LetterRunOf(55).letter == 'z' && LetterRunOf(55).length == 2);
+static_assert(LetterRunOf(56).letter == 'a' && LetterRunOf(56).length == 3);
 
 // floor(|x| / 2^shift), for an x where that value fits in 64 bits.
 std::uint64_t BitsFrom(mpz_srcptr x, std::size_t shift) {
@@ -191,7 +212,8 @@ Leading LeadingOfSmall(std::uint64_t value) {
 }
 
 // Appends the display from its leading digits. The few head characters go through a local
-// buffer, so the only allocation is the text's own growth, for a long suffix.
+// buffer; a long suffix follows as a run of its letter after one reserve, so the only allocation
+// is the text's own growth.
 void AppendDisplay(std::string& text, bool negative, Leading leading) {
     std::array<char, 8> head{};
     std::size_t length = 0;
@@ -231,12 +253,28 @@ void AppendDisplay(std::string& text, bool negative, Leading leading) {
             head[length++] = digit(ones);
             break;
     }
-    const std::string& suffix =
-        BigIntegerFormatter::GetSuffixForNumber(static_cast<int>((leading.digitCount - 1) / 3));
-    const std::size_t needed = text.size() + length + suffix.size();
+    const std::size_t tier = (leading.digitCount - 1) / 3;
+    if (tier < kFirstSuffixes.size()) {
+        // From four digits on the tier is at least 1, so there is a letter. It goes in on its own
+        // rather than into the head: copying the head right after writing one more byte to it
+        // measured slower.
+        text.append(head.data(), length);
+        text.push_back(kFirstSuffixes[tier]);
+        return;
+    }
+    const LetterRun run = LetterRunOf(tier);
+    const std::size_t needed = text.size() + length + run.length;
     if (needed > text.capacity()) text.reserve(needed);
     text.append(head.data(), length);
-    text.append(suffix);
+    // A short run is copied from a buffer filled in one go, which measured faster than the
+    // general append of a repeated letter; 16 letters cover amounts of up to 1,260 digits.
+    std::array<char, 16> shortRun;
+    if (run.length <= shortRun.size()) {
+        shortRun.fill(run.letter);
+        text.append(shortRun.data(), run.length);
+    } else {
+        text.append(run.length, run.letter);
+    }
 }
 
 inline void AppendNumber(std::string& text, const BigInteger& number) {
@@ -285,26 +323,28 @@ std::string BigIntegerFormatter::FormatNumberWithSuffixString(std::string_view n
     shown += digits.substr(wholeLength, 3 - wholeLength);
     while (shown.back() == '0') shown.pop_back();
     if (shown.back() == '.') shown.pop_back();
-    return text.append(shown).append(GetSuffixForNumber(static_cast<int>(n / 3)));
+    text.append(shown);
+    AppendSuffix(text, n / 3);
+    return text;
 }
 
-const std::string& BigIntegerFormatter::GrowSuffixes(int suffixIndex) {
+std::string BigIntegerFormatter::GetSuffixForNumber(int suffixIndex) {
     assert(suffixIndex >= 0 && "GetSuffixForNumber takes a tier >= 0: (decimal digit count - 1) / 3");
-    if (suffixIndex < 0) suffixIndex = 0;
-    const auto index = static_cast<std::size_t>(suffixIndex);
-    if (suffixes.empty()) suffixes = {"", "K", "M", "B", "Q"};
-    while (suffixes.size() <= index) {
-        const int generation = suffixesCounterForGeneration;
-        for (char letter = 'a'; letter <= 'z'; ++letter) {
-            if (generation == 0 && letter == 'k') continue;  // a lone "k" beside "K" would misread
-            suffixes.emplace_back(static_cast<std::size_t>(generation) + 1, letter);
-        }
-        ++suffixesCounterForGeneration;
-    }
-    return suffixes[index];
+    std::string suffix;
+    if (suffixIndex > 0) AppendSuffix(suffix, static_cast<std::size_t>(suffixIndex));
+    return suffix;
 }
 
-void BigIntegerFormatter::ResetForTesting() {
-    suffixes.clear();
-    suffixesCounterForGeneration = 0;
+void BigIntegerFormatter::AppendSuffix(std::string& text, std::size_t tier) {
+    if (tier < kFirstSuffixes.size()) {
+        if (tier != 0) text.push_back(kFirstSuffixes[tier]);
+        return;
+    }
+    const LetterRun run = LetterRunOf(tier);
+    text.append(run.length, run.letter);
+}
+
+std::size_t BigIntegerFormatter::SuffixLength(std::size_t tier) {
+    if (tier == 0) return 0;
+    return tier < kFirstSuffixes.size() ? 1 : LetterRunOf(tier).length;
 }

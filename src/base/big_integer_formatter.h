@@ -3,10 +3,11 @@
 // magnitude suffix ("1.23K", "45.6M", "789B", "1.5Q", "12a", "3.07kk"). Every amount the player
 // sees goes through here; callers add their own prefixes ("$", "Damage: ").
 //
-// The suffix of a number with 3i+1 to 3i+3 digits is the entry i of one shared table:
+// The suffix of a number with 3t+1 to 3t+3 digits is the suffix of tier t:
 //   0 ""   1-4 "K" "M" "B" "Q"   5-29 a..z without k   30-55 aa..zz   56-81 aaa..zzz   ...
-// The table starts empty, is filled with the five base entries on first use and then grows one
-// whole generation (26 letters, or 25 for the single letters) at a time; it never shrinks.
+// Each tier's suffix is worked out from t alone, in time proportional to its length, so even a
+// 1,000,000-digit amount (tier 333,333, a suffix of 12,821 letters) costs only its own text. No
+// table of suffixes grows with the tiers met.
 //
 // Cost: FormatWithSuffix never converts the number to decimal text. It reads the number's top bits
 // and compares them with those of a power of ten cached for the number's bit length, so a
@@ -15,10 +16,9 @@
 // Only the result string may allocate, when its suffix is long; AppendWithSuffix into a kept label
 // avoids even that.
 //
-// Main thread only: the suffix table and the power-of-ten cache are unguarded shared state.
+// Main thread only: the power-of-ten caches behind FormatWithSuffix are unguarded shared state.
 
 #include <cstddef>
-#include <deque>
 #include <string>
 #include <string_view>
 
@@ -42,27 +42,16 @@ public:
     // equal to FormatWithSuffix of the number it reads as. Any other text comes back unchanged.
     static std::string FormatNumberWithSuffixString(std::string_view numberAsString, bool forSave);
 
-    // The suffix-table entry `suffixIndex` (>= 0), growing the table by whole generations as
-    // needed. The reference stays valid for the rest of the run: growing never moves an entry.
-    static const std::string& GetSuffixForNumber(int suffixIndex) {
-        const auto index = static_cast<std::size_t>(suffixIndex);
-        if (suffixIndex >= 0 && index < suffixes.size()) return suffixes[index];
-        return GrowSuffixes(suffixIndex);
-    }
+    // The magnitude suffix of tier `suffixIndex`, (digit count - 1) / 3 of a number of 4 or more
+    // digits: "" for 0, "K" for 1, "aa" for 30, and so on. Valid for any index >= 0 (a negative
+    // one asserts, and gives "" in a release build). Building the text costs its length,
+    // (suffixIndex - 30) / 26 + 2 letters from 30 on. The returned text is the caller's.
+    static std::string GetSuffixForNumber(int suffixIndex);
 
-    // The suffix table as built so far (empty before first use).
-    static const std::deque<std::string>& Suffixes() { return suffixes; }
-    // How many letter generations the table holds (0: at most the five base entries).
-    static int SuffixesCounterForGeneration() { return suffixesCounterForGeneration; }
+    // Appends the suffix of `tier` (any tier) to `text`, as GetSuffixForNumber returns it;
+    // allocates only when `text` must grow.
+    static void AppendSuffix(std::string& text, std::size_t tier);
 
-    // TESTS ONLY: empties the suffix table and the generation counter, as at program start.
-    // The game never calls this; a reference from GetSuffixForNumber dies with it.
-    static void ResetForTesting();
-
-private:
-    // Appends whole generations until `suffixIndex` exists, then returns that entry.
-    static const std::string& GrowSuffixes(int suffixIndex);
-
-    static std::deque<std::string> suffixes;       // deque: appending keeps references valid
-    static int suffixesCounterForGeneration;
+    // The length in characters of the suffix of `tier`, without building it.
+    static std::size_t SuffixLength(std::size_t tier);
 };

@@ -93,8 +93,16 @@ std::vector<DisplayCase> DisplayCases() {
         {PowerOfTen(246), "1aaaa"},
         {BigInteger("18446744073709551615"), "18.4b"},  // 2^64 - 1, the largest small number
         {BigInteger("18446744073709551616"), "18.4b"},
+        // Tiers 419 and 420, where the suffix grows from 16 to 17 letters.
+        {PowerOfTen(1257), "1" + std::string(16, 'z')},
+        {-(PowerOfTen(1260) * 999 + 1), "-999" + std::string(17, 'a')},
         // 15,000 digits: tier 4999 is the 4th letter of generation 192, written 193 times.
         {307 * PowerOfTen(14997) + 99, "307" + std::string(193, 'd')},
+        // 1,000,000 digits, the longest money a save may hold: tier 333,333.
+        {PowerOfTen(999'999), "1" + std::string(12'821, 'j')},
+        {PowerOfTen(1'000'000) - 1, "9.99" + std::string(12'821, 'j')},
+        {PowerOfTen(1'000'000), "10" + std::string(12'821, 'j')},
+        {-PowerOfTen(1'000'002), "-1" + std::string(12'821, 'k')},
         {-1, "-1"},
         {-999, "-999"},
         {-1234, "-1.23K"},
@@ -112,28 +120,93 @@ TEST_P(DisplayTest, ShowsThreeTruncatedDigitsAndTheSuffixOfItsTier) {
 INSTANTIATE_TEST_SUITE_P(Numbers, DisplayTest, ::testing::ValuesIn(DisplayCases()));
 
 // ---------------------------------------------------------------------------------------------
-// The suffix table
+// The suffixes
+
+// The suffixes in tier order, built the long way, as the table of the number display describes
+// them: the five base entries, then one generation after another, generation g writing each of
+// a..z g + 1 times (without the lone k). Only the current generation is held, so a long walk
+// stays cheap.
+class SuffixWalk {
+public:
+    const std::string& Next() {
+        if (at_ == generation_.size()) {
+            generation_.clear();
+            for (char letter = 'a'; letter <= 'z'; ++letter) {
+                if (generationsBuilt_ == 0 && letter == 'k') continue;
+                generation_.emplace_back(generationsBuilt_ + 1, letter);
+            }
+            ++generationsBuilt_;
+            at_ = 0;
+        }
+        return generation_[at_++];
+    }
+
+private:
+    std::vector<std::string> generation_ = {"", "K", "M", "B", "Q"};
+    std::size_t at_ = 0;
+    std::size_t generationsBuilt_ = 0;
+};
+
+// The suffix after `suffix` in the letter runs: the next letter at the same length, and after z,
+// a run of a one letter longer.
+std::string NextLetterRun(const std::string& suffix) {
+    if (suffix.back() == 'z') return std::string(suffix.size() + 1, 'a');
+    return std::string(suffix.size(), static_cast<char>(suffix.back() + 1));
+}
+
+// Every way of asking for a tier's suffix must give `expected`.
+void ExpectSuffix(std::size_t tier, const std::string& expected) {
+    ASSERT_EQ(BigIntegerFormatter::GetSuffixForNumber(static_cast<int>(tier)), expected) << "tier " << tier;
+    ASSERT_EQ(BigIntegerFormatter::SuffixLength(tier), expected.size()) << "tier " << tier;
+    std::string label = "$1.5";
+    BigIntegerFormatter::AppendSuffix(label, tier);
+    ASSERT_EQ(label, "$1.5" + expected) << "tier " << tier;
+}
 
 struct SuffixCase {
-    int index;
+    std::size_t tier;
     std::string suffix;
 };
 
+// Around every change of kind and length.
 const SuffixCase kSuffixes[] = {
-    {0, ""},    {1, "K"},   {2, "M"},   {3, "B"},    {4, "Q"},    {5, "a"},
-    {14, "j"},  {15, "l"},  {29, "z"},  {30, "aa"},  {39, "jj"},  {40, "kk"},
-    {55, "zz"}, {56, "aaa"}, {66, "kkk"}, {81, "zzz"}, {82, "aaaa"},
-    {4999, std::string(193, 'd')},  // 4999 = 30 + 26 * 191 + 3: generation 192, letter d
+    {0, ""},
+    {1, "K"},
+    {2, "M"},
+    {3, "B"},
+    {4, "Q"},
+    {5, "a"},
+    {14, "j"},
+    {15, "l"},  // no lone k between j and l
+    {29, "z"},
+    {30, "aa"},
+    {39, "jj"},
+    {40, "kk"},
+    {41, "ll"},
+    {55, "zz"},
+    {56, "aaa"},
+    {66, "kkk"},
+    {81, "zzz"},
+    {82, "aaaa"},
+    {107, "zzzz"},
+    {108, "aaaaa"},
 };
 
-TEST(SuffixTableTest, EntriesFollowTheBaseSuffixesThenTheLetterGenerations) {
-    for (const SuffixCase& row : kSuffixes) {
-        EXPECT_EQ(BigIntegerFormatter::GetSuffixForNumber(row.index), row.suffix) << "index " << row.index;
-    }
+// Tiers of huge amounts, each worked out by hand as 30 + 26 * (length - 2) + letter.
+const SuffixCase kFarSuffixes[] = {
+    {4999, std::string(193, 'd')},              // 15,000 digits: 30 + 26 * 191 + 3
+    {333'333, std::string(12'821, 'j')},        // 1,000,000 digits, the most a save holds: 30 + 26 * 12,819 + 9
+    {26'000'003, std::string(1'000'000, 'z')},  // 30 + 26 * 999,998 + 25
+    {26'000'004, std::string(1'000'001, 'a')},
+};
+
+TEST(SuffixTest, KnownTiersAcrossEveryBoundary) {
+    for (const SuffixCase& row : kSuffixes) ExpectSuffix(row.tier, row.suffix);
+    for (const SuffixCase& row : kFarSuffixes) ExpectSuffix(row.tier, row.suffix);
 }
 
 // Rebuilds the expected table from its description and holds every entry against it.
-TEST(SuffixTableTest, EveryEntryOfTheFirstGenerationsIsWhereItBelongs) {
+TEST(SuffixTest, EveryEntryOfTheFirstGenerationsIsWhereItBelongs) {
     std::vector<std::string> expected = {"", "K", "M", "B", "Q"};
     for (char letter = 'a'; letter <= 'z'; ++letter) {
         if (letter != 'k') expected.emplace_back(1, letter);
@@ -141,59 +214,26 @@ TEST(SuffixTableTest, EveryEntryOfTheFirstGenerationsIsWhereItBelongs) {
     for (std::size_t repeat = 2; repeat <= 10; ++repeat) {
         for (char letter = 'a'; letter <= 'z'; ++letter) expected.emplace_back(repeat, letter);
     }
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        ASSERT_EQ(BigIntegerFormatter::GetSuffixForNumber(static_cast<int>(i)), expected[i]) << "index " << i;
+    for (std::size_t i = 0; i < expected.size(); ++i) ASSERT_NO_FATAL_FAILURE(ExpectSuffix(i, expected[i]));
+}
+
+// 100,000 tiers, up to 300,000 digits and suffixes of up to 3,847 letters, each against the table
+// built generation by generation.
+TEST(SuffixTest, EqualsTheTableBuiltGenerationByGenerationForTheFirstHundredThousandTiers) {
+    SuffixWalk walk;
+    for (std::size_t tier = 0; tier <= 100'000; ++tier) ASSERT_NO_FATAL_FAILURE(ExpectSuffix(tier, walk.Next()));
+}
+
+// Far out, where building the table would take gigabytes: from each known tier on, every
+// following tier is the next letter run, across several changes of length.
+TEST(SuffixTest, FarTiersFollowOneAnotherFromAKnownTier) {
+    for (const SuffixCase& start : kFarSuffixes) {
+        std::string expected = start.suffix;
+        for (std::size_t tier = start.tier; tier <= start.tier + 100; ++tier) {
+            ASSERT_NO_FATAL_FAILURE(ExpectSuffix(tier, expected));
+            expected = NextLetterRun(expected);
+        }
     }
-}
-
-class SuffixGrowthTest : public ::testing::Test {
-protected:
-    void SetUp() override { BigIntegerFormatter::ResetForTesting(); }
-    void TearDown() override { BigIntegerFormatter::ResetForTesting(); }
-};
-
-TEST_F(SuffixGrowthTest, AFreshTableGrowsWholeGenerationsOnlyAsFarAsTheIndexAsked) {
-    struct Step {
-        int index;
-        std::size_t size;
-        int generations;
-    };
-    // One fresh table per row, so each row shows what a first request builds.
-    const Step steps[] = {
-        {0, 5, 0}, {4, 5, 0}, {5, 30, 1}, {29, 30, 1}, {30, 56, 2}, {55, 56, 2}, {81, 82, 3}, {82, 108, 4},
-    };
-    for (const Step& step : steps) {
-        BigIntegerFormatter::ResetForTesting();
-        ASSERT_TRUE(BigIntegerFormatter::Suffixes().empty());
-        BigIntegerFormatter::GetSuffixForNumber(step.index);
-        EXPECT_EQ(BigIntegerFormatter::Suffixes().size(), step.size) << "index " << step.index;
-        EXPECT_EQ(BigIntegerFormatter::SuffixesCounterForGeneration(), step.generations) << "index " << step.index;
-    }
-}
-
-TEST_F(SuffixGrowthTest, IndexFiftySixBuildsThreeGenerationsAtOnceAndALowerIndexBuildsNothing) {
-    EXPECT_EQ(BigIntegerFormatter::GetSuffixForNumber(56), "aaa");
-    EXPECT_EQ(BigIntegerFormatter::SuffixesCounterForGeneration(), 3);
-    EXPECT_EQ(BigIntegerFormatter::Suffixes().size(), 82u);
-
-    EXPECT_EQ(BigIntegerFormatter::GetSuffixForNumber(30), "aa");
-    EXPECT_EQ(BigIntegerFormatter::SuffixesCounterForGeneration(), 3);
-    EXPECT_EQ(BigIntegerFormatter::Suffixes().size(), 82u);
-}
-
-TEST_F(SuffixGrowthTest, FormattingGrowsTheTableToTheNumbersTier) {
-    EXPECT_EQ(BigIntegerFormatter::FormatWithSuffix(PowerOfTen(168), false), "1aaa");
-    EXPECT_EQ(BigIntegerFormatter::Suffixes().size(), 82u);
-    EXPECT_EQ(BigIntegerFormatter::FormatNumberWithSuffixString("1" + std::string(246, '0'), false), "1aaaa");
-    EXPECT_EQ(BigIntegerFormatter::Suffixes().size(), 108u);
-}
-
-TEST_F(SuffixGrowthTest, AReturnedSuffixStaysValidWhileTheTableGrows) {
-    const std::string& early = BigIntegerFormatter::GetSuffixForNumber(30);
-    const std::string& base = BigIntegerFormatter::GetSuffixForNumber(1);
-    BigIntegerFormatter::GetSuffixForNumber(3000);
-    EXPECT_EQ(early, "aa");
-    EXPECT_EQ(base, "K");
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -270,6 +310,20 @@ TEST(FullConversionIdentityTest, SeededRandomNumbersOfEveryLengthUpToSixteenThou
         const BigInteger number = low + random.get_z_range(9 * low);  // exactly `length` digits
         ExpectSameAsFullConversion(number);
         ExpectSameAsFullConversion(-number);
+    }
+}
+
+// A damaged or edited save may hold money of up to 1,000,000 digits; it must show as exactly as
+// any other amount.
+TEST(FullConversionIdentityTest, AmountsOfAboutAMillionDigits) {
+    gmp_randclass random(gmp_randinit_mt);
+    random.seed(1'000'000);
+    for (unsigned long k = 999'996; k <= 1'000'002; ++k) {
+        const BigInteger power = PowerOfTen(k);
+        const BigInteger numbers[] = {power - 1, power, power + 1, power + random.get_z_range(9 * power)};
+        for (const BigInteger& number : numbers) {
+            ExpectSameAsFullConversion(number);
+        }
     }
 }
 
