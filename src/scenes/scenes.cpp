@@ -1,5 +1,7 @@
 #include "scenes/scenes.h"
 
+#include "ads/ad_interstitial.h"
+#include "ads/ad_reward.h"
 #include "base/big_integer_formatter.h"
 #include "core/game_event.h"
 #include "core/global.h"
@@ -20,6 +22,8 @@ void BuildLongLived(engine::Engine& engine, const std::filesystem::path& dataDir
     engine.CreateObject("GameEvent").AddComponent<GameEvent>();
     engine.CreateObject("Global").AddComponent<Global>();
     engine.CreateObject("BoostManager").AddComponent<BoostManager>().boostsSO = LoadBoostRecords(dataDir / "boosts.json");
+    engine.CreateObject("AdReward").AddComponent<AdReward>();
+    engine.CreateObject("AdInterstitial").AddComponent<AdInterstitial>();
 }
 
 }  // namespace

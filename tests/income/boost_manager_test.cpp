@@ -33,6 +33,8 @@ class BoostTest : public ::testing::Test, protected GameFixture {
 protected:
     void SetUp() override {
         StartIdle();
+        // The stand-in takes the real controller's place on the bus.
+        if (engine::GameObject* controller = engine.Find("AdReward")) engine.Destroy(*controller);
         answer = &engine.CreateObject("Ads").AddComponent<AdAnswer>();
         engine.RunFrame();
     }
@@ -78,6 +80,7 @@ TEST_F(BoostTest, RestartingARunningBoostReplacesItsEnd) {
 TEST(BoostRestart, ARunningBoostSurvivesARestart) {
     auto first = std::make_unique<GameFixture>();
     first->StartIdle();
+    if (engine::GameObject* controller = first->engine.Find("AdReward")) first->engine.Destroy(*controller);
     first->engine.CreateObject("Ads").AddComponent<AdAnswer>();
     first->engine.RunFrame();
     BoostManager::instance->ActivateBoost("boost_x2");
