@@ -19,7 +19,7 @@ namespace test_support {
 
 class GameFixture {
 public:
-    // With `idle` LongLivedOnly (the default) "Idle" holds only Global, GameEvent and BoostManager,
+    // With `idle` LongLivedOnly (the default) "Idle" holds only the long-lived objects (scenes.cpp),
     // so a test lays out what it needs; Full builds the game's whole play field.
     explicit GameFixture(scenes::IdleContent idle = scenes::IdleContent::LongLivedOnly)
         : idleContent(idle), analytics(clock), ads(engine::TestAdNetworkDef{}, adRandom) {
