@@ -20,6 +20,7 @@ void BuildIdleInterface(engine::Engine& e) {
     engine::GameObject& safeArea = engine::CreateElement(canvas, "SafeArea", engine::RectDef::Fill());
     safeArea.AddComponent<SafeArea>();
     BuildStageStrip(safeArea);
+    BuildMenuButtons(safeArea);
     BuildStageBanners(e, safeArea);
 #ifndef NDEBUG
     e.CreateObject("FrameRate").AddComponent<ShowFPS>();

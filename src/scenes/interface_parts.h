@@ -34,5 +34,11 @@ engine::GameObject& Backdrop(engine::GameObject& canvas, const char* name);
 void BuildStageStrip(engine::GameObject& safeArea);
 // The new-stage banner with its confetti and the time-out banner (stage_banners.cpp).
 void BuildStageBanners(engine::Engine& e, engine::GameObject& safeArea);
+// The idle screen's menu buttons: the settings button at the top-right corner under the strip
+// (menu_buttons.cpp).
+void BuildMenuButtons(engine::GameObject& safeArea);
+// The long-lived popup manager "Popups" on a canvas of its own, with every popup the game asks
+// for by name (popups.cpp; docs/popups.md).
+void BuildPopups(engine::Engine& e);
 
 }  // namespace scenes

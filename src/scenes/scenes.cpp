@@ -11,6 +11,7 @@
 #include "income/boost_manager.h"
 #include "scenes/idle_field.h"
 #include "scenes/idle_interface.h"
+#include "scenes/interface_parts.h"
 
 namespace scenes {
 
@@ -22,6 +23,7 @@ void BuildLongLived(engine::Engine& engine, const std::filesystem::path& dataDir
     engine.CreateObject("GameEvent").AddComponent<GameEvent>();
     engine.CreateObject("Global").AddComponent<Global>();
     engine.CreateObject("BoostManager").AddComponent<BoostManager>().boostsSO = LoadBoostRecords(dataDir / "boosts.json");
+    BuildPopups(engine);
     engine.CreateObject("AdReward").AddComponent<AdReward>();
     engine.CreateObject("AdInterstitial").AddComponent<AdInterstitial>();
 }

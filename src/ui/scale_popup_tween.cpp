@@ -1,9 +1,14 @@
 #include "ui/scale_popup_tween.h"
 
 #include "engine/core/game_object.h"
+#include "engine/core/time.h"
 
 void ScalePopupTween::ScaleUp() {
     grow_.Cancel();
+    if (GetTime().TimeScale() <= 0.0f) {
+        Object().SetLocalScale(defScale);
+        return;
+    }
     Object().SetLocalScale(engine::Vec3{0.0f, 0.0f, 0.0f});
     grow_ = TweenScale(Object(), defScale, kGrowSeconds);
 }

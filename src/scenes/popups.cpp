@@ -1,0 +1,183 @@
+// The popups: every window the game asks for by name, under the long-lived popup manager. Each
+// is a dim layer over the whole screen that takes the pointer, with a framed window on it that
+// grows in: a title, a round close control and a content area. The settings and the pause menu
+// are complete here; the other windows get their content from the work that opens them.
+
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/rect_transform.h"
+#include "scenes/interface_parts.h"
+#include "ui/menu_popup.h"
+#include "ui/popup.h"
+#include "ui/popup_manager.h"
+#include "ui/scale_popup_tween.h"
+#include "ui/settings_button.h"
+#include "ui/settings_sound.h"
+#include "ui/settings_switch.h"
+#include "ui/settings_vibration.h"
+
+namespace scenes {
+
+namespace {
+
+using engine::Color;
+using engine::CreateElement;
+using engine::GameObject;
+using engine::RectDef;
+using engine::Vec2;
+
+// Over the idle screen's interface (order 0) and any other canvas a scene brings.
+constexpr int kPopupCanvasOrder = 100;
+
+// ---- the window's measures (canvas units) ----
+constexpr float kWindowWidth = 880.0f;
+constexpr float kRim = 10.0f;           // the light frame around the window's body
+constexpr float kTitleTop = 44.0f;
+constexpr float kTitleHeight = 108.0f;
+constexpr float kCloseSize = 104.0f;
+constexpr float kCloseInset = 28.0f;
+constexpr float kContentTop = 176.0f;   // below the title
+constexpr float kContentMargin = 40.0f;  // at the sides and the bottom
+constexpr float kRowWidth = 680.0f;     // the content's pill buttons
+constexpr float kRowHeight = 140.0f;
+constexpr float kRowGap = 40.0f;
+constexpr float kPlainWindowHeight = 580.0f;
+
+const Color kDim{0.0f, 0.0f, 0.0f, 0.62f};
+const Color kWindowRim{0.36f, 0.47f, 0.98f, 1.0f};
+const Color kWindowBody{0.08f, 0.10f, 0.23f, 1.0f};
+const Color kCloseRed{0.88f, 0.27f, 0.35f, 1.0f};
+const Color kActionBlue{0.24f, 0.52f, 0.98f, 1.0f};
+
+// The height of a window whose content holds `rows` pill buttons.
+constexpr float WindowHeightFor(int rows) {
+    return kContentTop + kContentMargin + rows * kRowHeight + (rows + 1) * kRowGap;
+}
+
+struct PopupParts {
+    Popup* popup = nullptr;
+    GameObject* content = nullptr;
+    engine::Button* close = nullptr;
+};
+
+// One popup named `name` under the manager's object: the full-screen dim panel, the window on it
+// (grown in by ScalePopupTween), its title, its close control (which closes the popup) and its
+// empty content area.
+PopupParts BuildPopup(GameObject& root, const char* name, const char* title, float windowHeight) {
+    GameObject& object = CreateElement(root, name, RectDef::Fill());
+    Popup& popup = object.AddComponent<Popup>();
+    popup.name = name;
+
+    GameObject& panel = CreateElement(object, "Panel", RectDef::Fill());
+    AddImage(panel, "", kDim);  // catches the pointer: nothing under an open popup can be pressed or dragged
+    GameObject& window =
+        CreateElement(panel, "Window", RectDef{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {kWindowWidth, windowHeight}});
+    AddImage(window, "rounded", kWindowRim);
+    window.AddComponent<ScalePopupTween>();
+    GameObject& body = CreateElement(window, "Body", RectDef::Fill());
+    body.GetComponent<engine::RectTransform>()->sizeDelta = Vec2{-2 * kRim, -2 * kRim};
+    AddImage(body, "rounded", kWindowBody, false);
+
+    GameObject& heading = CreateElement(
+        window, "Title", RectDef{{0, 0}, {1, 0}, {0.5f, 0}, {0, kTitleTop}, {-2 * (kCloseSize + kCloseInset), kTitleHeight}});
+    AddText(heading, title, 72, kGold);
+
+    GameObject& close = CreateElement(
+        window, "Close", RectDef{{1, 0}, {1, 0}, {1, 0}, {-kCloseInset, kCloseInset}, {kCloseSize, kCloseSize}});
+    AddImage(close, "pill", kCloseRed);
+    engine::Button& closeButton = close.AddComponent<engine::Button>();
+    GameObject& cross = CreateElement(close, "Icon", RectDef::Fill());
+    AddText(cross, "\u2715", 54, kWhite);
+
+    GameObject& content = CreateElement(window, "Content",
+                                        RectDef{{0, 0}, {1, 1}, {0.5f, 0}, {0, kContentTop},
+                                                {-2 * kContentMargin, -(kContentTop + kContentMargin)}});
+    AddImage(content, "rounded", kPanelInner, false);
+
+    popup.panel = panel.Handle();
+    popup.content = content.Handle();
+    closeButton.AddListener(&popup, &Popup::Close);
+    return PopupParts{&popup, &content, &closeButton};
+}
+
+struct RowParts {
+    engine::Button* button = nullptr;
+    engine::Image* image = nullptr;
+    engine::Text* label = nullptr;
+};
+
+// A pill button across the content, the `index`-th row from the top, with a centred label.
+RowParts Row(GameObject& content, const char* name, int index, Color color, std::string label) {
+    const float top = kRowGap + static_cast<float>(index) * (kRowHeight + kRowGap);
+    GameObject& row = CreateElement(content, name, RectDef{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, top}, {kRowWidth, kRowHeight}});
+    RowParts parts;
+    parts.image = &AddImage(row, "pill", color);
+    parts.button = &row.AddComponent<engine::Button>();
+    GameObject& caption = CreateElement(row, "Label", RectDef::Fill());
+    parts.label = &AddText(caption, std::move(label), 58, kWhite);
+    return parts;
+}
+
+// The pause menu: resuming (the close control or the resume button) restarts the paused fight's
+// time before the menu closes; the settings can be opened over it.
+PopupParts BuildMenu(GameObject& root) {
+    PopupParts menu = BuildPopup(root, "menu", "PAUSED", WindowHeightFor(2));
+    MenuPopup& resumer = menu.popup->Object().AddComponent<MenuPopup>();
+    menu.close->RemoveAllListeners();
+    menu.close->AddListener(&resumer, &MenuPopup::onClose);
+    menu.close->AddListener(menu.popup, &Popup::Close);
+
+    RowParts resume = Row(*menu.content, "Resume", 0, kActionBlue, "RESUME");
+    resume.button->AddListener(&resumer, &MenuPopup::onClose);
+    resume.button->AddListener(menu.popup, &Popup::Close);
+
+    RowParts settings = Row(*menu.content, "Settings", 1, settings_switch::kOffColor, "SETTINGS");
+    SettingsButton& opener = settings.button->Object().AddComponent<SettingsButton>();
+    settings.button->AddListener(&opener, &SettingsButton::OpenSettings);
+    return menu;
+}
+
+// The settings: the sound switch and the vibration switch, one under the other.
+PopupParts BuildSettings(GameObject& root) {
+    PopupParts settings = BuildPopup(root, "settings", "SETTINGS", WindowHeightFor(2));
+
+    RowParts sound = Row(*settings.content, "Sound", 0, settings_switch::kOnColor, "SOUND: ON");
+    SettingsSound& soundSwitch = sound.button->Object().AddComponent<SettingsSound>();
+    soundSwitch.text = engine::RefTo(*sound.label);
+    soundSwitch.background = engine::RefTo(*sound.image);
+    sound.button->AddListener(&soundSwitch, &SettingsSound::ToggleSound);
+
+    RowParts vibration = Row(*settings.content, "Vibration", 1, settings_switch::kOnColor, "VIBRATION: ON");
+    SettingsVibration& vibrationSwitch = vibration.button->Object().AddComponent<SettingsVibration>();
+    vibrationSwitch.text = engine::RefTo(*vibration.label);
+    vibrationSwitch.background = engine::RefTo(*vibration.image);
+    vibration.button->AddListener(&vibrationSwitch, &SettingsVibration::ToggleVibration);
+    return settings;
+}
+
+}  // namespace
+
+void BuildPopups(engine::Engine& e) {
+    GameObject& root = e.CreateObject("Popups");
+    root.AddComponent<engine::Canvas>().sortingOrder = kPopupCanvasOrder;
+
+    // In the order the manager searches them; later ones draw over earlier ones, so the settings,
+    // opened from the pause menu, come last.
+    std::vector<engine::Ref<Popup>> popups;
+    popups.push_back(engine::RefTo(*BuildPopup(root, "miniboss", "MINI-BOSS DEFEATED!", kPlainWindowHeight).popup));
+    popups.push_back(engine::RefTo(*BuildPopup(root, "win", "VICTORY!", kPlainWindowHeight).popup));
+    popups.push_back(engine::RefTo(*BuildPopup(root, "loose", "YOU WERE HIT!", kPlainWindowHeight).popup));
+    popups.push_back(engine::RefTo(*BuildPopup(root, "loose_again", "DEFEATED", kPlainWindowHeight).popup));
+    popups.push_back(engine::RefTo(*BuildMenu(root).popup));
+    popups.push_back(engine::RefTo(*BuildPopup(root, "offline", "WELCOME BACK!", kPlainWindowHeight).popup));
+    popups.push_back(engine::RefTo(*BuildSettings(root).popup));
+
+    // Last, so every popup has been made (and created) when the manager closes them all.
+    root.AddComponent<PopupManager>().popups = std::move(popups);
+}
+
+}  // namespace scenes
