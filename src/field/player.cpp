@@ -9,6 +9,7 @@
 #include "engine/input/pointer_event.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics_world.h"
+#include "engine/ui/hit_test.h"
 #include "engine/services/random.h"
 #include "engine/visual/camera.h"
 #include "engine/visual/line_renderer.h"
@@ -94,6 +95,8 @@ void Player::DetectPress() {
     if (input.TouchCount() == 0) return;
     const engine::Touch& touch = input.GetTouch(0);
     if (touch.phase != engine::TouchPhase::Began && touch.phase != engine::TouchPhase::Ended) return;
+    // A press on the interface (a popup's dim layer, a button) never reaches the field behind it.
+    if (engine::InterfaceElementAt(GetEngine(), touch.position) != nullptr) return;
     const engine::Camera* camera = engine::Camera::Main(GetEngine());
     if (camera == nullptr) return;
     const engine::Ray ray = camera->ScreenPointToRay(touch.position);

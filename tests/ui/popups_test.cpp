@@ -297,13 +297,25 @@ TEST_F(GamePopups, AnOpenPopupTakesThePointerWhileTheFieldPlaysOn) {
         screen.game.engine.RunFrame();
         return dragged;
     };
+    // A press held on the hero: it stops the hero's patrol while held.
+    const auto pressHero = [&] {
+        const engine::Vec2 at = camera->WorldToScreenPoint(hero->Object().Position());
+        screen.input.PointerDown(8, at);
+        screen.game.engine.RunFrame();
+        const bool held = hero->isClicked;
+        screen.input.PointerUp(8, at);
+        screen.game.engine.RunFrame();
+        return held;
+    };
     ASSERT_TRUE(dragHero()) << "with no popup the hero takes the drag";
+    ASSERT_TRUE(pressHero()) << "with no popup a press holds the hero";
 
     screen.Show("settings");
     EXPECT_EQ(screen.PressedAt("Canvas/SafeArea/Settings"), &screen.At("Popups/settings/Panel"))
         << "the idle screen's buttons lie under the dim layer";
     EXPECT_EQ(screen.PressedAt("Canvas/SafeArea/Strip/Current"), &screen.At("Popups/settings/Panel"));
     EXPECT_FALSE(dragHero()) << "the hero under the dim layer cannot be dragged";
+    EXPECT_FALSE(pressHero()) << "nor held by a press on the dim layer";
 
     const double before = screen.game.engine.GetTime().TimeSinceStart();
     const std::size_t balls = screen.game.engine.FindObjectsOfType<Rock>().size();
