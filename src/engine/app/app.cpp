@@ -14,6 +14,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/ads/test_ad_network.h"
+#include "engine/app/interface_dump.h"
 #include "engine/app/leak_check.h"
 #include "engine/app/lifecycle.h"
 #include "engine/app/options.h"
@@ -244,8 +245,42 @@ private:
     int failures_ = 0;
 };
 
+// What became of the interface dump of a run (--dump-interface).
+struct InterfaceDump {
+    std::optional<std::filesystem::path> file;  // none: not asked for
+    std::size_t elements = 0;
+    bool failed = false;
+
+    // Words about the dump for the headless summary (empty when none was asked for).
+    [[nodiscard]] std::string SummaryWords() const {
+        if (!file) return {};
+        if (failed) return "interface NOT written";
+        return fmt::format("interface ({} element{}) written to {}", elements, elements == 1 ? "" : "s", file->string());
+    }
+};
+
+// Writes every interface element as the run ended, after the quit step, so that what the quit
+// step did to the interface shows too. A file that cannot be written is told on stderr at once.
+InterfaceDump DumpInterface(const Engine& engine, const AppOptions& options) {
+    InterfaceDump dump;
+    if (!options.interfaceDumpPath) return dump;
+    dump.file = *options.interfaceDumpPath;
+    std::string error;
+    const std::optional<std::size_t> written = WriteInterfaceDump(engine, *dump.file, error);
+    if (!written) {
+        dump.failed = true;
+        std::fprintf(stderr, "beamfall: cannot write the interface dump %s (--dump-interface): %s\n", dump.file->c_str(),
+                     error.c_str());
+        return dump;
+    }
+    dump.elements = *written;
+    spdlog::info("[app] interface written to {} ({} elements)", dump.file->string(), dump.elements);
+    return dump;
+}
+
 std::string Summary(Engine& engine, const GameHooks& game, std::int64_t frames, double wallSeconds, std::uint64_t seed,
-                    const SqliteStore& store, const std::string& savePath, const Screenshots& shots) {
+                    const SqliteStore& store, const std::string& savePath, const Screenshots& shots,
+                    const InterfaceDump& dump) {
     std::string line = fmt::format("beamfall: played {} frames ({:.2f} s of game time) in {:.3f} s, seed {}; scene {}, {} objects; ",
                                    frames, engine.GetTime().TimeSinceStart(), wallSeconds, seed, engine.ActiveSceneName(),
                                    engine.ObjectCount());
@@ -255,6 +290,7 @@ std::string Summary(Engine& engine, const GameHooks& game, std::int64_t frames, 
         if (!words.empty()) line += "; " + words;
     }
     if (const std::string words = shots.SummaryWords(); !words.empty()) line += "; " + words;
+    if (const std::string words = dump.SummaryWords(); !words.empty()) line += "; " + words;
     return line;
 }
 
@@ -769,7 +805,7 @@ LookRegistry GameLooks(const GameHooks& game) {
 }
 
 // Plays the planned run on a fresh engine: the first scene, the loop (headless or in a window),
-// then the quit step and, headless, the summary. The run's exit code.
+// then the quit step, the interface dump and, headless, the summary. The run's exit code.
 int PlayRun(RunPlan& plan, RunServices& run, const GameHooks& game, StartTimes start) {
     const auto began = SteadyClock::now();
     Engine engine;
@@ -796,9 +832,10 @@ int PlayRun(RunPlan& plan, RunServices& run, const GameHooks& game, StartTimes s
     // A shot that failed does not cost the player the session: the quit step saves first.
     engine.AppQuit();
     shots.CheckTaken(engine);
+    const InterfaceDump dump = DumpInterface(engine, plan.options);
     if (plan.options.headless)
-        std::puts(Summary(engine, game, frames, SecondsSince(began), plan.seed, *run.store, plan.savePath, shots).c_str());
-    return shots.Failed() ? 1 : 0;
+        std::puts(Summary(engine, game, frames, SecondsSince(began), plan.seed, *run.store, plan.savePath, shots, dump).c_str());
+    return shots.Failed() || dump.failed ? 1 : 0;
 }
 
 }  // namespace

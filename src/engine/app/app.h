@@ -11,6 +11,8 @@
 // pause(false). After every pause and quit step the save is flushed and the analytics buffer sent.
 // The wall clock of a window is the system's; a headless run keeps a game clock that starts at
 // --now (or the real moment) and advances with the frames played, whatever the time scale.
+// Once the quit step has run, --dump-interface lists every interface element for script authors
+// (app/interface_dump.h).
 
 #include <filesystem>
 #include <functional>
@@ -34,8 +36,8 @@ struct GameHooks {
 
 // Runs the program with `args` (args[0] is the program name) and returns its exit code: 0 after a
 // normal quit; 2 for a bad command line, script or config file (before anything runs); 1 when no
-// window can be opened or no font found for it, and, after the quit step, when a screenshot asked
-// for could not be written.
+// window can be opened or no font found for it, and, after the quit step, when a screenshot or the
+// interface dump asked for could not be written.
 int RunApp(const std::vector<std::string>& args, const GameHooks& game);
 
 // Asks a running app to quit as soon as the current frame ends (what SIGINT and SIGTERM do).

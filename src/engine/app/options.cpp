@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <filesystem>
+#include <system_error>
 
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
@@ -19,6 +21,14 @@ bool StaysWithinWritableYears(const DateTime& start, double runSeconds) {
     static const std::int64_t latest = ParseDateTime("9999-12-31T05:59:59+00:00")->unixSeconds;
     return start.unixSeconds >= earliest &&
            start.unixSeconds + static_cast<std::int64_t>(std::ceil(runSeconds)) <= latest;
+}
+
+// Why the interface dump could never be written to `file`, or nothing. The screenshot's check of
+// the folder, with words of its own for a folder given as the file: the dump is not a PNG.
+std::optional<std::string> DumpFileProblem(const std::filesystem::path& file) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) return file.string() + " is a folder: name the file to write";
+    return ScreenshotFileProblem(file);
 }
 
 }  // namespace
@@ -61,6 +71,11 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
                                      "Headless: the wall-clock moment the run starts at, e.g. 2026-03-29T03:00:05+02:00; "
                                      "the clock then moves with the frames played (default: the real moment)")
                           ->type_name("DATE-TIME");
+    std::string dump;
+    auto* dumpOption = cli.add_option("--dump-interface", dump,
+                                      "At the end of the run, write every interface element (its path for a script's "
+                                      "press, screen rectangle, shown, interactable) to FILE as JSON Lines")
+                           ->type_name("FILE");
 
     std::vector<std::string> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
     std::reverse(rest.begin(), rest.end());  // CLI11 takes the arguments last-first
@@ -82,8 +97,9 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
     if (*configOption) options.configPath = config;
     if (*scriptOption) options.scriptPath = script;
     if (*screenshotOption) options.screenshotPath = screenshot;
-    for (const auto* path :
-         {&options.savePath, &options.analyticsPath, &options.configPath, &options.scriptPath, &options.screenshotPath})
+    if (*dumpOption) options.interfaceDumpPath = dump;
+    for (const auto* path : {&options.savePath, &options.analyticsPath, &options.configPath, &options.scriptPath,
+                             &options.screenshotPath, &options.interfaceDumpPath})
         if (*path && (*path)->empty()) return bad("a file option was given an empty path");
 
     if (*atOption) {
@@ -118,6 +134,8 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
     }
     if (options.screenshotPath)
         if (auto problem = ScreenshotFileProblem(*options.screenshotPath)) return bad("--screenshot: " + *problem);
+    if (options.interfaceDumpPath)
+        if (auto problem = DumpFileProblem(*options.interfaceDumpPath)) return bad("--dump-interface: " + *problem);
     return options;
 }
 

@@ -2,6 +2,7 @@
 // The command line of `beamfall` (every option, its checks and the exit codes: docs/command-line.md):
 //   beamfall [--headless] [--seconds N] [--seed N] [--save FILE] [--analytics FILE] [--config FILE]
 //            [--screenshot FILE [--at SECONDS]] [--script FILE] [--now DATE-TIME]
+//            [--dump-interface FILE]
 
 #include <cstdint>
 #include <optional>
@@ -32,6 +33,9 @@ struct AppOptions {
     // The wall-clock moment a headless run starts at; its clock then moves with the frames
     // played. None: the real moment. Only set together with headless.
     std::optional<DateTime> now;
+    // The JSON Lines file every interface element is written to once the quit step has run
+    // (app/interface_dump.h); its folder exists.
+    std::optional<std::string> interfaceDumpPath;
 
     // The game time a headless run plays.
     [[nodiscard]] double HeadlessSeconds() const { return seconds.value_or(kDefaultHeadlessSeconds); }
@@ -52,8 +56,8 @@ struct ParseExit {
 // problem and the usage. Besides the syntax it checks what can be known before the run starts:
 // that a screenshot's folder exists and that its time lies within the run, that --now is a
 // date-time given to a headless run and that the run stays within the years the date-time text
-// can write. `description` is
-// the help text's first line (the game's words about itself; empty: none).
+// can write, and that the interface dump's folder exists. `description` is the help text's first
+// line (the game's words about itself; empty: none).
 std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::string>& args,
                                                      const std::string& description = {});
 

@@ -1,11 +1,14 @@
 // The app loop in-process: headless frames, the quit step saving through the real store and
 // analytics log, SIGTERM, the windowed loop's lifecycle on SDL's offscreen driver, bad settings,
-// screenshots (their frame, their failures) and the ad card taking the pointer in a window.
+// screenshots (their frame, their failures), the interface dump and the ad card taking the
+// pointer in a window.
 
 #include <gtest/gtest.h>
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
+
+#include <nlohmann/json.hpp>
 
 #include <csignal>
 #include <cstdlib>
@@ -19,6 +22,7 @@
 #include "support/scoped_env.h"
 #include "engine/ads/ad_network.h"
 #include "engine/app/app.h"
+#include "engine/app/interface_dump.h"
 #include "engine/app/lifecycle.h"
 #include "engine/config/settings.h"
 #include "engine/core/engine.h"
@@ -29,6 +33,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
 #include "engine/visual/screen.h"
 #include "engine/services/analytics.h"
 #include "engine/services/clock.h"
@@ -36,6 +41,11 @@
 #include "engine/store/sqlite_store.h"
 
 namespace fs = std::filesystem;
+
+namespace engine {
+// Rectangles in failure messages as numbers, not bytes.
+void PrintTo(const Rect& r, std::ostream* os) { *os << "{" << r.x << ", " << r.y << ", " << r.width << " x " << r.height << "}"; }
+}  // namespace engine
 
 namespace {
 
@@ -366,6 +376,164 @@ TEST_F(AppTest, ScriptScreenshotsAreWrittenHeadless) {
     EXPECT_TRUE(Reddish(early->At(540, 960)));
     EXPECT_TRUE(Greenish(late->At(540, 960)));
     EXPECT_FALSE(fs::exists(dir / "never.png")) << "past the end of the run, like any script action";
+}
+
+// ---- the interface dump ----
+
+// Hides its object in the quit step: the dump, written after it, shows the interface as the run
+// ended.
+class HideOnQuit : public Component {
+public:
+    void OnAppQuit() override { Object().SetActive(false); }
+};
+
+// A canvas with a pulsing button and its label, a badge under a plain object (no rectangle of its
+// own), a hidden panel with a disabled close button; a rectangle on no canvas; a second canvas
+// over the first whose hint hides itself in the quit step.
+void BuildDumpedInterface(Engine& e) {
+    using engine::CreateElement;
+    using engine::RectDef;
+    engine::GameObject& canvas = e.CreateObject("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    CreateElement(canvas, "Backdrop", RectDef::Fill()).AddComponent<engine::Image>();
+    engine::GameObject& play = CreateElement(canvas, "Play", RectDef::Box({40, 1700}, {300, 120}));
+    play.AddComponent<engine::Image>();
+    play.AddComponent<engine::Button>();
+    play.SetLocalScale(0.5f);  // mid-pulse, about its top-left pivot
+    CreateElement(play, "Label", RectDef::Fill()).AddComponent<engine::Text>().text = "Play";
+    engine::GameObject& group = e.CreateObject("Group", &canvas);
+    CreateElement(group, "Badge", RectDef::Box({10, 20}, {30, 40}));
+    engine::GameObject& panel = CreateElement(canvas, "Panel", RectDef{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {600, 400}});
+    CreateElement(panel, "Close", RectDef::Box({560, 0}, {40, 40})).AddComponent<engine::Button>().SetInteractable(false);
+    panel.SetActive(false);
+    e.CreateObject("Loose").AddComponent<engine::RectTransform>();
+    engine::GameObject& overlay = e.CreateObject("Overlay");
+    overlay.AddComponent<engine::Canvas>().sortingOrder = 5;
+    CreateElement(overlay, "Hint", RectDef::Box({0.1f, 0.2f}, {10, 10})).AddComponent<HideOnQuit>();
+}
+
+std::vector<std::string> Lines(const fs::path& file) {
+    std::ifstream in(file);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+// Every interface element, hidden ones too, in tree order (not in canvas order), as it stood
+// after the quit step; objects without a rectangle, or on no canvas, are not elements.
+TEST_F(AppTest, InterfaceDumpListsEveryElementAfterTheQuitStep) {
+    const fs::path file = dir / "ui.jsonl";
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Run({"--headless", "--seconds", "0.5", "--dump-interface", file.string()}, nullptr, BuildDumpedInterface), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("; interface (7 elements) written to " + file.string()), std::string::npos) << out;
+    const std::vector<std::string> expected = {
+        R"({"path":"Canvas/Backdrop","rect":{"x":0.0,"y":0.0,"width":1080.0,"height":1920.0},"shown":true})",
+        R"({"path":"Canvas/Play","rect":{"x":40.0,"y":1700.0,"width":150.0,"height":60.0},"shown":true,"interactable":true})",
+        R"({"path":"Canvas/Play/Label","rect":{"x":40.0,"y":1700.0,"width":150.0,"height":60.0},"shown":true})",
+        R"({"path":"Canvas/Group/Badge","rect":{"x":10.0,"y":20.0,"width":30.0,"height":40.0},"shown":true})",
+        R"({"path":"Canvas/Panel","rect":{"x":240.0,"y":760.0,"width":600.0,"height":400.0},"shown":false})",
+        R"({"path":"Canvas/Panel/Close","rect":{"x":800.0,"y":760.0,"width":40.0,"height":40.0},"shown":false,"interactable":false})",
+        R"({"path":"Overlay/Hint","rect":{"x":0.1,"y":0.2,"width":10.0,"height":10.0},"shown":false})",
+    };
+    EXPECT_EQ(Lines(file), expected);
+}
+
+// The rectangles are the ones the pointer routing hits: for every shown element, the very
+// rectangle Canvas::ForEachShown walks with.
+TEST(InterfaceDump, RectanglesAreThoseThePointerRoutingUses) {
+    Engine e;
+    e.Extension<engine::Screen>().SetSize(720, 1560);  // a tall phone: the canvas keeps its width
+    BuildDumpedInterface(e);
+    e.Find("Canvas/Panel")->SetActive(true);
+    e.Find("Canvas/Panel")->SetLocalScale(engine::Vec3{0.3f, 0.7f, 1.0f});  // growing in
+    std::map<std::string, engine::Rect> routed;
+    for (engine::Canvas* canvas : engine::Canvas::InDrawOrder(e))
+        canvas->ForEachShown([&](engine::GameObject& object, const engine::Rect& rect) { routed[object.Path()] = rect; });
+    const std::vector<engine::InterfaceElement> listed = engine::ListInterface(e);
+    ASSERT_EQ(listed.size(), 7u);
+    for (const engine::InterfaceElement& element : listed) {
+        ASSERT_TRUE(routed.count(element.path)) << element.path;
+        EXPECT_EQ(element.rect, routed[element.path]) << element.path;
+        EXPECT_TRUE(element.shown) << element.path;
+    }
+    // The panel's scale reaches its children, about the panel's pivot: in canvas units (1080 x
+    // 2340 here) the close button's box (800, 970, 40 x 40) goes to (618, 1030, 12 x 28).
+    ASSERT_EQ(listed[5].path, "Canvas/Panel/Close");
+    const float s = 720.0f / 1080.0f;
+    EXPECT_NEAR(listed[5].rect.x, 618 * s, 1e-3);
+    EXPECT_NEAR(listed[5].rect.y, 1030 * s, 1e-3);
+    EXPECT_NEAR(listed[5].rect.width, 12 * s, 1e-3);
+    EXPECT_NEAR(listed[5].rect.height, 28 * s, 1e-3);
+}
+
+// In a window the rectangles are in the window's pixels, the canvas scaled to its width.
+TEST_F(AppTest, InterfaceDumpOfAWindowIsInItsPixels) {
+    const OffscreenVideo video;
+    const fs::path file = dir / "ui.jsonl";
+    const int code = Run({"--seconds", "0.1", "--dump-interface", file.string()}, nullptr, BuildDumpedInterface);
+    if (code == 1 && !fs::exists(dir / "save.db")) GTEST_SKIP() << "SDL's offscreen video driver is not available here";
+    ASSERT_EQ(code, 0);
+    const std::vector<std::string> lines = Lines(file);
+    ASSERT_EQ(lines.size(), 7u);
+    const auto rect = [](const std::string& line) {
+        const nlohmann::json json = nlohmann::json::parse(line);
+        const nlohmann::json& r = json.at("rect");
+        return engine::Rect{r.at("x").get<float>(), r.at("y").get<float>(), r.at("width").get<float>(), r.at("height").get<float>()};
+    };
+    const engine::Rect screen = rect(lines[0]);
+    ASSERT_LT(screen.width, 1080.0f) << "the window's size, not the headless screen's";
+    const float scale = screen.width / 1080.0f;
+    const engine::Rect play = rect(lines[1]);
+    EXPECT_NEAR(play.x, 40 * scale, 1e-3);
+    EXPECT_NEAR(play.y, 1700 * scale, 1e-3);
+    EXPECT_NEAR(play.width, 150 * scale, 1e-3);
+    EXPECT_NEAR(play.height, 60 * scale, 1e-3);
+    EXPECT_EQ(seen.steps, std::vector<std::string>{"quit"});
+}
+
+// A dump that cannot be written when the run ends is told on stderr and costs exit code 1, after
+// the quit step has saved; one whose folder is missing stops the run before it starts.
+TEST_F(AppTest, InterfaceDumpThatCannotBeWrittenFailsAfterTheQuitStep) {
+    struct Case {
+        const char* what;
+        fs::path file;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"its folder went away during the run", dir / "out" / "ui.jsonl", "No such file or directory"},
+        {"the disk is full", "/dev/full", "No space left on device"},
+    };
+    for (const Case& c : cases) {
+        if (c.file == "/dev/full" && !fs::exists(c.file)) continue;
+        seen = Seen{};
+        fs::create_directories(dir / "out");
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        const int code = Run({"--headless", "--seconds", "0.5", "--dump-interface", c.file.string()}, [this](Witness& w) {
+            if (w.GetTime().FrameCount() == 5) fs::remove_all(dir / "out");
+        }, BuildDumpedInterface);
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string out = testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, 1) << c.what;
+        EXPECT_NE(err.find("beamfall: cannot write the interface dump " + c.file.string() + " (--dump-interface): " + c.why),
+                  std::string::npos)
+            << c.what << ": " << err;
+        EXPECT_NE(out.find("; interface NOT written"), std::string::npos) << c.what << ": " << out;
+        EXPECT_EQ(seen.steps, std::vector<std::string>{"quit"}) << c.what;
+        EXPECT_EQ(SavedInt("quitFrame"), 30) << c.what << ": the save is kept";
+    }
+
+    seen = Seen{};
+    fs::remove(dir / "save.db");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(Run({"--headless", "--dump-interface", (dir / "none" / "ui.jsonl").string()}), 2);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_NE(err.find("beamfall: --dump-interface: the folder " + (dir / "none").string() + " does not exist"),
+              std::string::npos)
+        << err;
+    EXPECT_TRUE(seen.steps.empty());
+    EXPECT_FALSE(fs::exists(dir / "save.db")) << "nothing is played or written";
 }
 
 // A scene whose Witness loads and shows a rewarded ad as soon as the network lets it.

@@ -25,7 +25,8 @@ std::variant<AppOptions, ParseExit> Parse(std::vector<std::string> args) {
 TEST(CommandLine, AcceptsEveryOption) {
     const auto parsed = Parse({"--headless", "--seconds", "10", "--seed", "42", "--save", "/tmp/s.db", "--analytics",
                                "/tmp/a.jsonl", "--config", "/tmp/c.ini", "--script", "/tmp/play.txt", "--screenshot",
-                               "/tmp/shot.png", "--at", "2.5", "--now", "2026-03-29T03:00:05+02:00"});
+                               "/tmp/shot.png", "--at", "2.5", "--now", "2026-03-29T03:00:05+02:00", "--dump-interface",
+                               "/tmp/ui.jsonl"});
     ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed));
     const auto& o = std::get<AppOptions>(parsed);
     EXPECT_TRUE(o.headless);
@@ -38,6 +39,7 @@ TEST(CommandLine, AcceptsEveryOption) {
     EXPECT_EQ(o.screenshotPath, "/tmp/shot.png");
     EXPECT_EQ(o.screenshotAt, 2.5);
     EXPECT_EQ(o.now, engine::ParseDateTime("2026-03-29T03:00:05+02:00"));
+    EXPECT_EQ(o.interfaceDumpPath, "/tmp/ui.jsonl");
 }
 
 TEST(CommandLine, DefaultsWithNoArguments) {
@@ -53,6 +55,7 @@ TEST(CommandLine, DefaultsWithNoArguments) {
     EXPECT_FALSE(o.screenshotPath.has_value());
     EXPECT_FALSE(o.screenshotAt.has_value());
     EXPECT_FALSE(o.now.has_value()) << "the clock starts at the real moment";
+    EXPECT_FALSE(o.interfaceDumpPath.has_value());
 }
 
 TEST(CommandLine, WhenTheRunEnds) {
@@ -92,6 +95,7 @@ TEST(CommandLine, BadArgumentsExitTwoWithTheUsage) {
         {"--seed", "-1"},      {"--seed", "x"},        {"extra"},            {"--save", ""},
         {"--seconds", "inf"},  {"--headless=maybe"},   {"--seconds", "1e12"}, {"--script"},
         {"--script", ""},      {"--screenshot"},       {"--screenshot", ""}, {"--screenshot", "a.png", "--at"},
+        {"--dump-interface"},  {"--dump-interface", ""},
     };
     for (const auto& args : bad) {
         const auto parsed = Parse(args);
@@ -152,6 +156,34 @@ TEST_F(ScreenshotArguments, ProblemsAreNamedExactly) {
     EXPECT_TRUE(std::holds_alternative<AppOptions>(Parse({"--headless", "--screenshot", "in-the-working-dir.png"})));
 }
 
+// The interface dump's file is checked as a screenshot's is, headless and in a window alike; a
+// folder given as the file is named without the screenshot's PNG.
+TEST_F(ScreenshotArguments, InterfaceDumpFileProblemsAreNamedExactly) {
+    const std::string shots = (dir / "shots").string();
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--headless", "--dump-interface", (dir / "none" / "ui.jsonl").string()},
+         "beamfall: --dump-interface: the folder " + (dir / "none").string() + " does not exist"},
+        {{"--dump-interface", (dir / "none" / "ui.jsonl").string()},
+         "beamfall: --dump-interface: the folder " + (dir / "none").string() + " does not exist"},
+        {{"--headless", "--dump-interface", shots}, "beamfall: --dump-interface: " + shots + " is a folder: name the file to write"},
+        {{"--headless", "--dump-interface", (dir / "file" / "ui.jsonl").string()},
+         "beamfall: --dump-interface: " + (dir / "file").string() + " is not a folder"},
+    };
+    for (const auto& [args, message] : cases) {
+        const auto parsed = Parse(args);
+        ASSERT_TRUE(std::holds_alternative<ParseExit>(parsed)) << message;
+        const auto& exit = std::get<ParseExit>(parsed);
+        EXPECT_EQ(exit.exitCode, 2) << message;
+        EXPECT_EQ(exit.message.substr(0, exit.message.find('\n')), message);
+        EXPECT_NE(exit.message.find("Usage"), std::string::npos) << exit.message;
+    }
+    for (const std::string& file : {(dir / "shots" / "ui.jsonl").string(), std::string("in-the-working-dir.jsonl")}) {
+        const auto parsed = Parse({"--dump-interface", file});
+        ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed)) << file;
+        EXPECT_EQ(std::get<AppOptions>(parsed).interfaceDumpPath, file);
+    }
+}
+
 // --now: a headless run's start moment, in the date-time text form, whose run stays writable in
 // every zone (within 18 hours of the ends of the years 0000 and 9999). Each bad one with the
 // first line of its message.
@@ -200,7 +232,7 @@ TEST(CommandLine, HelpExitsZeroAndNamesEveryOption) {
     ASSERT_TRUE(std::holds_alternative<ParseExit>(parsed));
     EXPECT_EQ(std::get<ParseExit>(parsed).exitCode, 0);
     for (const char* option : {"--headless", "--seconds", "--seed", "--save", "--analytics", "--config", "--screenshot",
-                               "--at", "--script", "--now"})
+                               "--at", "--script", "--now", "--dump-interface"})
         EXPECT_NE(std::get<ParseExit>(parsed).message.find(option), std::string::npos) << option;
 }
 

@@ -1,0 +1,85 @@
+#include "engine/app/interface_dump.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/rect_transform.h"
+
+namespace engine {
+
+namespace {
+
+// A float widened to double as its shortest decimal: 0.1f reads 0.1 in the file, not
+// 0.10000000149011612, and still reads back as the very float the routing compares with.
+double Shortest(float value) {
+    char text[32];
+    const auto written = std::to_chars(text, text + sizeof text, value);
+    double widened = value;
+    if (written.ec == std::errc()) std::from_chars(text, written.ptr, widened);
+    return widened;
+}
+
+}  // namespace
+
+std::vector<InterfaceElement> ListInterface(const Engine& engine) {
+    std::vector<InterfaceElement> elements;
+    for (const GameObject* object : engine.AllObjects()) {
+        if (object->IsDestroying()) continue;
+        const RectTransform* rectTransform = object->GetComponent<RectTransform>();
+        if (rectTransform == nullptr) continue;
+        // The routing's own placement (ui_detail::Place, also behind Canvas::ForEachShown).
+        const std::optional<Rect> rect = rectTransform->ScreenRect();
+        if (!rect) continue;  // not on a canvas
+        InterfaceElement element{object->Path(), *rect, object->ActiveInHierarchy(), std::nullopt};
+        if (const Button* button = object->GetComponent<Button>()) element.interactable = button->IsInteractable();
+        elements.push_back(std::move(element));
+    }
+    return elements;
+}
+
+std::string InterfaceElementJson(const InterfaceElement& element) {
+    nlohmann::ordered_json rect = nlohmann::ordered_json::object();
+    rect["x"] = Shortest(element.rect.x);
+    rect["y"] = Shortest(element.rect.y);
+    rect["width"] = Shortest(element.rect.width);
+    rect["height"] = Shortest(element.rect.height);
+    nlohmann::ordered_json line = nlohmann::ordered_json::object();
+    line["path"] = element.path;
+    line["rect"] = std::move(rect);
+    line["shown"] = element.shown;
+    if (element.interactable) line["interactable"] = *element.interactable;
+    // Names are the game's own, but a stray byte must not stop the dump.
+    return line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+std::optional<std::size_t> WriteInterfaceDump(const Engine& engine, const std::filesystem::path& file, std::string& error) {
+    const std::vector<InterfaceElement> elements = ListInterface(engine);
+    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(file.c_str(), "wb"), &std::fclose);
+    if (!out) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    for (const InterfaceElement& element : elements) {
+        const std::string line = InterfaceElementJson(element) + "\n";
+        if (std::fwrite(line.data(), 1, line.size(), out.get()) != line.size()) {
+            error = std::strerror(errno);
+            return std::nullopt;
+        }
+    }
+    // A full disk may show only when the buffer goes out.
+    if (std::fclose(out.release()) != 0) {
+        error = std::strerror(errno);
+        return std::nullopt;
+    }
+    return elements.size();
+}
+
+}  // namespace engine
