@@ -25,11 +25,20 @@ engine::DateTime NowOf(const engine::Services& services) {
 void BoostManager::OnCreate() {
     if (!ClaimInstance(instance)) return;
     if (Global* global = Global::instance) global->SetBoostMultipliers(this);
+    // Created before the ad controller, so the first load's signal is heard.
+    if (GameEvent* bus = GameEvent::current) {
+        bus->onLoadedRewardedAd.Subscribe(this, &BoostManager::onLoadedAd);
+        bus->onShowRewardedAd.Subscribe(this, &BoostManager::onShowAd);
+    }
     Load();
 }
 
 void BoostManager::OnDestroy() {
     Unsubscribe();
+    if (GameEvent* bus = GameEvent::current) {
+        bus->onLoadedRewardedAd.Unsubscribe(this, &BoostManager::onLoadedAd);
+        bus->onShowRewardedAd.Unsubscribe(this, &BoostManager::onShowAd);
+    }
     if (instance == this)
         if (Global* global = Global::instance) global->SetBoostMultipliers(nullptr);
     ReleaseInstance(instance);
@@ -101,6 +110,14 @@ BigInteger BoostManager::GetDamageBoostTime() const {
         total += BigInteger(seconds) * (Multiplier(type) / 2);
     }
     return total;
+}
+
+void BoostManager::onLoadedAd() { rewardedAdLoaded = true; }
+
+void BoostManager::onShowAd(const std::string&) {
+    // The authoring tools' requests are paid at once and leave the loaded ad where it is.
+    if (Global::instance != nullptr && Global::instance->isRecord) return;
+    rewardedAdLoaded = false;
 }
 
 std::string BoostManager::MillisToStringTime(int sec) { return fmt::format("{:02}:{:02}", (sec % 3600) / 60, sec % 60); }

@@ -3,7 +3,8 @@
 // gold until its end moment. End moments are absolute (date-time text), so a running boost keeps
 // running across restarts. One BoostManager lives for the whole run (BoostManager::instance); it
 // registers itself with the game state as the source of the boost factors (it must be created
-// after Global, as the scene builder does).
+// after Global, as the scene builder does, and before the rewarded-ad controller, whose first
+// loaded signal it listens for).
 
 #include <string>
 #include <vector>
@@ -48,6 +49,15 @@ public:
     [[nodiscard]] BigInteger GetDamageBoostTime() const;
     // "MM:SS" of the minutes within the hour and the seconds of `sec` (whole hours are dropped).
     static std::string MillisToStringTime(int sec);
+    // True while a rewarded ad has loaded and no request has taken it since, as the bus tells it:
+    // loadedRewardedAd sets it, every showRewardedAd clears it (whoever asked; not the authoring
+    // tools' isRecord requests, which are paid without the ad). Kept here for the whole run, so a
+    // boost button that a later load of "Idle" builds knows of an ad loaded before.
+    [[nodiscard]] bool IsRewardedAdLoaded() const { return rewardedAdLoaded; }
+    // Bus handler of onLoadedRewardedAd: an ad is ready to show.
+    void onLoadedAd();
+    // Bus handler of onShowRewardedAd: the request takes the loaded ad (or finds none).
+    void onShowAd(const std::string& placement);
     void Save();
     void Load();
 
@@ -59,4 +69,5 @@ private:
     void Unsubscribe();
 
     std::string currentType;
+    bool rewardedAdLoaded = false;
 };

@@ -21,6 +21,7 @@ void BuildIdleInterface(engine::Engine& e) {
     safeArea.AddComponent<SafeArea>();
     BuildStageStrip(safeArea);
     BuildMenuButtons(safeArea);
+    BuildBoostButton(safeArea);
     BuildStageBanners(e, safeArea);
 #ifndef NDEBUG
     e.CreateObject("FrameRate").AddComponent<ShowFPS>();

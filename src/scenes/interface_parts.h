@@ -37,6 +37,8 @@ void BuildStageBanners(engine::Engine& e, engine::GameObject& safeArea);
 // The idle screen's menu buttons: the settings button at the top-right corner under the strip
 // (menu_buttons.cpp).
 void BuildMenuButtons(engine::GameObject& safeArea);
+// The gold boost button at the top-left corner under the strip (boost_button.cpp).
+void BuildBoostButton(engine::GameObject& safeArea);
 // The long-lived popup manager "Popups" on a canvas of its own, with every popup the game asks
 // for by name (popups.cpp; docs/popups.md).
 void BuildPopups(engine::Engine& e);

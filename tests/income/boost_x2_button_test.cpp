@@ -1,0 +1,258 @@
+// The gold boost button on the real idle screen, pressed through the input routing as a finger
+// presses it, with a stand-in for the rewarded-ad controller on the bus: its three states
+// (waiting for an ad, ready, running) and what moves it between them, the handshake a press
+// starts and how each answer of the ad ends it, the countdown it reads, a button of a later
+// scene load, and where it sits.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "core/game_event.h"
+#include "core/global.h"
+#include "engine/input/input_system.h"
+#include "engine/input/world_picker.h"
+#include "engine/services/datetime.h"
+#include "engine/ui/button.h"
+#include "engine/ui/hit_test.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "income/boost_manager.h"
+#include "income/boost_x2_button.h"
+#include "support/game_fixture.h"
+
+namespace {
+
+using engine::GameObject;
+
+constexpr const char* kButton = "SafeArea/Boost";
+
+// Stands in for the rewarded-ad controller on the bus: tells when an ad has loaded, and answers
+// each request as told: pays at once, has none ready (the error at once, as the controller
+// does), or keeps it on screen until the test closes it.
+class AdDouble : public engine::Component {
+public:
+    enum class Answer { Pay, NoneReady, Hold };
+    Answer answer = Answer::Pay;
+    std::vector<std::string> placements;
+
+    void OnStart() override { GameEvent::current->onShowRewardedAd.Subscribe(this, &AdDouble::ShowAd); }
+    void ShowAd(const std::string& placement) {
+        placements.push_back(placement);
+        if (answer == Answer::Pay) GameEvent::current->rewardRewardedAd();
+        if (answer == Answer::NoneReady) GameEvent::current->errorRewardedAd();
+    }
+    void Loaded() { GameEvent::current->loadedRewardedAd(); }
+    // The held ad closes: paid (the reward, then the close) or skipped (the close only).
+    void Close(bool paid) {
+        if (paid) GameEvent::current->rewardRewardedAd();
+        GameEvent::current->errorRewardedAd();
+    }
+};
+
+class BoostButton : public ::testing::Test {
+protected:
+    void SetUp() override {
+        input.SetWorldPicker(engine::CameraWorldPicker(game.engine));
+        game.engine.AddSystem(&input);
+        game.StartIdle();
+        RemoveTheController();
+        GameObject& ads = game.engine.CreateObject("AdDouble");
+        ads.MarkSurviveSceneLoads();
+        ad = &ads.AddComponent<AdDouble>();
+        game.engine.RunFrame();
+        handlersBefore = HandshakeHandlers();
+    }
+    // The stand-in takes the real controller's place on the bus (a load of "Idle" without its
+    // controller builds a new one).
+    void RemoveTheController() {
+        if (GameObject* controller = game.engine.Find("AdReward")) game.engine.Destroy(*controller);
+    }
+    void LoadIdleAgain() {
+        game.engine.LoadScene("Idle");
+        game.engine.RunFrame();
+        RemoveTheController();
+        game.engine.RunFrame();
+    }
+    void TearDown() override { game.engine.RemoveSystem(&input); }
+
+    GameObject& Find(const std::string& path) {
+        GameObject* canvas = game.engine.Find("Canvas");
+        GameObject* found = canvas != nullptr ? canvas->Find(path) : nullptr;
+        EXPECT_NE(found, nullptr) << path;
+        return *found;
+    }
+    // A tap at the centre of the button, routed like a finger, and the frame it lands in.
+    void Tap() {
+        const auto rect = engine::ScreenRectOf(Find(kButton));
+        ASSERT_TRUE(rect.has_value());
+        const engine::Vec2 centre{rect->x + rect->width / 2, rect->y + rect->height / 2};
+        input.PointerDown(1, centre);
+        input.PointerUp(1, centre);
+        game.engine.RunFrame();
+    }
+    // What the player sees: "title|sub|badge shown|effects shown|pressable", e.g.
+    // "GOLD x2|WATCH AD|badge|-|pressable".
+    std::string Seen() {
+        auto text = [&](const char* part) { return Find(std::string(kButton) + "/" + part).GetComponent<engine::Text>()->text; };
+        auto shown = [&](const char* part) { return Find(std::string(kButton) + "/" + part).ActiveInHierarchy(); };
+        const bool effects = shown("Glow") && shown("Coin/Shine");
+        EXPECT_EQ(shown("Glow"), shown("Coin/Shine")) << "both effects show together";
+        const bool pressable = Find(kButton).GetComponent<engine::Button>()->IsInteractable();
+        return text("Title") + "|" + text("Sub") + "|" + (shown("Mins") ? "badge" : "-") + "|" +
+               (effects ? "effects" : "-") + "|" + (pressable ? "pressable" : "-");
+    }
+    int BoostSeconds() { return BoostManager::instance->GetBoostTime("boost_x2"); }
+    std::size_t HandshakeHandlers() {
+        return GameEvent::current->onRewardRewardedAd.Count() + GameEvent::current->onErrorRewardedAd.Count();
+    }
+
+    test_support::GameFixture game{scenes::IdleContent::Full};
+    engine::InputSystem input;
+    AdDouble* ad = nullptr;
+    std::size_t handlersBefore = 0;  // other requesters' handlers of the scene
+};
+
+const std::string kWaiting = "GOLD x2|WATCH AD|badge|-|-";
+const std::string kReady = "GOLD x2|WATCH AD|badge|-|pressable";
+
+TEST_F(BoostButton, WaitsForAnAdThenStartsTheBoostAndCountsItDownToTheEnd) {
+    EXPECT_EQ(Seen(), kWaiting) << "no ad has loaded yet";
+    Tap();
+    EXPECT_TRUE(ad->placements.empty()) << "a press while waiting asks for nothing";
+
+    ad->Loaded();
+    EXPECT_EQ(Seen(), kReady) << "the loaded signal enables the button at once";
+    Tap();
+    EXPECT_EQ(ad->placements, std::vector<std::string>{"boost_x2"});
+    EXPECT_EQ(Seen(), "05:00|GOLD INCOME|-|effects|-");
+    EXPECT_EQ(Global::instance->GetGoldPrice(), 10);
+    EXPECT_EQ(HandshakeHandlers(), handlersBefore) << "the paid ad took both handlers with it";
+    ad->Loaded();  // the controller loads the next ad after the close
+    Tap();
+    EXPECT_EQ(ad->placements.size(), 1u) << "a running boost is not started again";
+
+    game.clock.Advance(1);
+    game.engine.RunFrame();
+    EXPECT_EQ(Seen(), "04:59|GOLD INCOME|-|effects|-");
+    game.clock.Advance(298);
+    game.engine.RunFrame();
+    EXPECT_EQ(Seen(), "00:01|GOLD INCOME|-|effects|-");
+    game.clock.Advance(1);
+    game.engine.RunFrame();
+    EXPECT_EQ(Seen(), kReady) << "at the end the scene's texts come back, and the loaded ad makes it pressable";
+    EXPECT_EQ(Global::instance->GetGoldPrice(), 5);
+}
+
+// Each way an ad can answer a press; whatever it is, the button never asks twice for one ad and
+// comes back with the next loaded ad.
+TEST_F(BoostButton, EachAnswerOfTheAdEndsTheHandshakeAndOnlyAPaidOneStartsTheBoost) {
+    struct Case {
+        const char* what;
+        AdDouble::Answer answer;
+        bool closeLater;  // the ad is held on screen, then closed
+        bool paid;        // ... paid or skipped
+        bool boostRuns;
+    };
+    const Case cases[] = {
+        {"paid at once", AdDouble::Answer::Pay, false, false, true},
+        {"no ad ready", AdDouble::Answer::NoneReady, false, false, false},
+        {"watched to its end", AdDouble::Answer::Hold, true, true, true},
+        {"closed before its reward", AdDouble::Answer::Hold, true, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // Each case from a stopped boost and a fresh ad.
+        BoostManager::instance->activeBoosts = {};
+        ad->placements.clear();
+        ad->answer = c.answer;
+        ad->Loaded();
+        game.engine.RunFrame();
+        ASSERT_EQ(Seen(), kReady);
+
+        Tap();
+        ASSERT_EQ(ad->placements, std::vector<std::string>{"boost_x2"});
+        if (c.closeLater) {
+            EXPECT_EQ(Seen(), kWaiting) << "the ad on screen was taken: the button waits";
+            Tap();
+            EXPECT_EQ(ad->placements.size(), 1u) << "no second request while the ad plays";
+            ad->Close(c.paid);
+            game.engine.RunFrame();
+        }
+        EXPECT_EQ(HandshakeHandlers(), handlersBefore) << "both handlers are gone";
+        EXPECT_EQ(BoostSeconds() > 0, c.boostRuns);
+        EXPECT_EQ(Global::instance->GetGoldPrice(), c.boostRuns ? 10 : 5);
+        EXPECT_EQ(Seen(), c.boostRuns ? "05:00|GOLD INCOME|-|effects|-" : kWaiting);
+
+        GameEvent::current->rewardRewardedAd();  // another requester's ad pays later
+        EXPECT_EQ(BoostSeconds() > 0, c.boostRuns) << "someone else's reward starts nothing";
+        if (!c.boostRuns) {
+            ad->Loaded();
+            EXPECT_EQ(Seen(), kReady) << "usable again with the next ad";
+        }
+    }
+}
+
+TEST_F(BoostButton, TheAuthoringToolsPaidRequestsLeaveTheLoadedAdInPlace) {
+    Global::instance->isRecord = true;  // the controller pays these at once, without showing the ad
+    ad->Loaded();
+    Tap();
+    EXPECT_EQ(Seen(), "05:00|GOLD INCOME|-|effects|-");
+    game.clock.Advance(300);
+    game.engine.RunFrame();
+    EXPECT_EQ(Seen(), kReady) << "the ad it loaded is still there";
+}
+
+TEST_F(BoostButton, ReadsTheMinutesAndSecondsLeftWithinTheHour) {
+    ad->Loaded();
+    const std::pair<int, const char*> cases[] = {
+        {300, "05:00"}, {299, "04:59"}, {61, "01:01"}, {60, "01:00"},   {59, "00:59"},
+        {1, "00:01"},   {3599, "59:59"}, {3600, "00:00"}, {3725, "02:05"}, {7205, "00:05"},
+    };
+    for (const auto& [secondsLeft, title] : cases) {
+        BoostManager::instance->activeBoosts["boost_x2"] = engine::FormatDateTime(game.clock.Now().AddSeconds(secondsLeft));
+        game.engine.RunFrame();
+        EXPECT_EQ(Seen(), std::string(title) + "|GOLD INCOME|-|effects|-") << secondsLeft << " s left";
+        EXPECT_EQ(BoostManager::MillisToStringTime(secondsLeft), title) << secondsLeft;
+    }
+    for (int secondsLeft : {0, -1, -3600}) {
+        BoostManager::instance->activeBoosts["boost_x2"] = engine::FormatDateTime(game.clock.Now().AddSeconds(secondsLeft));
+        game.engine.RunFrame();
+        EXPECT_EQ(Seen(), kReady) << secondsLeft << " s left: not running";
+    }
+}
+
+TEST_F(BoostButton, AButtonOfALaterLoadKnowsTheAdLoadedBeforeAndTheBoostThatRuns) {
+    ad->Loaded();
+    const std::size_t listeners = GameEvent::current->onLoadedRewardedAd.Count();
+    LoadIdleAgain();  // back from a boss fight: a new button, the same ad and boosts
+    EXPECT_EQ(Seen(), kReady) << "no new loaded signal is needed";
+    EXPECT_EQ(GameEvent::current->onLoadedRewardedAd.Count(), listeners) << "the old button left the bus";
+
+    Tap();
+    EXPECT_EQ(Seen(), "05:00|GOLD INCOME|-|effects|-");
+    LoadIdleAgain();
+    EXPECT_EQ(Seen(), "05:00|GOLD INCOME|-|effects|-");
+}
+
+TEST_F(BoostButton, SitsUnderTheStripAtTheLeftAndTakesItsOwnPresses) {
+    const auto rect = Find(kButton).GetComponent<engine::RectTransform>()->LayoutRect();
+    ASSERT_TRUE(rect.has_value());
+    EXPECT_FLOAT_EQ(rect->x, 20.0f);
+    EXPECT_FLOAT_EQ(rect->y, 220.0f) << "18 under the strip, level with the settings button";
+    EXPECT_FLOAT_EQ(rect->width, 336.0f);
+    EXPECT_FLOAT_EQ(rect->height, 124.0f);
+    EXPECT_LE(rect->x + rect->width, 360.0f) << "clear of the balls' drop lane in the middle (x 360 to 720)";
+    const auto badge = Find(std::string(kButton) + "/Mins").GetComponent<engine::RectTransform>()->LayoutRect();
+    ASSERT_TRUE(badge.has_value());
+    EXPECT_GE(badge->y, 202.0f) << "the length badge stays off the strip";
+    // Every point of the button presses the button: none of its parts, nor anything over it, takes it.
+    for (const engine::Vec2 point : {engine::Vec2{60, 282}, engine::Vec2{200, 250}, engine::Vec2{330, 320}}) {
+        GameObject* hit = engine::InterfaceElementAt(game.engine, point);
+        ASSERT_NE(hit, nullptr);
+        EXPECT_EQ(&engine::PointerHandlerOf(*hit), &Find(kButton)) << point.x << ", " << point.y;
+    }
+}
+
+}  // namespace
