@@ -3,8 +3,13 @@
 // a 1080 x 1920 surface: with the text cache against the same frame rendering every text afresh.
 // Between frames a few texts change as they do in play: 5 balls lose hit points, 2 new numbers
 // float up. The speedup is printed at the end (and is the counter of BM_CachedOverUncached).
+// Every ball's text fits its ball and every floating number its box, as the game's templates
+// say; the late-game frames give the balls stage-10,000 hit points (1,500 digits, a 20-letter
+// suffix) and damage to match, so every ball's text and number is shrunk and shortened, and
+// every hit fits new texts.
 //
-//   bench_render_bench --frame-png FILE   writes the benchmarked frame as a PNG and exits.
+//   bench_render_bench --frame-png FILE        writes the benchmarked frame as a PNG and exits.
+//   bench_render_bench --late-frame-png FILE   the same for the late-game frame.
 
 #include <benchmark/benchmark.h>
 
@@ -52,6 +57,10 @@ constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
 constexpr int kBalls = 100;
 constexpr int kNumbers = 20;
+// A ball's text box and smallest line, as the ball template has them (src/scenes/field_templates.cpp).
+constexpr float kBallTextBox = 1.72f;  // times the ball's radius
+constexpr float kBallTextMinLine = 0.26f;
+constexpr float kNumberTextBox = 2.4f;  // a floating number's box, world units (the number templates)
 
 const Color kBallColors[] = {{0.30f, 0.62f, 1.00f, 1}, {0.36f, 0.85f, 0.55f, 1}, {0.78f, 0.45f, 1.00f, 1},
                              {1.00f, 0.55f, 0.35f, 1}, {0.25f, 0.85f, 0.90f, 1}};
@@ -65,7 +74,10 @@ struct CrowdedField {
     std::size_t nextBall = 0, nextNumber = 0;
     BigInteger damage{"123456789012345678901234567890"};
 
-    CrowdedField() {
+    // `late`: stage-10,000 hit points, and hits that change the three digits shown.
+    explicit CrowdedField(bool late = false) {
+        const BigInteger stageHp = late ? BigInteger(std::string(1500, '7')) : BigInteger{"98765432109876543210987654321098765"};
+        if (late) damage = stageHp / 97;
         engine.Extension<engine::Screen>().SetSize(kWidth, kHeight);
         GameObject& camera = engine.CreateObject("Main Camera");
         camera.SetTag(engine::Camera::kMainCameraTag);
@@ -80,7 +92,6 @@ struct CrowdedField {
             slope.Object().SetRotation(engine::EulerDegrees({0, 0, side * 16.0f}));
         }
 
-        const BigInteger stageHp{"98765432109876543210987654321098765"};
         for (int i = 0; i < kBalls; ++i) {
             const float radius = 0.64f + 0.21f * static_cast<float>(i % 3);
             GameObject& ball = engine.CreateObject("Ball");
@@ -92,6 +103,8 @@ struct CrowdedField {
             auto& text = ball.AddComponent<engine::TextMesh>();
             text.fontSize = 28;
             text.worldUnitsPerPixel = 0.011f * radius / 0.64f;
+            text.fitWidth = kBallTextBox * radius;
+            text.minLineHeight = kBallTextMinLine;
             text.color = {1, 1, 1, 1};
             hp.push_back(stageHp * (i + 1));
             text.text = BigIntegerFormatter::FormatWithSuffix(hp.back(), false);
@@ -130,6 +143,8 @@ struct CrowdedField {
             number.SetPosition({-3.5f + 0.37f * static_cast<float>(i), -2.0f + 0.45f * static_cast<float>(i % 7), 0});
             auto& text = number.AddComponent<engine::TextMesh>();
             text.fontSize = i % 4 == 0 ? 44 : 34;
+            text.fitWidth = kNumberTextBox;
+            text.minLineHeight = kBallTextMinLine;
             text.color = i % 4 == 0 ? Color{1.0f, 0.3f, 0.25f, 1} : Color{1, 1, 1, 1};
             text.sortingOrder = 10;
             text.text = BigIntegerFormatter::FormatWithSuffix(damage + i, false);
@@ -252,13 +267,13 @@ engine::FontLibrary* Fonts() {
     return fonts ? &*fonts : nullptr;
 }
 
-void DrawCrowdedFrame(benchmark::State& state, bool caching) {
+void DrawCrowdedFrame(benchmark::State& state, bool caching, bool late = false) {
     engine::FontLibrary* fonts = Fonts();
     if (fonts == nullptr) {
         state.SkipWithError("no font");
         return;
     }
-    CrowdedField field;
+    CrowdedField field(late);
     Target target(*fonts, caching);
     if (!target.drawer) {
         state.SkipWithError(SDL_GetError());
@@ -272,6 +287,7 @@ void DrawCrowdedFrame(benchmark::State& state, bool caching) {
     const engine::TextCache::Stats stats = target.drawer->Texts().GetStats();
     state.counters["text_renders_per_frame"] =
         static_cast<double>(stats.misses) / static_cast<double>(state.iterations() + 1);
+    state.counters["text_fits_per_frame"] = static_cast<double>(stats.fits) / static_cast<double>(state.iterations() + 1);
 }
 
 void BM_CrowdedFrameCachedText(benchmark::State& state) { DrawCrowdedFrame(state, true); }
@@ -279,6 +295,13 @@ BENCHMARK(BM_CrowdedFrameCachedText)->Unit(benchmark::kMillisecond);
 
 void BM_CrowdedFrameEveryTextRendered(benchmark::State& state) { DrawCrowdedFrame(state, false); }
 BENCHMARK(BM_CrowdedFrameEveryTextRendered)->Unit(benchmark::kMillisecond);
+
+// Stage 10,000: every ball's text shrunk to its smallest line and shortened, fitted once a value.
+void BM_LateGameFrameCachedText(benchmark::State& state) { DrawCrowdedFrame(state, true, true); }
+BENCHMARK(BM_LateGameFrameCachedText)->Unit(benchmark::kMillisecond);
+
+void BM_LateGameFrameEveryTextRendered(benchmark::State& state) { DrawCrowdedFrame(state, false, true); }
+BENCHMARK(BM_LateGameFrameEveryTextRendered)->Unit(benchmark::kMillisecond);
 
 // Both in one run, frame by frame on the same field: how many times faster the cached frame is.
 void CachedOverUncached(benchmark::State& state, Backend backend) {
@@ -321,10 +344,10 @@ BENCHMARK(BM_CachedOverUncached)->Unit(benchmark::kMillisecond);
 void BM_CachedOverUncachedAccelerated(benchmark::State& state) { CachedOverUncached(state, Backend::Accelerated); }
 BENCHMARK(BM_CachedOverUncachedAccelerated)->Unit(benchmark::kMillisecond);
 
-int WriteFramePng(const char* file) {
+int WriteFramePng(const char* file, bool late) {
     engine::FontLibrary* fonts = Fonts();
     if (fonts == nullptr) return 1;
-    CrowdedField field;
+    CrowdedField field(late);
     Target target(*fonts, true);
     if (!target.drawer) {
         std::fprintf(stderr, "render_bench: %s\n", SDL_GetError());
@@ -343,7 +366,8 @@ int WriteFramePng(const char* file) {
 
 int main(int argc, char** argv) {
     for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--frame-png") == 0) return WriteFramePng(argv[i + 1]);
+        if (std::strcmp(argv[i], "--frame-png") == 0 || std::strcmp(argv[i], "--late-frame-png") == 0)
+            return WriteFramePng(argv[i + 1], std::strcmp(argv[i], "--late-frame-png") == 0);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
     benchmark::RunSpecifiedBenchmarks();

@@ -36,6 +36,10 @@ void BuildNumber(GameObject& root, bool crit, Color color) {
     engine::TextMesh& text = root.AddComponent<engine::TextMesh>();
     text.color = color;
     text.fontSize = crit ? 44.0f : 34.0f;
+    // A late game's amounts run to a suffix of twenty letters: they keep to a box a little wider
+    // than the collector they float up from.
+    text.fitWidth = 2.4f;
+    text.minLineHeight = 0.26f;
     text.sortingOrder = kOrderNumber;
     root.AddComponent<GoldText>().isCrit = crit;
 }
@@ -118,6 +122,11 @@ void BuildBall(GameObject& root) {
     auto& text = root.AddComponent<engine::TextMesh>();
     text.fontSize = 28.0f;
     text.worldUnitsPerPixel = 0.34f / (28.0f * kBallBaseScale);  // a 0.34-unit line on a ball of base size
+    // The text stays inside the ball: within most of its diameter (the round rim leaves less room
+    // above and below the line's middle), shrunk at most to a line still easy to read on the
+    // smallest ball, then shortened in the middle of its suffix.
+    text.fitWidth = 1.72f * kBallLocalRadius;
+    text.minLineHeight = 0.26f;
     text.sortingOrder = kOrderBallText;
     Rock& rock = root.AddComponent<Rock>();
     rock.explosion = &Explosion();

@@ -43,6 +43,8 @@ StageBox& BuildStageBox(GameObject& strip, const char* name, float centreX, floa
     AddImage(skull, "skull", kWhite, false);
     boss.SetActive(false);
     GameObject& number = CreateElement(box, "Number", RectDef::Fill());
+    // A long stage number fits within the look, clear of the frame.
+    number.GetComponent<engine::RectTransform>()->sizeDelta = Vec2{-30, 0};
     engine::Text& text = AddText(number, "1", size * 0.42f, kWhite);
     StageBox& stageBox = box.AddComponent<StageBox>();
     stageBox.text = engine::RefTo(text);
@@ -65,6 +67,8 @@ void BuildStageStrip(GameObject& safeArea) {
     AddImage(coin, "coin", kWhite, false);
     GameObject& amount = CreateElement(money, "Amount", RectDef{{0, 0}, {1, 1}, {0, 0.5f}, {112, 0}, {-128, 0}});
     engine::Text& amountText = AddText(amount, "0", 60, kGold, engine::TextAlignment::Left);
+    // A long game's money shrinks to fit the pill, then gives up the middle of its suffix.
+    amountText.minFontSize = 40;
 
     // The three stage buttons on the right: previous, current (larger), next.
     StageManager& manager = strip.AddComponent<StageManager>();

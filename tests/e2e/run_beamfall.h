@@ -38,6 +38,21 @@ inline bool PlantSaved(const std::filesystem::path& save, const std::string& key
     return ok;
 }
 
+// Sets the saved text `key` of the save file at `save` to `value` (money is saved as its decimal
+// text), as PlantSaved does for integers. False when the file cannot be written.
+inline bool PlantSavedText(const std::filesystem::path& save, const std::string& key, const std::string& value) {
+    sqlite3* db = nullptr;
+    bool ok = sqlite3_open(save.c_str(), &db) == SQLITE_OK;
+    sqlite3_stmt* statement = nullptr;
+    ok = ok && sqlite3_prepare_v2(db, "UPDATE kv SET value = ?1 WHERE key = ?2", -1, &statement, nullptr) == SQLITE_OK;
+    ok = ok && sqlite3_bind_text(statement, 1, value.c_str(), static_cast<int>(value.size()), SQLITE_TRANSIENT) == SQLITE_OK &&
+         sqlite3_bind_text(statement, 2, key.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK &&
+         sqlite3_step(statement) == SQLITE_DONE && sqlite3_changes(db) == 1;
+    sqlite3_finalize(statement);
+    sqlite3_close(db);
+    return ok;
+}
+
 inline std::string ReadFile(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;

@@ -103,6 +103,16 @@ std::size_t TextCache::KeyHash::operator()(const KeyView& key) const {
     return h ^ (extra + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
 }
 
+std::size_t TextCache::FitKeyHash::operator()(const FitKeyView& key) const {
+    const TextFitKey& k = key.key;
+    std::size_t h = std::hash<std::string_view>{}(key.text);
+    for (const float value : {k.size, k.minSize, k.width, k.scale})
+        h ^= std::hash<float>{}(value) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    const std::size_t flags = (static_cast<std::size_t>(static_cast<unsigned>(k.protectedHead)) << 2) ^
+                              (k.bold ? 1u : 0u) ^ (k.world ? 2u : 0u);
+    return h ^ (flags + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2));
+}
+
 TextCache::TextCache(SDL_Renderer* renderer, FontLibrary& fonts, TextCacheLimits limits)
     : renderer_(renderer), fonts_(fonts), limits_(limits) {
     SDL_assert(renderer_ != nullptr && "TextCache needs a renderer: create it after SDL_CreateRenderer");
@@ -247,6 +257,7 @@ Vec2 TextCache::Measure(std::string_view text, int pixelSize, bool bold) {
         it->second.lastFrame = frame_;
         return it->second.size;
     }
+    ++measured_;
     TTF_Font* font = fonts_.Get(size, bold);
     const std::vector<std::string_view> lines = SplitLines(text);
     int widest = 0;
@@ -258,6 +269,22 @@ Vec2 TextCache::Measure(std::string_view text, int pixelSize, bool bold) {
                       static_cast<float>(TTF_FontHeight(font) + static_cast<int>(lines.size() - 1) * TTF_FontLineSkip(font))};
     measures_.emplace(Key{std::string(text), size, bold, 0}, MeasureEntry{result, frame_});
     return result;
+}
+
+const TextFit* TextCache::FindFit(std::string_view text, const TextFitKey& key) {
+    if (!caching_) return nullptr;
+    const auto it = fits_.find(FitKeyView{text, key});
+    if (it == fits_.end()) return nullptr;
+    it->second.lastFrame = frame_;
+    return &it->second.fit;
+}
+
+const TextFit& TextCache::KeepFit(std::string_view text, const TextFitKey& key, TextFit fit) {
+    ++fitted_;
+    if (!caching_) return transientFits_.emplace_back(std::move(fit));
+    auto [it, inserted] = fits_.try_emplace(FitKey{std::string(text), key});
+    it->second = FitEntry{std::move(fit), frame_};
+    return it->second.fit;
 }
 
 float TextCache::Ascent(int pixelSize, bool bold) {
@@ -296,11 +323,16 @@ void TextCache::EndFrame() {
         Evict(it);
     }
 
-    // Measures hold no textures; they are only trimmed once there are many.
+    // Measures and fits hold no textures; they are only trimmed once there are many.
     if (measures_.size() > limits_.maxEntries) {
         std::erase_if(measures_, [&](const auto& item) { return frame_ - item.second.lastFrame >= idle; });
         if (measures_.size() > limits_.maxEntries) measures_.clear();
     }
+    if (fits_.size() > limits_.maxEntries) {
+        std::erase_if(fits_, [&](const auto& item) { return frame_ - item.second.lastFrame >= idle; });
+        if (fits_.size() > limits_.maxEntries) fits_.clear();
+    }
+    transientFits_.clear();
     ++frame_;
 }
 
@@ -317,10 +349,13 @@ void TextCache::Clear() {
 void TextCache::SetCaching(bool on) {
     if (on == caching_) return;
     Clear();
+    fits_.clear();
     caching_ = on;
 }
 
-TextCache::Stats TextCache::GetStats() const { return {hits_, misses_, texturesAlive_, bytes_ + transientBytes_}; }
+TextCache::Stats TextCache::GetStats() const {
+    return {hits_, misses_, texturesAlive_, bytes_ + transientBytes_, measured_, fitted_};
+}
 
 void TextCache::LogFailure(std::string_view text, int pixelSize, std::string_view why) {
     // Once per cache: a text that fails usually fails every frame in a new variant (a counter).

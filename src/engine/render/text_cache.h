@@ -10,6 +10,10 @@
 // then, least recently used first, as many as it takes to bring the cache under its byte and
 // entry caps; ever-changing numbers therefore never grow it without bound.
 //
+// Measures and fits. Besides textures the cache keeps what the drawer measured (Measure) and how
+// it fitted texts to their boxes (FindFit / KeepFit, text_fit.h), so a text that does not change
+// is neither measured nor fitted again. Both are small and trimmed only when there are many.
+//
 // Ownership. The cache owns its textures and destroys them in its destructor: destroy it before
 // the renderer. The renderer and the font library must outlive the cache.
 
@@ -22,6 +26,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/math.h"
 
@@ -39,6 +44,26 @@ struct TextTexture {
     int pixelSize = 0;   // the font size the texture was really rendered at (after clamping)
     float ascent = 0;    // pixels from the top of the plain text to its baseline
     float lineSkip = 0;  // the font's distance between the baselines of two lines
+};
+
+// What a text was fitted to besides its own text (docs/text-drawing.md, "Texts that fit their
+// box"): two fits of one text with equal keys have equal answers. The drawer fills it in.
+struct TextFitKey {
+    float size = 0;          // the size the text is drawn at when it fits (font pixels)
+    float minSize = 0;       // the smallest size it may shrink to before it is shortened (font pixels)
+    float width = 0;         // the box (pixels)
+    float scale = 0;         // interface texts: output pixels per canvas unit; world texts: 0
+    int protectedHead = -1;  // leading characters kept whole; -1: the default head
+    bool bold = false;       // the text's base face
+    bool world = false;      // a world text (one outlined line block) or an interface text (runs)
+    friend bool operator==(const TextFitKey&, const TextFitKey&) = default;
+};
+
+// The fitted form of a text: how to draw it so it fits its box.
+struct TextFit {
+    float size = 0;                  // world texts: the font pixels to render at; interface texts: the scale to lay out at
+    std::vector<std::string> texts;  // world: the shown text; interface: each run's text; empty: the text as it is
+    bool shortened = false;          // some part gave characters up to an ellipsis
 };
 
 // How long unused textures live and how much the cache may hold.
@@ -64,6 +89,14 @@ public:
     // Size in pixels `text` would take at `pixelSize` without outline (no texture made): the
     // widest line by the font's height plus a line skip for every further line. (0, 0) for "".
     Vec2 Measure(std::string_view text, int pixelSize, bool bold);
+    // The fitted form of `text` for `key`, when one was kept (KeepFit) and caching is on; else
+    // nullptr. Valid until the next EndFrame. A kept fit stays while it is asked for, like a
+    // measure.
+    const TextFit* FindFit(std::string_view text, const TextFitKey& key);
+    // Keeps `fit` as the fitted form of `text` for `key` (counted in Stats::fits) and returns the
+    // kept copy, valid until the next EndFrame. With caching off it is kept only until EndFrame
+    // and FindFit never finds it: every frame fits afresh.
+    const TextFit& KeepFit(std::string_view text, const TextFitKey& key, TextFit fit);
     // The font's ascent and line skip at `pixelSize` (pixels), without making a texture.
     [[nodiscard]] float Ascent(int pixelSize, bool bold);
     [[nodiscard]] float LineSkip(int pixelSize, bool bold);
@@ -80,10 +113,12 @@ public:
     [[nodiscard]] bool Caching() const { return caching_; }
 
     struct Stats {
-        std::size_t hits = 0;    // Gets answered from the cache
-        std::size_t misses = 0;  // Gets that rendered a texture
-        std::size_t alive = 0;   // textures held now
-        std::size_t bytes = 0;   // their memory (4 bytes a pixel)
+        std::size_t hits = 0;      // Gets answered from the cache
+        std::size_t misses = 0;    // Gets that rendered a texture
+        std::size_t alive = 0;     // textures held now
+        std::size_t bytes = 0;     // their memory (4 bytes a pixel)
+        std::size_t measures = 0;  // Measures the font answered (not found among the kept measures)
+        std::size_t fits = 0;      // texts fitted to a box (KeepFit: not found among the kept fits)
     };
     [[nodiscard]] Stats GetStats() const;
     [[nodiscard]] const TextCacheLimits& Limits() const { return limits_; }
@@ -136,6 +171,32 @@ private:
         std::uint64_t lastFrame = 0;
     };
 
+    struct FitKey {
+        std::string text;
+        TextFitKey key;
+        friend bool operator==(const FitKey&, const FitKey&) = default;
+    };
+    struct FitKeyView {
+        std::string_view text;
+        TextFitKey key;
+    };
+    struct FitKeyHash {
+        using is_transparent = void;
+        std::size_t operator()(const FitKeyView& key) const;
+        std::size_t operator()(const FitKey& key) const { return (*this)(FitKeyView{key.text, key.key}); }
+    };
+    struct FitKeyEqual {
+        using is_transparent = void;
+        bool operator()(const FitKeyView& a, const FitKeyView& b) const { return a.key == b.key && a.text == b.text; }
+        bool operator()(const FitKey& a, const FitKeyView& b) const { return (*this)(FitKeyView{a.text, a.key}, b); }
+        bool operator()(const FitKeyView& a, const FitKey& b) const { return (*this)(a, FitKeyView{b.text, b.key}); }
+        bool operator()(const FitKey& a, const FitKey& b) const { return a == b; }
+    };
+    struct FitEntry {
+        TextFit fit;
+        std::uint64_t lastFrame = 0;
+    };
+
     TextTexture Render(std::string_view text, int pixelSize, bool bold, int outline);
     void Free(TextTexture& texture);
     void Evict(EntryMap::iterator it);
@@ -154,6 +215,10 @@ private:
     std::size_t transientBytes_ = 0;
     std::size_t texturesAlive_ = 0;
     std::unordered_map<Key, MeasureEntry, KeyHash, KeyEqual> measures_;
+    std::unordered_map<FitKey, FitEntry, FitKeyHash, FitKeyEqual> fits_;
+    std::deque<TextFit> transientFits_;  // caching off: this frame's fits, dropped at EndFrame
+    std::size_t measured_ = 0;
+    std::size_t fitted_ = 0;
     std::size_t hits_ = 0;
     std::size_t misses_ = 0;
     std::size_t failures_ = 0;

@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
+#include <string>
 #include <vector>
 
 #include "engine/render/font_library.h"
 #include "engine/render/text_cache.h"
+#include "engine/render/text_fit.h"
 
 namespace engine {
 namespace {
@@ -49,28 +52,20 @@ constexpr float kWorldOutlinePerPixel = 1.0f / 14.0f;
 
 Uint8 ToByte(float value) { return static_cast<Uint8>(std::lround(std::clamp(value, 0.0f, 1.0f) * 255.0f)); }
 
-// Bytes in the UTF-8 sequence starting at text[i] (1 for a byte that starts none, so bad input
-// still advances).
-std::size_t CodepointLength(std::string_view text, std::size_t i) {
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 1;
-    if (lead >= 0xF0 && lead < 0xF8) length = 4;
-    else if (lead >= 0xE0) length = lead < 0xF0 ? 3 : 1;
-    else if (lead >= 0xC2) length = 2;
-    if (i + length > text.size()) return 1;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 1;
-    }
-    return length;
-}
-
-std::size_t CodepointCount(std::string_view text) {
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < text.size(); i += CodepointLength(text, i)) ++count;
-    return count;
+// A world text's rim at the size its texture is rendered at.
+int WorldOutline(int pixelSize) {
+    return std::clamp(static_cast<int>(std::lround(static_cast<float>(pixelSize) * kWorldOutlinePerPixel)), 1,
+                      FontLibrary::kMaxOutline);
 }
 
 bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+
+// A run's text and style as the layout reads it: the Text's own runs, or a fitted text's
+// shortened copies of them.
+struct RunView {
+    std::string_view text;
+    const TextStyle* style = nullptr;
+};
 
 // A piece of one run: a word, a stretch of spaces or a line break. Views into the run's text.
 struct Piece {
@@ -78,6 +73,7 @@ struct Piece {
     Kind kind = Kind::Word;
     std::string_view text;
     const TextStyle* style = nullptr;
+    std::size_t run = 0;  // which run it is a piece of
     int pixelSize = 0;    // the font size the piece renders at
     float width = 0;      // screen pixels
 };
@@ -100,6 +96,7 @@ struct Quad {
 // Scratch buffers reused by every call, so an unchanged interface draws without allocating once
 // they have grown to the busiest text.
 struct Scratch {
+    std::vector<RunView> runs;
     std::vector<Piece> pieces;
     std::vector<Piece> words;  // one line's pieces merged into drawable segments
     std::vector<Line> lines;
@@ -121,19 +118,21 @@ int PixelSizeOf(const TextStyle& style, float scale) {
 float ClampScale(int pixelSize) { return static_cast<float>(pixelSize) / static_cast<float>(FontLibrary::ClampSize(pixelSize)); }
 
 float PieceWidth(TextCache& cache, std::string_view text, const TextStyle& style, int pixelSize, float scale) {
-    if (style.monospace > 0) return static_cast<float>(CodepointCount(text)) * style.monospace * scale;
+    if (style.monospace > 0) return static_cast<float>(Utf8Count(text)) * style.monospace * scale;
     return cache.Measure(text, pixelSize, style.bold).x * ClampScale(pixelSize);
 }
 
-void Tokenize(TextCache& cache, const std::vector<TextRun>& runs, float scale, std::vector<Piece>& out) {
+void Tokenize(TextCache& cache, std::span<const RunView> runs, float scale, std::vector<Piece>& out) {
     out.clear();
-    for (const TextRun& run : runs) {
-        const std::string_view text = run.text;
-        const int pixelSize = PixelSizeOf(run.style, scale);
+    for (std::size_t r = 0; r < runs.size(); ++r) {
+        const std::string_view text = runs[r].text;
+        const TextStyle& style = *runs[r].style;
+        const int pixelSize = PixelSizeOf(style, scale);
         std::size_t i = 0;
         while (i < text.size()) {
             Piece piece;
-            piece.style = &run.style;
+            piece.style = &style;
+            piece.run = r;
             piece.pixelSize = pixelSize;
             std::size_t j = i + 1;
             if (text[i] == '\n') {
@@ -145,7 +144,7 @@ void Tokenize(TextCache& cache, const std::vector<TextRun>& runs, float scale, s
                 while (j < text.size() && text[j] != '\n' && !IsSpace(text[j])) ++j;
             }
             piece.text = text.substr(i, j - i);
-            if (piece.kind != Piece::Kind::Break) piece.width = PieceWidth(cache, piece.text, run.style, pixelSize, scale);
+            if (piece.kind != Piece::Kind::Break) piece.width = PieceWidth(cache, piece.text, style, pixelSize, scale);
             out.push_back(piece);
             i = j;
         }
@@ -201,6 +200,179 @@ void BreakLines(const std::vector<Piece>& pieces, float maxWidth, std::vector<Li
     endLine(pieces.size());
 }
 
+// ---- texts that fit their box (text_fit.h has the rule) ----
+
+// The widest word of laid-out pieces: the word pieces between spaces and breaks, across runs, as
+// BreakLines keeps them together.
+float WidestWord(const std::vector<Piece>& pieces) {
+    float widest = 0, word = 0;
+    for (const Piece& piece : pieces) {
+        if (piece.kind == Piece::Kind::Word) {
+            word += piece.width;
+            widest = std::max(widest, word);
+        } else {
+            word = 0;
+        }
+    }
+    return widest;
+}
+
+float MinFontSizeOf(const Text& text) {
+    return text.minFontSize > 0 ? std::min(text.minFontSize, text.fontSize) : text.fontSize * 0.5f;
+}
+
+// One character of a word being shortened: which of the word's pieces holds it, and its bytes
+// there.
+struct WordChar {
+    std::size_t piece = 0;
+    std::size_t begin = 0, end = 0;
+};
+
+// A piece's text replaced in its run: bytes [offset, offset + length) become `text`.
+struct Replacement {
+    std::size_t run = 0, offset = 0, length = 0;
+    std::string text;
+};
+
+// Shortens, in the middle after its protected head, every word of `pieces` (laid out at
+// `scale`) wider than `width`, and writes each run's resulting text into `texts`. False when no
+// word could be shortened.
+bool ShortenWords(TextCache& cache, const Text& text, std::span<const RunView> runs, const std::vector<Piece>& pieces,
+                  float scale, float width, std::vector<std::string>& texts) {
+    std::vector<Replacement> replacements;
+    std::vector<WordChar> chars;
+    std::vector<std::string> parts;
+    std::string plain;
+    std::size_t charsBefore = 0;  // characters of the plain text before the piece at hand
+    std::size_t i = 0;
+    while (i < pieces.size()) {
+        if (pieces[i].kind != Piece::Kind::Word) {
+            charsBefore += pieces[i].kind == Piece::Kind::Break ? 1 : Utf8Count(pieces[i].text);
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        float wordWidth = 0;
+        while (end < pieces.size() && pieces[end].kind == Piece::Kind::Word) wordWidth += pieces[end++].width;
+        const std::size_t first = i, wordStart = charsBefore;
+        chars.clear();
+        plain.clear();
+        for (std::size_t p = first; p < end; ++p) {
+            const std::string_view piece = pieces[p].text;
+            for (std::size_t b = 0; b < piece.size(); b += Utf8Length(piece, b))
+                chars.push_back({p - first, b, b + Utf8Length(piece, b)});
+            plain.append(piece);
+        }
+        charsBefore += chars.size();
+        i = end;
+        if (wordWidth <= width + kFitSlack) continue;
+
+        const std::size_t n = chars.size();
+        std::size_t head = DefaultProtectedHead(plain);
+        if (text.protectedHead >= 0) {
+            const auto protectedChars = static_cast<std::size_t>(text.protectedHead);
+            head = protectedChars > wordStart ? std::min(protectedChars - wordStart, n) : 0;
+        }
+        if (head >= n) continue;
+        // A candidate keeps the head, `front` characters after it and `back` at the end; the
+        // ellipsis takes the place (and the style) of the first character it stands for.
+        auto build = [&](std::size_t front, std::size_t back) {
+            parts.assign(end - first, std::string());
+            for (std::size_t c = 0; c < n; ++c) {
+                const WordChar& at = chars[c];
+                if (c == head + front) parts[at.piece].append(kEllipsis);
+                if (c < head + front || c >= n - back)
+                    parts[at.piece].append(pieces[first + at.piece].text.substr(at.begin, at.end - at.begin));
+            }
+        };
+        auto measure = [&] {
+            float total = 0;
+            for (std::size_t p = 0; p < parts.size(); ++p) {
+                const Piece& piece = pieces[first + p];
+                if (!parts[p].empty()) total += PieceWidth(cache, parts[p], *piece.style, piece.pixelSize, scale);
+            }
+            return total;
+        };
+        const KeptEnds kept = LargestKeptEnds(n - head, [&](std::size_t front, std::size_t back) {
+            build(front, back);
+            return measure() <= width + kFitSlack;
+        });
+        build(kept.front, kept.back);
+        // A head with a short rest ("1.23K") gains nothing from an ellipsis as wide as the rest.
+        if (kept.front + kept.back == 0 && measure() >= wordWidth) continue;
+        for (std::size_t p = 0; p < parts.size(); ++p) {
+            const Piece& piece = pieces[first + p];
+            const auto offset = static_cast<std::size_t>(piece.text.data() - runs[piece.run].text.data());
+            replacements.push_back({piece.run, offset, piece.text.size(), std::move(parts[p])});
+        }
+    }
+    if (replacements.empty()) return false;
+    texts.clear();
+    for (const RunView& run : runs) texts.emplace_back(run.text);
+    // Later pieces first, so the offsets of earlier ones still hold.
+    for (auto it = replacements.rbegin(); it != replacements.rend(); ++it)
+        texts[it->run].replace(it->offset, it->length, it->text);
+    return true;
+}
+
+// The runs of `views` with the texts of a fitted text that was shortened.
+void UseFittedTexts(std::vector<RunView>& views, const TextFit& fit) {
+    if (fit.texts.size() != views.size()) return;
+    for (std::size_t r = 0; r < views.size(); ++r) views[r].text = fit.texts[r];
+}
+
+// How an interface text fits `width`: the scale to lay it out at (shrunk until its widest word
+// fits, down to its minimum size) and, past the minimum, its words shortened. Kept in the cache.
+const TextFit& FitInterfaceText(TextCache& cache, const Text& text, float width, float scale, Scratch& scratch) {
+    const TextFitKey key{text.fontSize * scale, MinFontSizeOf(text) * scale, width, scale, text.protectedHead, text.bold, false};
+    if (const TextFit* kept = cache.FindFit(text.text, key)) return *kept;
+
+    TextFit fit{scale, {}, false};
+    Tokenize(cache, scratch.runs, scale, scratch.pieces);
+    float widest = WidestWord(scratch.pieces);
+    const float minScale = text.fontSize > 0 ? scale * std::clamp(MinFontSizeOf(text) / text.fontSize, 0.0f, 1.0f) : scale;
+    // Shrink: the width follows the scale to within a pixel a glyph, so a few proportional steps,
+    // each at least a little smaller, land on a size that fits.
+    for (int step = 0; step < 8 && widest > width + kFitSlack && fit.size > minScale; ++step) {
+        fit.size = std::max(minScale, fit.size * std::min(width / widest, 0.995f));
+        Tokenize(cache, scratch.runs, fit.size, scratch.pieces);
+        widest = WidestWord(scratch.pieces);
+    }
+    if (widest > width + kFitSlack && ShortenWords(cache, text, scratch.runs, scratch.pieces, fit.size, width, fit.texts)) {
+        fit.shortened = true;
+        // A head too wide for the box even at the minimum size takes the text below it.
+        std::vector<RunView> shortened = scratch.runs;
+        UseFittedTexts(shortened, fit);
+        Tokenize(cache, shortened, fit.size, scratch.pieces);
+        widest = WidestWord(scratch.pieces);
+        for (int step = 0; step < 8 && widest > width + kFitSlack && text.fontSize * fit.size > FontLibrary::kMinPixelSize;
+             ++step) {
+            fit.size *= std::min(width / widest, 0.995f);
+            Tokenize(cache, shortened, fit.size, scratch.pieces);
+            widest = WidestWord(scratch.pieces);
+        }
+    }
+    return cache.KeepFit(text.text, key, std::move(fit));
+}
+
+// How a world text fits a box `fit.width` output pixels wide. Fitted in the pixels of its ladder
+// rung, which the drawer scales by `k` onto the output: the fitted size is the texture's own, so
+// the width the rule measured is exactly the width drawn.
+const TextFit& FitWorldText(TextCache& cache, std::string_view text, int rung, float k, const WorldTextFit& fit) {
+    const float box = std::floor(fit.width / k * 4.0f) / 4.0f;  // quarter pixels: one key while the box holds still
+    const float minLine = fit.minLinePixels > 0 ? fit.minLinePixels : static_cast<float>(rung) * k * 0.5f;
+    const int minSize = std::clamp(static_cast<int>(std::ceil(minLine / k - 0.01f)), FontLibrary::kMinPixelSize, rung);
+    const TextFitKey key{static_cast<float>(rung), static_cast<float>(minSize), box, 0.0f, fit.protectedHead, true, true};
+    if (const TextFit* kept = cache.FindFit(text, key)) return *kept;
+    const FitRequest request{rung, minSize, box, fit.protectedHead, FontLibrary::kMinPixelSize};
+    FittedText fitted = FitText(text, request, [&cache](std::string_view line, int pixelSize) {
+        return cache.Measure(line, pixelSize, true).x + 2.0f * static_cast<float>(WorldOutline(pixelSize));
+    });
+    TextFit result{static_cast<float>(fitted.pixelSize), {}, fitted.shortened};
+    if (fitted.text != text) result.texts.push_back(std::move(fitted.text));
+    return cache.KeepFit(text, key, std::move(result));
+}
+
 // Draws the quads: every shadow first, so no shadow falls over a neighbouring segment's glyphs.
 void Flush(SDL_Renderer* renderer, const std::vector<Quad>& quads, float shadowAlpha) {
     if (shadowAlpha > 0) {
@@ -231,7 +403,14 @@ void DrawText(SDL_Renderer* renderer, TextCache& cache, const Text& text, const 
     if (runs.empty()) return;
 
     Scratch& scratch = TheScratch();
-    Tokenize(cache, runs, scale, scratch.pieces);
+    scratch.runs.clear();
+    for (const TextRun& run : runs) scratch.runs.push_back({run.text, &run.style});
+    if (text.fitToWidth && rect.width > 0 && std::isfinite(rect.width)) {
+        const TextFit& fit = FitInterfaceText(cache, text, rect.width, scale, scratch);
+        scale = fit.size;
+        UseFittedTexts(scratch.runs, fit);
+    }
+    Tokenize(cache, scratch.runs, scale, scratch.pieces);
     BreakLines(scratch.pieces, rect.width, scratch.lines);
 
     // Line metrics: the tallest font on the line sets its height and its baseline. An empty
@@ -318,7 +497,7 @@ void DrawText(SDL_Renderer* renderer, TextCache& cache, const Text& text, const 
                 const float cell = style.monospace * scale;
                 float left = x;
                 for (std::size_t i = 0; i < segment.text.size();) {
-                    const std::size_t n = CodepointLength(segment.text, i);
+                    const std::size_t n = Utf8Length(segment.text, i);
                     const std::string_view glyph = segment.text.substr(i, n);
                     if (!IsSpace(glyph[0])) {
                         const float glyphWidth = cache.Measure(glyph, segment.pixelSize, style.bold).x * k;
@@ -338,14 +517,20 @@ void DrawText(SDL_Renderer* renderer, TextCache& cache, const Text& text, const 
 }
 
 void DrawWorldText(SDL_Renderer* renderer, TextCache& cache, std::string_view text, Vec2 anchor, float linePixels,
-                   TextMeshAlignment alignment, Color color) {
+                   TextMeshAlignment alignment, Color color, const WorldTextFit& fit) {
     if (text.empty() || !(linePixels > 0) || !std::isfinite(linePixels) || !std::isfinite(anchor.x) || !std::isfinite(anchor.y)) return;
     const Uint8 alpha = ToByte(color.a);
     if (alpha == 0) return;
     const int rung = TextCache::LadderSize(linePixels);
-    const int outline = std::max(1, static_cast<int>(std::lround(static_cast<float>(rung) * kWorldOutlinePerPixel)));
     const float k = linePixels / static_cast<float>(FontLibrary::ClampSize(rung));
-    const float skip = cache.LineSkip(rung, true) * k;
+    int size = rung;  // the texture's size: the rung, or smaller when the text had to shrink
+    if (fit.width > 0 && std::isfinite(fit.width)) {
+        const TextFit& fitted = FitWorldText(cache, text, rung, k, fit);
+        size = static_cast<int>(fitted.size);
+        if (!fitted.texts.empty()) text = fitted.texts.front();
+    }
+    const int outline = WorldOutline(size);
+    const float skip = cache.LineSkip(size, true) * k;
 
     std::size_t lineCount = 1;
     for (const char c : text) lineCount += c == '\n' ? 1 : 0;
@@ -357,7 +542,7 @@ void DrawWorldText(SDL_Renderer* renderer, TextCache& cache, std::string_view te
     while (start <= text.size()) {
         const std::size_t end = std::min(text.find('\n', start), text.size());
         const std::string_view line = text.substr(start, end - start);
-        if (const TextTexture* texture = cache.Get(line, rung, true, outline)) {
+        if (const TextTexture* texture = cache.Get(line, size, true, outline)) {
             const float o = static_cast<float>(texture->outline) * k;
             const float fillWidth = static_cast<float>(texture->width) * k - 2.0f * o;
             const SDL_FRect dst{anchor.x - fillWidth * across - o, top - o, static_cast<float>(texture->width) * k,

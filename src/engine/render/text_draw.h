@@ -30,18 +30,31 @@ struct TextDrawOptions {
 // per run; '\n' breaks lines; words wrap to the rectangle's width; the nine TextAlignment values
 // place the block inside the rectangle). `rect` is the element's rectangle in screen pixels,
 // `scale` the canvas scale (screen pixels per canvas unit: run sizes are canvas units), `tint`
-// multiplies every run's colour (a button's tint, fades). A word wider than the rectangle keeps
-// its line and overflows it as the alignment says; lines below the rectangle are still drawn.
+// multiplies every run's colour (a button's tint, fades). With `text.fitToWidth` (the default) a
+// word wider than the rectangle makes the whole text shrink until it fits, down to
+// `text.minFontSize`, and past that such words are shortened in the middle (text_fit.h); the fit
+// is kept in `cache`, so an unchanged text is fitted once. Without it such a word keeps its line
+// and overflows the rectangle as the alignment says. Lines below the rectangle are still drawn.
 void DrawText(SDL_Renderer* renderer, TextCache& cache, const Text& text, const Rect& rect, float scale, Color tint,
               const TextDrawOptions& options = {});
+
+// The box a world text must fit, in output pixels (docs/text-drawing.md, "Texts that fit their box").
+struct WorldTextFit {
+    float width = 0;          // the widest a line may be, its outline included; 0: no box, drawn at its size
+    float minLinePixels = 0;  // the smallest line the text shrinks to before it is shortened; 0: half of linePixels
+    int protectedHead = -1;   // leading characters never shortened; -1: DefaultProtectedHead of each line
+};
 
 // Draws a world text block (engine/visual/text_mesh.h) whose anchor lands at `anchor` (screen
 // pixels) with one line `linePixels` tall on screen (the font's pixel size): each line placed by
 // `alignment` (which end of it sits at anchor.x), the block centred vertically on the anchor,
 // with a dark outline so it reads over any picture. Rendered at LadderSize(linePixels) and
-// scaled to the exact size, so a world text that grows keeps one texture per rung.
+// scaled to the exact size, so a world text that grows keeps one texture per rung. With a `fit`
+// box the text follows the fit rule (text_fit.h), fitted in the rung's pixels and kept in
+// `cache`: an unchanged text is fitted once, and a shrunk text is rendered at its own smaller
+// size, never scaled down further than an unshrunk one.
 void DrawWorldText(SDL_Renderer* renderer, TextCache& cache, std::string_view text, Vec2 anchor, float linePixels,
-                   TextMeshAlignment alignment, Color color);
+                   TextMeshAlignment alignment, Color color, const WorldTextFit& fit = {});
 
 // A measure function for CollectOverlay (engine/visual/overlay.h) that sizes with the real font
 // (regular face, no outline): what TextCache::Get(text, fontSize, false) makes is exactly this

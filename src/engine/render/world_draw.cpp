@@ -197,8 +197,17 @@ void DrawTextMesh(DrawContext& ctx, const WorldView& view, const TextMesh& text)
         }
         return;
     }
+    WorldTextFit fit;
+    if (text.fitWidth > 0.0f) {
+        // The box and the minimum on screen; the drawer fits its own copy of the text.
+        const float pixelsPerUnit = view.PixelsPerUnit(position);
+        fit.width = text.fitWidth * std::abs(object.LossyScale().x) * pixelsPerUnit;
+        fit.minLinePixels = text.minLineHeight > 0.0f ? text.minLineHeight * pixelsPerUnit : linePixels * 0.5f;
+        fit.protectedHead = text.protectedHead;
+        if (!(fit.width >= 1.0f)) return;  // a box too narrow for any letter
+    }
     ctx.batch.Flush();
-    DrawWorldText(ctx.renderer, ctx.texts, text.text, anchor, linePixels, text.alignment, text.color);
+    DrawWorldText(ctx.renderer, ctx.texts, text.text, anchor, linePixels, text.alignment, text.color, fit);
 }
 
 void DrawLight(DrawContext& ctx, const WorldView& view, const Light& light) {

@@ -4,6 +4,12 @@
 //
 // Texts are labels: unlike images they let the pointer through unless `raycastTarget` is set, so
 // a caption over a button or over the play field never swallows a press.
+//
+// A text fits its rectangle's width (`fitToWidth`, on by default): words wrap; a word still wider
+// than the rectangle makes the whole text shrink until it fits, down to `minFontSize`, and past
+// that its middle gives way to an ellipsis, its protected head (a number's digits) kept whole
+// (docs/text-drawing.md, "Texts that fit their box"). The drawer fits its own copy; `text` stays
+// as written.
 
 #include <string>
 #include <vector>
@@ -28,6 +34,9 @@ public:
     float fontSize = 36.0f;  // canvas units
     bool bold = false;       // the whole text bold (a <b> tag makes a part bold)
     TextAlignment alignment = TextAlignment::Center;
+    bool fitToWidth = true;    // false: a word wider than the rectangle overflows it as the alignment says
+    float minFontSize = 0.0f;  // canvas units: the smallest size the text shrinks to before it is shortened; 0: half of fontSize
+    int protectedHead = -1;    // leading characters of the text (tags not counted) never shortened; -1: each word's leading number
 
     // The runs to draw: `text` parsed with this element's colour, size and boldness as the base.
     // Parsed again only after one of those changed; the reference is valid until the next call.

@@ -279,6 +279,49 @@ TEST_F(FrameWorldTest, AWorldTextShowsAtItsAnchorInItsColour) {
     EXPECT_NEAR(static_cast<float>(ink.maxY - ink.minY), 0.6f * 55.4f * 0.75f, 10.0f) << "digits fill most of a line";
 }
 
+TEST_F(FrameWorldTest, AWorldTextWithABoxFitsItAtItsObjectsScale) {
+    // A ball's number: an object at scale 100 whose text line is 0.008 of its own units (0.8 world
+    // units, 44 px) and whose box is 0.016 of them (1.6 world units, 89 px).
+    AddCamera();
+    auto white = [](Rgb c) { return c.r > 200 && c.g > 200 && c.b > 200; };
+    auto textOn = [&](const std::string& shown, float lineUnits, float fitWidth, float minLineHeight) -> engine::TextMesh& {
+        GameObject& object = engine_.CreateObject("Ball");
+        object.SetLocalScale(100.0f);
+        auto& text = object.AddComponent<engine::TextMesh>();
+        text.text = shown;
+        text.color = {1, 1, 1, 1};
+        text.fontSize = 28;
+        text.worldUnitsPerPixel = lineUnits / 28.0f;
+        text.fitWidth = fitWidth;
+        text.minLineHeight = minLineHeight;
+        return text;
+    };
+    auto inkOf = [&](const std::string& shown, float lineUnits, float fitWidth, float minLineHeight) {
+        engine::TextMesh& text = textOn(shown, lineUnits, fitWidth, minLineHeight);
+        Draw();
+        const frame_test::Ink ink = Find(white);
+        engine_.Destroy(text.Object());
+        engine_.RunFrame();
+        return ink;
+    };
+    const float pixelsPerUnit = ToScreen({1, 0, 0}).x - ToScreen({0, 0, 0}).x;
+    const std::string hitPoints = "1.23" + std::string(20, 'x');
+
+    const frame_test::Ink unboxed = inkOf(hitPoints, 0.008f, 0.0f, 0.0f);
+    EXPECT_GT(static_cast<float>(unboxed.Width()), 3.0f * pixelsPerUnit) << "without a box it runs far past the ball";
+    const frame_test::Ink boxed = inkOf(hitPoints, 0.008f, 0.016f, 0.3f);
+    EXPECT_LE(static_cast<float>(boxed.Width()), 1.6f * pixelsPerUnit);
+    EXPECT_NEAR(boxed.CenterX(), ToScreen({0, 0, 0}).x, 2.0f);
+    // At its minimum, a line 0.3 world units tall: as tall as a short text drawn at that line.
+    EXPECT_NEAR(boxed.Height(), inkOf("1.23x", 0.003f, 0.0f, 0.0f).Height(), 1);
+    // No minimum given: half its line.
+    EXPECT_NEAR(inkOf(hitPoints, 0.008f, 0.016f, 0.0f).Height(), inkOf("1.23x", 0.004f, 0.0f, 0.0f).Height(), 1);
+    // A short number is drawn as it is.
+    const frame_test::Ink shortNumber = inkOf("12", 0.008f, 0.016f, 0.3f);
+    EXPECT_EQ(shortNumber.Width(), inkOf("12", 0.008f, 0.0f, 0.0f).Width());
+    EXPECT_EQ(shortNumber.Height(), inkOf("12", 0.008f, 0.0f, 0.0f).Height());
+}
+
 TEST_F(FrameWorldTest, AWorldTextTallerThanTheScreenIsSkippedWithOneWarning) {
     test_support::LogCapture log;
     AddCamera();

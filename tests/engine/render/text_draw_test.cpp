@@ -25,6 +25,8 @@ using engine::Vec2;
 using render_test::Ink;
 using render_test::Rgb;
 
+constexpr engine::TextDrawOptions kNoShadow{.shadowAlpha = 0};
+
 // Texts drawn with the software renderer on a 480 × 320 black surface, read back as pixels.
 class TextDrawTest : public ::testing::Test {
 protected:
@@ -167,10 +169,170 @@ TEST_F(TextDrawTest, WordsWrapBelowAndBreaksStartNewLines) {
 }
 
 TEST_F(TextDrawTest, AWordWiderThanTheRectangleKeepsItsLine) {
-    Draw("Unbreakable", TextAlignment::Center, Rect{200, 100, 60, 100});
+    Text text("Unbreakable");
+    text.fontSize = 40;
+    text.fitToWidth = false;
+    engine::DrawText(renderer_, *cache_, text, Rect{200, 100, 60, 100}, 1.0f, Color{1, 1, 1, 1}, kNoShadow);
     const Ink ink = Bright();
     EXPECT_LT(static_cast<float>(ink.Height()), cache_->LineSkip(40, false));
+    EXPECT_GT(ink.Width(), 120);
     EXPECT_NEAR(ink.CenterX(), 230.0f, 4.0f);  // overflows both sides evenly
+}
+
+// ---- texts that fit their box ----
+
+// A long suffix of letters no taller than digits: a line's ink is as tall as its size makes it,
+// whichever letters are kept.
+const std::string kSuffix = "xxxxxxxxxxxxxxxxxxxx";
+
+// A text drawn with and without its box: how its ink compares.
+struct InkCase {
+    const char* name;
+    std::string text;
+    float boxWidth;
+    float minSize;  // interface: canvas units; world: line pixels
+    enum { AsItIs, Shrunk, AtMinimum } expect;
+    std::string atMinimum = "";  // AtMinimum: a short text of the same shape, whose ink at the minimum size is as tall
+};
+
+TEST_F(TextDrawTest, InterfaceTextsFitTheWidthOfTheirRectangle) {
+    const float size = 60;
+    const std::vector<InkCase> cases = {
+        {"fits as it is", "1.23K", 300, 30, InkCase::AsItIs},
+        {"shrinks", "1.23abcd", 200, 30, InkCase::Shrunk},
+        {"shrinks to its minimum, then its suffix gives way", "1.23" + kSuffix, 232, 30, InkCase::AtMinimum, "1.23x"},
+        {"a word of several runs", "<b>$</b>1.23<color=#FFFFFF>" + kSuffix + "</color>", 232, 30, InkCase::AtMinimum,
+         "<b>$</b>1.23x"},
+        {"each word of a wrapped text", "Damage 1.23" + kSuffix, 232, 30, InkCase::AtMinimum, "Damage\n1.23x"},
+    };
+    for (const InkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Text text(c.text);
+        text.fontSize = size;
+        text.minFontSize = c.minSize;
+        text.fitToWidth = false;
+        const Rect rect{40, 20, c.boxWidth, 280};
+        Clear();
+        engine::DrawText(renderer_, *cache_, text, rect, 1.0f, Color{1, 1, 1, 1}, kNoShadow);
+        const Ink natural = Bright();
+        text.fitToWidth = true;
+        Clear();
+        engine::DrawText(renderer_, *cache_, text, rect, 1.0f, Color{1, 1, 1, 1}, kNoShadow);
+        const Ink fitted = Bright();
+        ASSERT_GT(fitted.count, 100);
+        EXPECT_GE(fitted.minX, 40);
+        EXPECT_LE(fitted.maxX, 40 + static_cast<int>(c.boxWidth)) << "inside the rectangle";
+        if (c.expect == InkCase::AsItIs) {
+            EXPECT_EQ(fitted.Width(), natural.Width());
+            EXPECT_EQ(fitted.Height(), natural.Height());
+        } else if (c.expect == InkCase::Shrunk) {
+            EXPECT_LT(fitted.Height(), natural.Height());
+            EXPECT_GT(fitted.maxX, 40 + static_cast<int>(c.boxWidth) - 12) << "no smaller than it must";
+        } else {
+            Text reference(c.atMinimum);
+            reference.fontSize = c.minSize;
+            Clear();
+            engine::DrawText(renderer_, *cache_, reference, rect, 1.0f, Color{1, 1, 1, 1}, kNoShadow);
+            EXPECT_NEAR(fitted.Height(), Bright().Height(), 1) << "drawn at the minimum size";
+        }
+    }
+}
+
+TEST_F(TextDrawTest, AShortenedInterfaceTextKeepsItsNumberWhole) {
+    // The number in red: its ink at the minimum size is exactly that of the number drawn alone.
+    Text alone("<color=#FF0000>12.3</color>");
+    alone.fontSize = 30;
+    engine::DrawText(renderer_, *cache_, alone, Rect{40, 20, 400, 280}, 1.0f, Color{1, 1, 1, 1}, kNoShadow);
+    const Ink number = Find([](Rgb c) { return c.Reddish(); });
+    ASSERT_GT(number.count, 50);
+    // A box with room for little more than the number: the suffix gives way, the number does not.
+    Text text("<color=#FF0000>12.3</color>" + kSuffix);
+    text.fontSize = 60;
+    text.minFontSize = 30;
+    const Rect narrow{40, 20, 120, 280};
+    Clear();
+    engine::DrawText(renderer_, *cache_, text, narrow, 1.0f, Color{1, 1, 1, 1}, kNoShadow);
+    const Ink red = Find([](Rgb c) { return c.Reddish(); });
+    const Ink all = Bright();
+    EXPECT_EQ(red.count, number.count);
+    EXPECT_EQ(red.Width(), number.Width());
+    EXPECT_GT(all.Width(), red.Width() + 20) << "an ellipsis follows it";
+    EXPECT_LE(all.maxX, 160);
+    // A head counted by hand overrides the number: none at all lets the ellipsis into it.
+    text.protectedHead = 0;
+    Clear();
+    engine::DrawText(renderer_, *cache_, text, narrow, 1.0f, Color{1, 1, 1, 1}, kNoShadow);
+    EXPECT_LT(Find([](Rgb c) { return c.Reddish(); }).count, number.count);
+    EXPECT_LE(Bright().maxX, 160);
+}
+
+TEST_F(TextDrawTest, WorldTextsFitTheirBox) {
+    const Vec2 anchor{240, 160};
+    const float line = 60;
+    const std::vector<InkCase> cases = {
+        {"fits as it is", "1.23K", 300, 30, InkCase::AsItIs},
+        {"shrinks", "1.23abcd", 180, 30, InkCase::Shrunk},
+        {"shrinks to its minimum, then its suffix gives way", "1.23" + kSuffix, 150, 30, InkCase::AtMinimum, "1.23x"},
+        {"a key ball's words", "next stage", 120, 20, InkCase::Shrunk},
+        {"two lines at one size", "12\n1.23" + kSuffix, 150, 30, InkCase::AtMinimum, "12\n1.23x"},
+    };
+    for (const InkCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        Clear();
+        engine::DrawWorldText(renderer_, *cache_, c.text, anchor, line, TextMeshAlignment::Center, Color{1, 1, 1, 1});
+        const Ink natural = Bright();
+        Clear();
+        engine::DrawWorldText(renderer_, *cache_, c.text, anchor, line, TextMeshAlignment::Center, Color{1, 1, 1, 1},
+                              engine::WorldTextFit{c.boxWidth, c.minSize});
+        const Ink fitted = Bright();
+        ASSERT_GT(fitted.count, 50);
+        EXPECT_GE(static_cast<float>(fitted.minX), anchor.x - c.boxWidth * 0.5f);
+        EXPECT_LE(static_cast<float>(fitted.maxX + 1), anchor.x + c.boxWidth * 0.5f) << "inside the box";
+        EXPECT_NEAR(fitted.CenterY(), anchor.y, 4.0f);
+        if (c.expect == InkCase::AsItIs) {
+            EXPECT_EQ(fitted.Width(), natural.Width());
+            EXPECT_EQ(fitted.Height(), natural.Height());
+        } else if (c.expect == InkCase::Shrunk) {
+            EXPECT_LT(fitted.Height(), natural.Height());
+            EXPECT_GT(static_cast<float>(fitted.Width()), c.boxWidth * 0.8f) << "no smaller than it must";
+        } else {
+            Clear();
+            engine::DrawWorldText(renderer_, *cache_, c.atMinimum, anchor, c.minSize, TextMeshAlignment::Center, Color{1, 1, 1, 1});
+            EXPECT_NEAR(fitted.Height(), Bright().Height(), 1) << "drawn at the minimum size";
+        }
+    }
+}
+
+TEST_F(TextDrawTest, AFittedTextIsFittedAndMeasuredOnceWhileItDoesNotChange) {
+    Text money("1.23abcdefghijklmnopqrst");
+    money.fontSize = 60;
+    money.minFontSize = 30;
+    const std::string hitPoints = "4.56abcdefghijklmnopqrst";
+    auto frame = [&] {
+        engine::DrawText(renderer_, *cache_, money, Rect{40, 20, 232, 100}, 1.0f, Color{1, 1, 1, 1});
+        engine::DrawWorldText(renderer_, *cache_, hitPoints, Vec2{240, 220}, 60.0f, TextMeshAlignment::Center,
+                              Color{1, 1, 1, 1}, engine::WorldTextFit{150, 30});
+        cache_->EndFrame();
+    };
+    frame();
+    const engine::TextCache::Stats first = cache_->GetStats();
+    EXPECT_EQ(first.fits, 2u);
+    EXPECT_GT(first.measures, 4u) << "shrinking and shortening measured candidates";
+    for (int i = 0; i < 4; ++i) frame();
+    const engine::TextCache::Stats later = cache_->GetStats();
+    EXPECT_EQ(later.fits, first.fits) << "not fitted again";
+    EXPECT_EQ(later.measures, first.measures) << "not measured again";
+    EXPECT_EQ(later.misses, first.misses) << "not rendered again";
+
+    money.text = "1.24abcdefghijklmnopqrst";
+    frame();
+    EXPECT_EQ(cache_->GetStats().fits, first.fits + 1) << "a changed text is fitted again";
+
+    // Without the cache (the baseline of a drawing layer without one) every frame fits afresh.
+    cache_->SetCaching(false);
+    frame();
+    frame();
+    EXPECT_EQ(cache_->GetStats().fits, first.fits + 5);
 }
 
 TEST_F(TextDrawTest, SizesFollowTagsBoldAndTheCanvasScale) {
@@ -234,6 +396,19 @@ TEST_F(TextDrawTest, DegenerateTextsSizesAndRectanglesDrawSafely) {
     engine::DrawWorldText(renderer_, *cache_, "12", Vec2{std::nanf(""), 0}, 40.0f, TextMeshAlignment::Center, Color{1, 1, 1, 1});
     engine::DrawWorldText(renderer_, *cache_, "12", Vec2{10, 10}, -5.0f, TextMeshAlignment::Center, Color{1, 1, 1, 1});
     engine::DrawWorldText(renderer_, *cache_, "\n", Vec2{10, 10}, 30.0f, TextMeshAlignment::Center, Color{1, 1, 1, 1});
+    // Boxes of no width, a sliver, nonsense, and heads longer than their texts.
+    for (const engine::WorldTextFit fit : {engine::WorldTextFit{std::nanf("")}, engine::WorldTextFit{0.01f},
+                                           engine::WorldTextFit{-5.0f}, engine::WorldTextFit{40.0f, 1e9f, 1000},
+                                           engine::WorldTextFit{40.0f, -3.0f, 0}})
+        engine::DrawWorldText(renderer_, *cache_, "1.23abc\n\xFF\xFE", Vec2{10, 10}, 30.0f, TextMeshAlignment::Center,
+                              Color{1, 1, 1, 1}, fit);
+    Text boxed("<b>$</b>1.23abcdefgh <size=0>x</size>\xFF\xFE");
+    for (const int head : {-1, 0, 1000}) {
+        boxed.protectedHead = head;
+        boxed.minFontSize = head < 0 ? 1e9f : -1.0f;
+        engine::DrawText(renderer_, *cache_, boxed, Rect{10, 10, 1, 1}, 1.0f, Color{1, 1, 1, 1});
+        engine::DrawText(renderer_, *cache_, boxed, Rect{10, 10, std::nanf(""), 20}, 1.0f, Color{1, 1, 1, 1});
+    }
     cache_->EndFrame();
     // Spaces alone make no texture; whatever was made stays within the caps.
     EXPECT_LE(cache_->GetStats().bytes, cache_->Limits().maxBytes);
