@@ -13,6 +13,7 @@
 #include "engine/visual/sprite_renderer.h"
 #include "scenes/looks.h"
 #include "support/game_fixture.h"
+#include "support/look_check.h"
 
 namespace {
 
@@ -43,19 +44,8 @@ TEST(GameLooks, EachIsASmoothPictureOfAUsableSize) {
         ++checked;
         const auto picture = looks.Paint(name);
         ASSERT_TRUE(picture.has_value());
-        EXPECT_GE(std::min(picture->width, picture->height), 32);
-        EXPECT_LE(std::max(picture->width, picture->height), 256);
-        int covered = 0, partial = 0;
-        for (int y = 0; y < picture->height; ++y)
-            for (int x = 0; x < picture->width; ++x) {
-                const std::uint8_t a = picture->At(x, y)[3];
-                covered += a > 128 ? 1 : 0;
-                partial += a > 0 && a < 255 ? 1 : 0;
-            }
-        EXPECT_GT(covered + partial, picture->width * picture->height / 50) << "something is drawn";
-        if (name == "wall") continue;  // a panel from edge to edge, to stretch along any wall
-        EXPECT_GT(partial, 0) << "edges are soft, not jagged";
-        EXPECT_LT(picture->At(0, 0)[3], 8) << "the corner pixel is clear";
+        // "wall" is a panel from edge to edge, to stretch along any wall.
+        test_support::ExpectAUsablePicture(*picture, name == "wall");
     }
     EXPECT_GT(checked, 0);
 }

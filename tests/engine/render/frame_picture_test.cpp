@@ -9,6 +9,7 @@
 #include "engine/visual/line_renderer.h"
 #include "engine/visual/sprite_renderer.h"
 #include "frame_fixture.h"
+#include "support/look_check.h"
 
 namespace {
 
@@ -106,18 +107,7 @@ TEST(EngineLooks, EveryNameHasASmoothPictureOfAUsableSize) {
         SCOPED_TRACE(name);
         const auto picture = looks.Paint(name);
         ASSERT_TRUE(picture.has_value());
-        EXPECT_GE(std::min(picture->width, picture->height), 32);
-        EXPECT_LE(std::max(picture->width, picture->height), 256);
-        int covered = 0, partial = 0;
-        for (int y = 0; y < picture->height; ++y)
-            for (int x = 0; x < picture->width; ++x) {
-                const std::uint8_t a = picture->At(x, y)[3];
-                covered += a > 128 ? 1 : 0;
-                partial += a > 0 && a < 255 ? 1 : 0;
-            }
-        EXPECT_GT(covered + partial, picture->width * picture->height / 50) << "something is drawn";
-        EXPECT_GT(partial, 0) << "edges are soft, not jagged";
-        EXPECT_LT(picture->At(0, 0)[3], 8) << "the corner pixel is clear";
+        test_support::ExpectAUsablePicture(*picture);
     }
     EXPECT_FALSE(looks.Paint("no_such_look").has_value());
 }
