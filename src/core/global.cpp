@@ -122,6 +122,7 @@ void Global::LoadGame() {
     }
     lastMiniBossStage = ReadInt(*store, "lastMiniBossStage", 0, {0, kMaxStage});
     vibrationEnabled = store->GetInt("vibration", 1) > 0;
+    soundEnabled = store->GetInt("sound", 1) > 0;
     SwipeLaserGuide = store->GetInt("SwipeLaserGuide", 0) > 0;
     BoomGuide = store->GetInt("BoomGuide", 0) > 0;
 
@@ -162,6 +163,7 @@ void Global::SaveGame() {
     for (const auto& [key, value] : upgradeData) store->SetInt(key, value);
     for (const auto& [key, value] : laserData) store->SetInt(key, value);
     store->SetInt("vibration", vibrationEnabled ? 1 : 0);
+    store->SetInt("sound", soundEnabled ? 1 : 0);
     store->SetInt("SwipeLaserGuide", SwipeLaserGuide ? 1 : 0);
     store->SetInt("BoomGuide", BoomGuide ? 1 : 0);
     store->Flush();

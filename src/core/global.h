@@ -31,6 +31,7 @@ public:
     int globalStage = 1;                 // the stage being played
     int globalMaxStage = 1;              // the highest stage reached
     bool vibrationEnabled = true;        // haptic pulses on or off
+    bool soundEnabled = true;            // the game's sounds on or off (the settings' sound switch)
     bool isRecord = false;               // only set inside the authoring tools; never by the game
     bool extraLife = false;              // the current boss fight's extra life has been taken
     std::string activeLaser = "regular"; // the laser kind the hero uses in boss fights

@@ -3,6 +3,7 @@
 #include "core/global.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
+#include "engine/services/audio.h"
 #include "field/gold.h"
 #include "field/gold_text.h"
 #include "field/rock.h"
@@ -23,6 +24,7 @@ void GoldCollector::OnTriggerEnter(engine::Collider& other) {
         const BigInteger price = Global::instance->GetGoldPrice();
         const BigInteger amount = isDiamond ? BigInteger(price * 10) : price;
         Global::instance->AddMoney(amount);
+        if (engine::Audio* audio = GetServices().audio) audio->PlayCue(isDiamond ? "diamond" : "coin");
         if (Gold* coin = entering.GetComponent<Gold>()) coin->Bank();
         const engine::Template* number = isDiamond ? diamondIncomeText : goldIncomeText;
         if (number != nullptr) {

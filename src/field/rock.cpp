@@ -153,6 +153,7 @@ void Rock::Die() {
     } else {
         Pulse(0.05f, 1.0f);
     }
+    if (engine::Audio* audio = GetServices().audio) audio->PlayCue("ball");
     Destroy(Object());
 }
 
@@ -216,6 +217,7 @@ void Rock::BoomBoom() {
     }
 
     Pulse(0.2f, 2.0f);
+    if (engine::Audio* audio = GetServices().audio) audio->PlayCue("boom");
     Destroy(Object());
 }
 

@@ -12,6 +12,7 @@
 #include "scenes/idle_field.h"
 #include "scenes/idle_interface.h"
 #include "scenes/interface_parts.h"
+#include "ui/audio_manager.h"
 
 namespace scenes {
 
@@ -24,6 +25,7 @@ void BuildLongLived(engine::Engine& engine, const std::filesystem::path& dataDir
     engine.CreateObject("Global").AddComponent<Global>();
     engine.CreateObject("BoostManager").AddComponent<BoostManager>().boostsSO = LoadBoostRecords(dataDir / "boosts.json");
     BuildPopups(engine);
+    engine.CreateObject("AudioManager").AddComponent<AudioManager>().sounds = LoadSounds(dataDir / "sounds.json");
     engine.CreateObject("AdReward").AddComponent<AdReward>();
     engine.CreateObject("AdInterstitial").AddComponent<AdInterstitial>();
 }

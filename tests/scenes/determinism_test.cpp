@@ -114,8 +114,8 @@ TEST(Determinism, ASeededGameSavesAndReportsExactlyWhatItDidBefore) {
         std::uint64_t expected;
     };
     const Case cases[] = {
-        {5, 90, 0xf011e7a7458f211eull},
-        {6, 90, 0x7efe03137fe2e5a6ull},
+        {5, 90, 0x75ee370663a769d9ull},
+        {6, 90, 0xc203fd35c7bf4143ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));

@@ -1,6 +1,6 @@
-// The settings: the idle screen's settings button opens the popup; the vibration switch flips
-// the saved flag (ball deaths stop pulsing) and survives a restart; the sound switch flips its
-// flag, is not saved, and follows a sound setting handed to it for as long as that lives.
+// The settings: the idle screen's settings button opens the popup; the vibration and sound
+// switches flip their saved flags (ball deaths stop pulsing) and survive a restart; the sound
+// switch follows a sound setting handed to it for as long as that lives.
 
 #include <gtest/gtest.h>
 
@@ -68,15 +68,15 @@ TEST_F(Settings, TheVibrationSwitchFlipsTheFlagAndBallDeathsFollowIt) {
     EXPECT_GE(PulsesOfABallDeath(screen), 1u);
 }
 
-TEST_F(Settings, VibrationOffSurvivesARestartAndSoundIsNotSaved) {
+TEST_F(Settings, VibrationAndSoundOffSurviveARestart) {
     auto first = std::make_unique<PopupScreen>();
     OpenSettings(*first);
     first->Press(kVibration);
     first->Press(kSound);
     EXPECT_EQ(first->TextAt(kSound + "/Label"), "SOUND: OFF");
     first->game.engine.AppQuit();
-    for (const auto& [key, value] : first->game.store.Saved())
-        EXPECT_EQ(key.find("sound"), std::string::npos) << "nothing of the sound switch is saved: " << key;
+    EXPECT_EQ(std::get<std::int64_t>(first->game.store.Saved().at("vibration")), 0);
+    EXPECT_EQ(std::get<std::int64_t>(first->game.store.Saved().at("sound")), 0);
 
     // A new run on the same save (the long-lived objects are one per run, so the first run ends).
     PopupScreen restarted;
@@ -86,7 +86,8 @@ TEST_F(Settings, VibrationOffSurvivesARestartAndSoundIsNotSaved) {
     EXPECT_FALSE(Global::instance->vibrationEnabled);
     EXPECT_EQ(restarted.TextAt(kVibration + "/Label"), "VIBRATION: OFF") << "right from the first frame it shows";
     EXPECT_EQ(SwitchColor(restarted, kVibration), settings_switch::kOffColor);
-    EXPECT_EQ(restarted.TextAt(kSound + "/Label"), "SOUND: ON") << "sound comes back on with a restart";
+    EXPECT_FALSE(Global::instance->soundEnabled);
+    EXPECT_EQ(restarted.TextAt(kSound + "/Label"), "SOUND: OFF") << "sound stays off across a restart";
 }
 
 TEST_F(Settings, TheSoundSwitchTogglesItsOwnFlag) {

@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <cassert>
+#include <chrono>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <map>
+#include <optional>
 #include <string>
 #include <system_error>
 
@@ -15,6 +18,29 @@
 #include "engine/services/audio_resample.h"
 
 namespace engine {
+
+namespace {
+
+constexpr int kMinSampleRate = 8000;
+constexpr int kMaxSampleRate = 192000;
+
+// Why `pcm` cannot become a clip, or nothing when it can.
+std::optional<std::string> PcmProblem(const PcmClip& pcm) {
+    if (pcm.sampleRate < kMinSampleRate || pcm.sampleRate > kMaxSampleRate)
+        return "sample rate " + std::to_string(pcm.sampleRate) + " is outside 8000..192000";
+    if (pcm.channels != 1 && pcm.channels != 2) return std::to_string(pcm.channels) + " channels (1 or 2 play)";
+    if (pcm.samples.empty()) return std::string("no samples");
+    if (pcm.samples.size() % static_cast<std::size_t>(pcm.channels) != 0)
+        return std::to_string(pcm.samples.size()) + " samples do not make whole stereo frames";
+    return std::nullopt;
+}
+
+}  // namespace
+
+double PcmClip::Seconds() const {
+    if (sampleRate < kMinSampleRate || sampleRate > kMaxSampleRate || (channels != 1 && channels != 2)) return 0.0;
+    return static_cast<double>(samples.size() / static_cast<std::size_t>(channels)) / sampleRate;
+}
 
 void AudioSource::SetVolume(float volume01) {
     volume_ = std::isnan(volume01) ? 0.0f : std::clamp(volume01, 0.0f, 1.0f);
@@ -72,7 +98,9 @@ struct PitchedCopy {
 };
 
 struct LoadedClip {
-    std::filesystem::path file;
+    std::filesystem::path file;     // empty for a made clip
+    std::string label;              // the file or the made clip's name, for warnings
+    bool made = false;              // from CreateClip: never found by LoadClip's file lookup
     Mix_Chunk* original = nullptr;  // null while the device is closed
     std::map<long, PitchedCopy> pitched;  // key: pitch / kPitchStep, rounded
 };
@@ -126,7 +154,7 @@ Mix_Chunk* SdlMixerAudio::Device::ChunkFor(ClipId id, float pitch) {
     copy.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(copy.samples.data()),
                                    static_cast<Uint32>(copy.samples.size() * sizeof(std::int16_t)));
     if (copy.chunk == nullptr) {
-        spdlog::warn("[audio] cannot pitch {}: {}", clip.file.string(), Mix_GetError());
+        spdlog::warn("[audio] cannot pitch {}: {}", clip.label, Mix_GetError());
         return clip.original;
     }
     copy.chunk->volume = clip.original->volume;
@@ -269,12 +297,13 @@ bool SdlMixerAudio::IsDeviceOpen() const {
 
 ClipId SdlMixerAudio::LoadClip(const std::filesystem::path& file) {
     for (std::size_t i = 0; i < device_->clips.size(); ++i) {
-        if (device_->clips[i].file == file) {
+        if (!device_->clips[i].made && device_->clips[i].file == file) {
             return ClipId{static_cast<std::uint32_t>(i + 1)};
         }
     }
     LoadedClip clip;
     clip.file = file;
+    clip.label = file.string();
     if (device_->open) {
         clip.original = Mix_LoadWAV(file.string().c_str());
         if (clip.original == nullptr) {
@@ -286,6 +315,65 @@ ClipId SdlMixerAudio::LoadClip(const std::filesystem::path& file) {
         std::error_code error;
         if (!std::filesystem::is_regular_file(file, error)) {
             spdlog::warn("[audio] no sound file {}", file.string());
+            return {};
+        }
+    }
+    device_->clips.push_back(std::move(clip));
+    return ClipId{static_cast<std::uint32_t>(device_->clips.size())};
+}
+
+namespace {
+
+// `pcm` as the bytes of a WAV file, so SDL_mixer converts it to the device's format the way it
+// converts a file.
+std::vector<Uint8> WavBytes(const PcmClip& pcm) {
+    const auto dataBytes = static_cast<Uint32>(pcm.samples.size() * sizeof(std::int16_t));
+    const auto channels = static_cast<Uint16>(pcm.channels);
+    const auto rate = static_cast<Uint32>(pcm.sampleRate);
+    std::vector<Uint8> bytes;
+    bytes.reserve(44 + dataBytes);
+    const auto text = [&](const char* four) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<Uint8>(four[i]));
+    };
+    const auto u32 = [&](Uint32 v) {
+        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<Uint8>(v >> (8 * i)));
+    };
+    const auto u16 = [&](Uint16 v) {
+        bytes.push_back(static_cast<Uint8>(v));
+        bytes.push_back(static_cast<Uint8>(v >> 8));
+    };
+    text("RIFF");
+    u32(36 + dataBytes);
+    text("WAVE");
+    text("fmt ");
+    u32(16);
+    u16(1);  // PCM
+    u16(channels);
+    u32(rate);
+    u32(rate * channels * 2);
+    u16(static_cast<Uint16>(channels * 2));
+    u16(16);
+    text("data");
+    u32(dataBytes);
+    for (const std::int16_t sample : pcm.samples) u16(static_cast<Uint16>(sample));  // WAV is little-endian
+    return bytes;
+}
+
+}  // namespace
+
+ClipId SdlMixerAudio::CreateClip(const PcmClip& pcm) {
+    if (const auto problem = PcmProblem(pcm)) {
+        spdlog::warn("[audio] cannot make clip '{}': {}", pcm.name, *problem);
+        return {};
+    }
+    LoadedClip clip;
+    clip.label = pcm.name;
+    clip.made = true;
+    if (device_->open) {
+        std::vector<Uint8> wav = WavBytes(pcm);
+        clip.original = Mix_LoadWAV_RW(SDL_RWFromConstMem(wav.data(), static_cast<int>(wav.size())), 1);
+        if (clip.original == nullptr) {
+            spdlog::warn("[audio] cannot make clip '{}': {}", pcm.name, Mix_GetError());
             return {};
         }
     }
@@ -308,27 +396,42 @@ public:
     SilentSource& operator=(const SilentSource&) = delete;
 
     void Play() override {
-        const std::filesystem::path file = audio_.ClipFile(Clip());
-        if (file.empty()) {
+        const SilentAudio::KnownClip* clip = audio_.Find(Clip());
+        if (clip == nullptr) {
             playing_ = false;
             return;
         }
-        playIndex_ = audio_.plays_.size();
-        audio_.plays_.push_back({Clip(), file, Volume(), Pitch(), Loop()});
+        if (audio_.plays_.size() >= SilentAudio::kMaxRecords) {
+            audio_.plays_.erase(audio_.plays_.begin(), audio_.plays_.begin() + SilentAudio::kMaxRecords / 2);
+        }
+        audio_.plays_.push_back({Clip(), clip->file, clip->name, Volume(), Pitch(), Loop()});
+        playNumber_ = audio_.playCount_++;
         playing_ = true;
         looping_ = Loop();
+        // A pitch above 1 plays the clip faster, so it also ends sooner (as SdlMixerAudio's copy does).
+        endsAt_ = clip->seconds > 0.0 ? audio_.Now() + clip->seconds / Pitch() : std::numeric_limits<double>::infinity();
     }
     void Stop() override { playing_ = false; }
     [[nodiscard]] bool IsPlaying() const override {
-        return playing_ && (looping_ || playIndex_ >= audio_.finishedUpTo_);
+        if (!playing_) return false;
+        if (looping_) return true;
+        return playNumber_ >= audio_.finishedBefore_ && audio_.Now() < endsAt_;
     }
 
 private:
     SilentAudio& audio_;
-    std::size_t playIndex_ = 0;
+    std::size_t playNumber_ = 0;
+    double endsAt_ = 0.0;
     bool playing_ = false;
     bool looping_ = false;  // as of the last Play; SetLoop applies from the next one
 };
+
+SilentAudio::SilentAudio(SecondsClock now) : now_(std::move(now)) {
+    if (!now_) {
+        const auto start = std::chrono::steady_clock::now();
+        now_ = [start] { return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(); };
+    }
+}
 
 SilentAudio::~SilentAudio() {
     assert(liveSources_ == 0 && "SilentAudio destroyed before its sources; destroy every AudioSource first");
@@ -339,23 +442,46 @@ ClipId SilentAudio::LoadClip(const std::filesystem::path& file) {
         spdlog::warn("[audio] no sound file given");
         return {};
     }
-    const auto known = std::find(clipFiles_.begin(), clipFiles_.end(), file);
-    if (known != clipFiles_.end()) {
-        return ClipId{static_cast<std::uint32_t>(known - clipFiles_.begin() + 1)};
+    for (std::size_t i = 0; i < clips_.size(); ++i) {
+        if (clips_[i].file == file) return ClipId{static_cast<std::uint32_t>(i + 1)};
     }
-    clipFiles_.push_back(file);
-    return ClipId{static_cast<std::uint32_t>(clipFiles_.size())};
+    clips_.push_back({file, file.string(), 0.0});
+    return ClipId{static_cast<std::uint32_t>(clips_.size())};
+}
+
+ClipId SilentAudio::CreateClip(const PcmClip& pcm) {
+    if (const auto problem = PcmProblem(pcm)) {
+        spdlog::warn("[audio] cannot make clip '{}': {}", pcm.name, *problem);
+        return {};
+    }
+    clips_.push_back({{}, pcm.name, pcm.Seconds()});
+    return ClipId{static_cast<std::uint32_t>(clips_.size())};
 }
 
 std::unique_ptr<AudioSource> SilentAudio::CreateSource() {
     return std::make_unique<SilentSource>(*this);
 }
 
+const SilentAudio::KnownClip* SilentAudio::Find(ClipId clip) const {
+    if (!clip.IsValid() || clip.value > clips_.size()) return nullptr;
+    return &clips_[clip.value - 1];
+}
+
+double SilentAudio::Now() const { return now_(); }
+
 std::filesystem::path SilentAudio::ClipFile(ClipId clip) const {
-    if (!clip.IsValid() || clip.value > clipFiles_.size()) {
-        return {};
-    }
-    return clipFiles_[clip.value - 1];
+    const KnownClip* known = Find(clip);
+    return known != nullptr ? known->file : std::filesystem::path();
+}
+
+std::string SilentAudio::ClipName(ClipId clip) const {
+    const KnownClip* known = Find(clip);
+    return known != nullptr ? known->name : std::string();
+}
+
+double SilentAudio::ClipSeconds(ClipId clip) const {
+    const KnownClip* known = Find(clip);
+    return known != nullptr ? known->seconds : 0.0;
 }
 
 }  // namespace engine

@@ -225,6 +225,79 @@ TEST_F(SdlMixerAudioTest, ManySourcesAtOnceGetMoreChannels) {
     EXPECT_EQ(Mix_Playing(-1), 40);
 }
 
+// A made clip of `frames` frames of a quiet tone.
+PcmClip Tone(std::string name, int sampleRate, int channels, int frames) {
+    PcmClip pcm;
+    pcm.name = std::move(name);
+    pcm.sampleRate = sampleRate;
+    pcm.channels = channels;
+    for (int i = 0; i < frames * channels; ++i) pcm.samples.push_back(static_cast<std::int16_t>(3000.0 * std::sin(i * 0.05)));
+    return pcm;
+}
+
+TEST(PcmClipTest, BadSamplesGiveNoClipAndAWarningNamingIt) {
+    struct Case {
+        const char* what;
+        PcmClip pcm;
+        const char* reason;
+    };
+    PcmClip oddStereo = Tone("odd", 22050, 2, 10);
+    oddStereo.samples.pop_back();
+    const Case cases[] = {
+        {"no samples", Tone("empty", 22050, 1, 0), "no samples"},
+        {"rate too low", Tone("slow", 100, 1, 10), "sample rate 100"},
+        {"rate too high", Tone("fast", 400000, 1, 10), "sample rate 400000"},
+        {"three channels", Tone("wide", 22050, 3, 10), "3 channels"},
+        {"half a stereo frame", oddStereo, "19 samples do not make whole stereo frames"},
+    };
+    SilentAudio silent;
+    for (const Case& c : cases) {
+        ScopedLogCapture logs;
+        EXPECT_FALSE(silent.CreateClip(c.pcm).IsValid()) << c.what;
+        EXPECT_TRUE(logs.HasWarningWith("'" + c.pcm.name + "': " + c.reason)) << c.what;
+    }
+    EXPECT_DOUBLE_EQ(Tone("a", 22050, 2, 11025).Seconds(), 0.5);
+    EXPECT_EQ(Tone("a", 100, 1, 10).Seconds(), 0.0);
+}
+
+TEST_F(SdlMixerAudioTest, AMadeClipIsConvertedToTheDeviceAndPlaysLikeALoadedOne) {
+    SdlMixerAudio audio;
+    ASSERT_TRUE(audio.IsDeviceOpen());
+    int frequency = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    ASSERT_EQ(Mix_QuerySpec(&frequency, &format, &channels), 1);
+
+    const ClipId made = audio.CreateClip(Tone("hum", 22050, 1, 11025));  // half a second
+    ASSERT_TRUE(made.IsValid());
+    EXPECT_NE(audio.CreateClip(Tone("hum", 22050, 1, 11025)), made) << "every call makes its own clip";
+    EXPECT_FALSE(audio.LoadClip("").IsValid()) << "a made clip has no file a lookup could find";
+    {
+        ScopedLogCapture logs;
+        EXPECT_FALSE(audio.CreateClip(Tone("nothing", 22050, 1, 0)).IsValid());
+        EXPECT_TRUE(logs.HasWarningWith("'nothing'"));
+    }
+
+    auto source = audio.CreateSource();
+    source->SetClip(made);
+    source->SetLoop(true);
+    source->Play();
+    EXPECT_TRUE(source->IsPlaying());
+    const Mix_Chunk* chunk = Mix_GetChunk(0);
+    ASSERT_NE(chunk, nullptr);
+    const double frameBytes = channels * 2.0;
+    EXPECT_NEAR(chunk->alen / frameBytes, 0.5 * frequency, 4.0) << "half a second at the device's rate";
+    source->Stop();
+
+    // A one-shot ends by itself once the device has played it (the dummy driver mixes in real time).
+    auto shot = audio.CreateSource();
+    shot->SetClip(audio.CreateClip(Tone("tick", 44100, 2, 441)));
+    shot->Play();
+    EXPECT_TRUE(shot->IsPlaying());
+    for (int i = 0; i < 200 && shot->IsPlaying(); ++i) SDL_Delay(10);
+    EXPECT_FALSE(shot->IsPlaying()) << "a 10 ms clip is over within two seconds";
+}
+
 TEST_F(AudioFilesTest, WithoutADeviceSdlMixerAudioStaysSilentButKeepsWorking) {
     ScopedEnv driver("SDL_AUDIODRIVER", "no_such_driver");
     ScopedLogCapture logs;
@@ -235,6 +308,7 @@ TEST_F(AudioFilesTest, WithoutADeviceSdlMixerAudioStaysSilentButKeepsWorking) {
     const ClipId tone = audio.LoadClip(tone_);
     EXPECT_TRUE(tone.IsValid()) << "an existing file keeps its id, so the game needs no silent branch";
     EXPECT_FALSE(audio.LoadClip(folder_ / "missing.wav").IsValid());
+    EXPECT_TRUE(audio.CreateClip(Tone("hum", 22050, 1, 100)).IsValid()) << "a made clip too";
     auto source = audio.CreateSource();
     source->SetClip(tone);
     source->SetPitch(1.5f);
@@ -298,6 +372,94 @@ TEST(SilentAudioTest, SoundsPlayUntilStoppedOrFinishedByTheTest) {
     EXPECT_TRUE(shot->IsPlaying()) << "a sound started after FinishPlaying is not finished by it";
     loop->Stop();
     EXPECT_FALSE(loop->IsPlaying());
+}
+
+// A clock the test moves by hand.
+struct ManualSeconds {
+    double now = 0.0;
+    SilentAudio::SecondsClock Clock() {
+        return [this] { return now; };
+    }
+};
+
+TEST(SilentAudioTest, AOneShotOfAMadeClipEndsAfterItsLengthOverItsPitch) {
+    struct Case {
+        float pitch;
+        double endsAfter;
+    };
+    for (const Case c : {Case{1.0f, 0.5}, Case{2.0f, 0.25}, Case{0.5f, 1.0}}) {
+        ManualSeconds time;
+        SilentAudio audio(time.Clock());
+        const ClipId clip = audio.CreateClip(Tone("hum", 22050, 1, 11025));
+        EXPECT_DOUBLE_EQ(audio.ClipSeconds(clip), 0.5);
+        EXPECT_EQ(audio.ClipName(clip), "hum");
+        auto shot = audio.CreateSource();
+        auto loop = audio.CreateSource();
+        for (auto* source : {shot.get(), loop.get()}) {
+            source->SetClip(clip);
+            source->SetPitch(c.pitch);
+        }
+        loop->SetLoop(true);
+        time.now = 10.0;
+        shot->Play();
+        loop->Play();
+        time.now = 10.0 + c.endsAfter * 0.99;
+        EXPECT_TRUE(shot->IsPlaying()) << "pitch " << c.pitch;
+        time.now = 10.0 + c.endsAfter;
+        EXPECT_FALSE(shot->IsPlaying()) << "pitch " << c.pitch;
+        EXPECT_TRUE(loop->IsPlaying()) << "a looping sound never runs out";
+
+        shot->Play();  // a restart runs the whole length again
+        time.now += c.endsAfter * 0.99;
+        EXPECT_TRUE(shot->IsPlaying()) << "pitch " << c.pitch;
+        audio.FinishPlaying();
+        EXPECT_FALSE(shot->IsPlaying()) << "FinishPlaying ends a made clip's one-shot too";
+        ASSERT_EQ(audio.Plays().size(), 3u);
+        EXPECT_EQ(audio.Plays()[0].name, "hum");
+        EXPECT_TRUE(audio.Plays()[0].file.empty());
+    }
+}
+
+TEST(SilentAudioTest, WithoutAClockOneShotsEndInRealTime) {
+    SilentAudio audio;
+    auto shot = audio.CreateSource();
+    shot->SetClip(audio.CreateClip(Tone("tick", 44100, 1, 44)));  // a millisecond
+    shot->Play();
+    for (int i = 0; i < 200 && shot->IsPlaying(); ++i) SDL_Delay(10);
+    EXPECT_FALSE(shot->IsPlaying());
+}
+
+TEST(SilentAudioTest, KeepsTheNewestRecordsAndCountsThemAll) {
+    ManualSeconds time;
+    SilentAudio audio(time.Clock());
+    const ClipId first = audio.CreateClip(Tone("first", 22050, 1, 10));
+    const ClipId last = audio.CreateClip(Tone("last", 22050, 1, 10));
+    auto source = audio.CreateSource();
+    source->SetClip(first);
+    for (std::size_t i = 0; i < SilentAudio::kMaxRecords; ++i) source->Play();
+    source->SetClip(last);
+    source->Play();
+    EXPECT_EQ(audio.PlayCount(), SilentAudio::kMaxRecords + 1);
+    EXPECT_LE(audio.Plays().size(), SilentAudio::kMaxRecords);
+    EXPECT_GT(audio.Plays().size(), SilentAudio::kMaxRecords / 4) << "only the oldest go";
+    EXPECT_EQ(audio.Plays().back().clip, last);
+}
+
+TEST(AudioCueTest, CuesGoToTheRegisteredPlayerOnly) {
+    struct Recorder : CuePlayer {
+        std::vector<std::string> cues;
+        void PlayCue(std::string_view cue) override { cues.emplace_back(cue); }
+    };
+    SilentAudio audio;
+    Recorder recorder;
+    audio.PlayCue("coin");  // no player: nothing, and no crash
+    audio.SetCuePlayer(&recorder);
+    EXPECT_EQ(audio.GetCuePlayer(), &recorder);
+    audio.PlayCue("coin");
+    audio.PlayCue("boom");
+    audio.SetCuePlayer(nullptr);
+    audio.PlayCue("ball");
+    EXPECT_EQ(recorder.cues, (std::vector<std::string>{"coin", "boom"}));
 }
 
 }  // namespace
