@@ -18,12 +18,6 @@ namespace scenes {
 
 namespace {
 
-using engine::Color;
-using engine::CreateElement;
-using engine::GameObject;
-using engine::RectDef;
-using engine::Vec2;
-
 // ---- measures (canvas units): the strip is 190 tall, 12 from the top and the sides ----
 constexpr float kStripBottom = 12.0f + 190.0f;
 constexpr float kGap = 18.0f;  // as the settings button's, so the two line up

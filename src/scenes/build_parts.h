@@ -1,5 +1,5 @@
 #pragma once
-// Small helpers the scene builders share.
+// Small helpers and short names the scene builders share.
 
 #include <string>
 
@@ -7,6 +7,13 @@
 #include "engine/core/game_object.h"
 
 namespace scenes {
+
+// The engine's names every scene builder uses, short.
+using engine::Color;
+using engine::GameObject;
+using engine::Template;
+using engine::Vec2;
+using engine::Vec3;
 
 // A child object of `parent` at `localPosition`, active or not.
 inline engine::GameObject& Child(engine::GameObject& parent, std::string name, engine::Vec3 localPosition = {0, 0, 0},

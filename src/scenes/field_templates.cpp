@@ -22,12 +22,6 @@ namespace scenes::templates {
 
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Template;
-using engine::Vec2;
-using engine::Vec3;
-
 const Color kBallColors[] = {{0.30f, 0.62f, 1.00f, 1}, {0.36f, 0.85f, 0.55f, 1}, {0.78f, 0.45f, 1.00f, 1},
                              {1.00f, 0.55f, 0.35f, 1}, {0.25f, 0.85f, 0.90f, 1}};
 const Color kKeyColor{1.0f, 0.84f, 0.2f, 1.0f};

@@ -24,12 +24,6 @@ namespace scenes::templates {
 
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Template;
-using engine::Vec2;
-using engine::Vec3;
-
 struct HeroLook {
     Color from, to;
     const char* material;

@@ -19,6 +19,7 @@
 #include "field/laser_manager.h"
 #include "field/non_spawn_area.h"
 #include "field/spawner.h"
+#include "scenes/build_parts.h"
 #include "scenes/field_measures.h"
 #include "scenes/templates.h"
 #include "ui/camera_constant_witdth.h"
@@ -26,11 +27,6 @@
 namespace scenes {
 
 namespace {
-
-using engine::Color;
-using engine::GameObject;
-using engine::Vec2;
-using engine::Vec3;
 
 GameObject& StaticBox(engine::Engine& e, std::string name, Vec2 center, Vec2 size, int layer = engine::kDefaultLayer) {
     GameObject& object = e.CreateObject(std::move(name));

@@ -5,10 +5,16 @@
 #include <string>
 
 #include "engine/core/engine.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "scenes/build_parts.h"
 
 namespace scenes {
+
+// The interface builders' short names (with build_parts.h's).
+using engine::CreateElement;
+using engine::RectDef;
 
 // ---- the interface's palette ----
 inline const engine::Color kPanel{0.07f, 0.09f, 0.20f, 0.96f};

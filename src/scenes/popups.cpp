@@ -24,12 +24,6 @@ namespace scenes {
 
 namespace {
 
-using engine::Color;
-using engine::CreateElement;
-using engine::GameObject;
-using engine::RectDef;
-using engine::Vec2;
-
 // Over the idle screen's interface (order 0) and any other canvas a scene brings.
 constexpr int kPopupCanvasOrder = 100;
 

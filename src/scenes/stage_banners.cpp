@@ -14,13 +14,6 @@ namespace scenes {
 
 namespace {
 
-using engine::Color;
-using engine::CreateElement;
-using engine::GameObject;
-using engine::RectDef;
-using engine::Vec2;
-using engine::Vec3;
-
 // Confetti bursting from one top corner of the field toward its middle, in three colours.
 GameObject& Confetti(engine::Engine& e, const char* name, float x, float tiltDegrees) {
     GameObject& root = e.CreateObject(name);

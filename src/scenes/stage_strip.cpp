@@ -13,13 +13,6 @@ namespace scenes {
 
 namespace {
 
-using engine::Color;
-using engine::CreateElement;
-using engine::GameObject;
-using engine::RectDef;
-using engine::Vec2;
-using engine::Vec3;
-
 // ---- the strip's measures (canvas units: the 1080-wide reference screen) ----
 constexpr float kStripHeight = 190.0f;
 constexpr float kStripMargin = 12.0f;

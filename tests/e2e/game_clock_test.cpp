@@ -83,17 +83,7 @@ protected:
         ASSERT_EQ(rc, SQLITE_OK) << message;
     }
     std::string Saved(const std::string& name, const std::string& key) {
-        sqlite3* db = nullptr;
-        std::string value = "(missing)";
-        if (sqlite3_open_v2((dir / name).c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-            sqlite3_stmt* st = nullptr;
-            sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &st, nullptr);
-            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
-            if (sqlite3_step(st) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
-            sqlite3_finalize(st);
-        }
-        sqlite3_close(db);
-        return value;
+        return e2e::ReadSaved(dir / name, key);
     }
     std::int64_t Money(const std::string& name) { return std::stoll(Saved(name, "money")); }
     // The analytics log `log`, in order.

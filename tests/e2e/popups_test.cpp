@@ -40,21 +40,6 @@ int Count(const Picture& p, int left, int top, int right, int bottom, bool (*tes
     return n;
 }
 
-// The saved integer `key`, or nothing.
-std::optional<int> SavedInt(const fs::path& save, const std::string& key) {
-    sqlite3* db = nullptr;
-    std::optional<int> value;
-    if (sqlite3_open_v2(save.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
-        sqlite3_stmt* st = nullptr;
-        if (sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK &&
-            sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
-            value = sqlite3_column_int(st, 0);
-        sqlite3_finalize(st);
-    }
-    sqlite3_close(db);
-    return value;
-}
-
 TEST(PopupsOnScreen, TheSettingsWindowIsDrawnOverADimmedScreenAndItsSwitchWorks) {
     const fs::path dir = fs::temp_directory_path() / ("beamfall-popups-" + std::to_string(::getpid()));
     fs::remove_all(dir);
@@ -91,7 +76,7 @@ TEST(PopupsOnScreen, TheSettingsWindowIsDrawnOverADimmedScreenAndItsSwitchWorks)
 
     EXPECT_TRUE(SwitchOn(switched->At(240, 938))) << "the sound switch is left alone";
     EXPECT_TRUE(SwitchOff(switched->At(240, 1118))) << "VIBRATION: OFF is grey";
-    EXPECT_EQ(SavedInt(dir / "s.db", "vibration"), 0) << "the choice is saved with the game";
+    EXPECT_EQ(e2e::ReadSaved(dir / "s.db", "vibration"), "0") << "the choice is saved with the game";
     fs::remove_all(dir);
 }
 

@@ -38,6 +38,22 @@ inline bool PlantSaved(const std::filesystem::path& save, const std::string& key
     return ok;
 }
 
+// The saved value of `key` in the save file at `save` as text, or "(missing)" when the file or
+// the key is not there.
+inline std::string ReadSaved(const std::filesystem::path& save, const std::string& key) {
+    sqlite3* db = nullptr;
+    std::string value = "(missing)";
+    if (sqlite3_open_v2(save.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        sqlite3_prepare_v2(db, "SELECT value FROM kv WHERE key = ?1", -1, &st, nullptr);
+        sqlite3_bind_text(st, 1, key.c_str(), -1, SQLITE_TRANSIENT);
+        if (sqlite3_step(st) == SQLITE_ROW) value = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return value;
+}
+
 // Sets the saved text `key` of the save file at `save` to `value` (money is saved as its decimal
 // text), as PlantSaved does for integers. False when the file cannot be written.
 inline bool PlantSavedText(const std::filesystem::path& save, const std::string& key, const std::string& value) {
