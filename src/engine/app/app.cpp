@@ -723,6 +723,8 @@ void ChooseClock(RunServices& run, const AppOptions& options) {
     run.clock = std::move(clock);
 }
 
+constexpr std::size_t kHeadlessPulsesKept = 4096;
+
 // Opens every outside party of the run; a save that cannot be written is told, and the run plays
 // on without it.
 void OpenServices(RunServices& run, const RunPlan& plan) {
@@ -735,10 +737,13 @@ void OpenServices(RunServices& run, const RunPlan& plan) {
                      plan.savePath.c_str());
     run.analytics = std::make_unique<JsonLinesAnalytics>(plan.analyticsPath, *run.clock);
     run.ads = std::make_unique<TestAdNetwork>(AdNetworkDefFrom(plan.settings.ads, plan.options.headless), *run.adRandom);
-    run.haptics = std::make_unique<SdlRumbleHaptics>();
+    // Headless runs have no device to feel or hear: the pulses are kept (the newest few
+    // thousand), the sounds played silently.
     if (plan.options.headless) {
+        run.haptics = std::make_unique<RecordingHaptics>(kHeadlessPulsesKept);
         run.audio = std::make_unique<SilentAudio>();
     } else {
+        run.haptics = std::make_unique<SdlRumbleHaptics>();
         run.audio = std::make_unique<SdlMixerAudio>();
     }
 }

@@ -2,6 +2,7 @@
 // Haptic feedback: short transient pulses (a hit, a purchase). Devices without a motor ignore them.
 
 #include <atomic>
+#include <cstddef>
 #include <vector>
 
 struct _SDL_GameController;
@@ -45,7 +46,7 @@ private:
     std::atomic<bool> devicesChanged_{true};
 };
 
-// Test double: keeps every pulse in order.
+// Headless runs and tests: keeps the pulses in order instead of rumbling anything.
 class RecordingHaptics final : public Haptics {
 public:
     struct PulseRecord {
@@ -54,12 +55,25 @@ public:
         friend bool operator==(const PulseRecord&, const PulseRecord&) = default;
     };
 
+    // Keeps every pulse (tests), or with `keepAtMost` > 0 at least the newest `keepAtMost` and
+    // never more than twice that (a long headless run pulses without end).
+    explicit RecordingHaptics(std::size_t keepAtMost = 0) : keepAtMost_(keepAtMost) {}
+
     // Records the pulse as given (not clamped), so tests see exactly what the game asked for.
-    void Pulse(float intensity, float sharpness) override { pulses_.push_back({intensity, sharpness}); }
-    // Every pulse so far, oldest first.
+    void Pulse(float intensity, float sharpness) override {
+        ++count_;
+        pulses_.push_back({intensity, sharpness});
+        if (keepAtMost_ > 0 && pulses_.size() >= 2 * keepAtMost_)
+            pulses_.erase(pulses_.begin(), pulses_.begin() + static_cast<std::ptrdiff_t>(keepAtMost_));
+    }
+    // The pulses kept, oldest first (every pulse so far when nothing is dropped).
     [[nodiscard]] const std::vector<PulseRecord>& Pulses() const { return pulses_; }
+    // How many pulses were asked for in all.
+    [[nodiscard]] std::size_t Count() const { return count_; }
 
 private:
+    std::size_t keepAtMost_;
+    std::size_t count_ = 0;
     std::vector<PulseRecord> pulses_;
 };
 

@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace engine {
 namespace {
 
@@ -111,6 +113,22 @@ TEST(SdlRumbleHapticsWithoutSdlTest, QuietlyDoesNothingAndNeverStartsVideo) {
         EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
     }
     EXPECT_EQ(SDL_WasInit(SDL_INIT_GAMECONTROLLER), 0u) << "the haptics give back their subsystem reference";
+}
+
+// A headless run's recorder keeps the newest pulses within its bound and counts every one.
+TEST(RecordingHapticsTest, ABoundedRecorderKeepsTheNewestAndCountsThemAll) {
+    RecordingHaptics unbounded;
+    RecordingHaptics bounded(3);
+    for (int i = 1; i <= 10; ++i) {
+        unbounded.Pulse(0.1f * static_cast<float>(i), 0.5f);
+        bounded.Pulse(0.1f * static_cast<float>(i), 0.5f);
+        EXPECT_GE(bounded.Pulses().size(), std::min<std::size_t>(3, static_cast<std::size_t>(i)));
+        EXPECT_LT(bounded.Pulses().size(), 6u);
+        EXPECT_EQ(bounded.Pulses().back(), unbounded.Pulses().back()) << "the newest is kept";
+    }
+    EXPECT_EQ(unbounded.Pulses().size(), 10u);
+    EXPECT_EQ(bounded.Count(), 10u);
+    EXPECT_EQ(unbounded.Count(), 10u);
 }
 
 }  // namespace
