@@ -15,6 +15,7 @@
 #include "ui/popup.h"
 #include "ui/popup_manager.h"
 #include "ui/scale_popup_tween.h"
+#include "ui/debug_button.h"
 #include "ui/settings_button.h"
 #include "ui/settings_sound.h"
 #include "ui/settings_switch.h"
@@ -135,9 +136,17 @@ PopupParts BuildMenu(GameObject& root) {
     return menu;
 }
 
-// The settings: the sound switch and the vibration switch, one under the other.
+// Debug builds add the developer's money button under the switches.
+#ifdef NDEBUG
+constexpr bool kDebugButton = false;
+#else
+constexpr bool kDebugButton = true;
+#endif
+
+// The settings: the sound switch and the vibration switch, one under the other (and in a debug
+// build the money button under them).
 PopupParts BuildSettings(GameObject& root) {
-    PopupParts settings = BuildPopup(root, "settings", "SETTINGS", WindowHeightFor(2));
+    PopupParts settings = BuildPopup(root, "settings", "SETTINGS", WindowHeightFor(kDebugButton ? 3 : 2));
 
     RowParts sound = Row(*settings.content, "Sound", 0, settings_switch::kOnColor, "SOUND: ON");
     SettingsSound& soundSwitch = sound.button->Object().AddComponent<SettingsSound>();
@@ -150,6 +159,12 @@ PopupParts BuildSettings(GameObject& root) {
     vibrationSwitch.text = engine::RefTo(*vibration.label);
     vibrationSwitch.background = engine::RefTo(*vibration.image);
     vibration.button->AddListener(&vibrationSwitch, &SettingsVibration::ToggleVibration);
+
+    if (kDebugButton) {
+        RowParts debug = Row(*settings.content, "DebugMoney", 2, kActionBlue, "DEBUG: +999B MONEY");
+        DebugButton& money = debug.button->Object().AddComponent<DebugButton>();
+        debug.button->AddListener(&money, &DebugButton::onClick);
+    }
     return settings;
 }
 

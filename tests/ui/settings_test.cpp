@@ -90,6 +90,21 @@ TEST_F(Settings, VibrationAndSoundOffSurviveARestart) {
     EXPECT_EQ(restarted.TextAt(kSound + "/Label"), "SOUND: OFF") << "sound stays off across a restart";
 }
 
+// The developer's money button is in the settings of a debug build and nowhere in a release one.
+TEST_F(Settings, TheDebugMoneyButtonExistsInDebugBuildsOnly) {
+    PopupScreen screen;
+    OpenSettings(screen);
+    const std::string debug = kSettings + "DebugMoney";
+#ifdef NDEBUG
+    EXPECT_EQ(screen.game.engine.Find(debug), nullptr) << "a release build has no debug button";
+#else
+    ASSERT_NE(screen.game.engine.Find(debug), nullptr);
+    const BigInteger before = Global::instance->money;
+    screen.Press(debug);
+    EXPECT_EQ(Global::instance->money - before, BigInteger("999999999999"));
+#endif
+}
+
 TEST_F(Settings, TheSoundSwitchTogglesItsOwnFlag) {
     PopupScreen screen;
     OpenSettings(screen);
