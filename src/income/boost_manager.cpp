@@ -84,9 +84,15 @@ void BoostManager::Unsubscribe() {
 std::int64_t BoostManager::SecondsLeft(const std::string& type) const {
     const std::string* endText = activeBoosts.Find(type);
     if (endText == nullptr) return 0;
-    const auto end = engine::ParseDateTime(*endText);
-    if (!end) return 0;  // only valid texts get in (Load checks them), so this is never taken
-    return end->SecondsSince(NowOf(GetServices()));
+    // Asked every frame (the button's countdown) and for every coin banked: the end text is
+    // parsed again only when it changed.
+    ParsedEnd& parsed = parsedEnds_[type];
+    if (parsed.text != *endText) {
+        const auto end = engine::ParseDateTime(*endText);
+        if (!end) return 0;  // only valid texts get in (Load checks them), so this is never taken
+        parsed = ParsedEnd{*endText, *end};
+    }
+    return parsed.moment.SecondsSince(NowOf(GetServices()));
 }
 
 int BoostManager::GetBoostTime(const std::string& type) {

@@ -13,6 +13,7 @@
 #include "base/long_lived.h"
 #include "base/ordered_map.h"
 #include "core/boost_multipliers.h"
+#include "engine/services/datetime.h"
 #include "income/boost_box_so.h"
 
 class BoostManager : public LongLived, public BoostMultipliers {
@@ -70,4 +71,9 @@ private:
 
     std::string currentType;
     bool rewardedAdLoaded = false;
+    struct ParsedEnd {
+        std::string text;        // an end moment's text as last parsed
+        engine::DateTime moment; // ... and the moment it names
+    };
+    mutable OrderedMap<std::string, ParsedEnd> parsedEnds_;  // type -> its end as last parsed
 };

@@ -179,6 +179,8 @@ void Engine::OnActivated(GameObject& object) {
                 component.enabledCalled_ = true;
                 component.OnEnabled();
             }
+            // Created while shown, hidden before it could start: it starts now that it is shown.
+            if (component.created_ && !component.started_) pendingStart_.push_back(component.SelfRef());
         }
         for (auto it = current->children_.rbegin(); it != current->children_.rend(); ++it) stack.push_back(*it);
     }
@@ -458,8 +460,9 @@ void Engine::RunFrame() {
 }
 
 void Engine::RunStarts() {
-    // A start step may create objects; they start in this same phase, before any update.
-    std::vector<Ref<Component>> waiting;  // created, then hidden again before they could start
+    // A start step may create objects; they start in this same phase, before any update. A
+    // component hidden again before it could start leaves the list: showing its object puts it
+    // back (OnActivated), so a hidden panel's components cost no frame anything.
     while (!pendingStart_.empty()) {
         std::vector<Ref<Component>> pending;
         pending.swap(pendingStart_);
@@ -467,17 +470,13 @@ void Engine::RunStarts() {
             Component* component = ref.Get();
             if (component == nullptr || component->started_ || component->destroying_ || component->Object().IsDestroying())
                 continue;
-            if (!component->Object().ActiveInHierarchy()) {
-                waiting.push_back(ref);
-                continue;
-            }
+            if (!component->Object().ActiveInHierarchy()) continue;
             component->started_ = true;
             updaters_.push_back(component);
             physicsSteppers_.push_back(component);
             component->OnStart();
         }
     }
-    pendingStart_ = std::move(waiting);
 }
 
 void Engine::RunPhysicsSteps() {

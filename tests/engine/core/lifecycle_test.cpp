@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -213,6 +215,27 @@ TEST_F(LifecycleTest, InactiveObjectsWaitForActivation) {
     EXPECT_EQ(Steps([&] { eng.Destroy(parent); eng.RunFrame(); }),
               (std::vector<std::string>{"K:disabled", "K:destroy"}))
         << "a destroy requested between frames takes effect at the end of the next one";
+}
+
+// A component created while shown and hidden before its first frame starts only when shown
+// again, once however often it is hidden and shown meanwhile.
+TEST_F(LifecycleTest, HiddenBeforeItsFirstFrameItStartsOnceWhenShownAgain) {
+    GameObject& panel = eng.CreateObject("P");
+    GameObject& child = eng.CreateObject("K", &panel);
+    EXPECT_EQ(Steps([&] { child.AddComponent<Probe>(); }), (std::vector<std::string>{"K:create", "K:enabled"}));
+    EXPECT_EQ(Steps([&] { panel.SetActive(false); }), std::vector<std::string>{"K:disabled"});
+    EXPECT_EQ(Steps([&] { eng.RunFrames(3); }), std::vector<std::string>{}) << "no start while hidden";
+    EXPECT_EQ(Steps([&] {
+                  panel.SetActive(true);
+                  panel.SetActive(false);
+                  panel.SetActive(true);
+              }),
+              (std::vector<std::string>{"K:enabled", "K:disabled", "K:enabled"}));
+    const std::vector<std::string> frames = Steps([&] { eng.RunFrames(2); });
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.front(), "K:start");
+    EXPECT_EQ(std::count(frames.begin(), frames.end(), "K:start"), 1) << "one start";
+    EXPECT_EQ(std::count(frames.begin(), frames.end(), "K:update"), 2) << "then its frames";
 }
 
 TEST_F(LifecycleTest, DestroyingAnObjectDestroysItsChildrenAndFreesEveryHandle) {
