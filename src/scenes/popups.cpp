@@ -136,7 +136,8 @@ PopupParts BuildMenu(GameObject& root) {
     return menu;
 }
 
-// Debug builds add the developer's money button under the switches.
+// Debug builds add the developer's money button on the dim layer under the window, so the
+// window itself looks the same in every build.
 #ifdef NDEBUG
 constexpr bool kDebugButton = false;
 #else
@@ -144,9 +145,9 @@ constexpr bool kDebugButton = true;
 #endif
 
 // The settings: the sound switch and the vibration switch, one under the other (and in a debug
-// build the money button under them).
+// build the money button under the window).
 PopupParts BuildSettings(GameObject& root) {
-    PopupParts settings = BuildPopup(root, "settings", "SETTINGS", WindowHeightFor(kDebugButton ? 3 : 2));
+    PopupParts settings = BuildPopup(root, "settings", "SETTINGS", WindowHeightFor(2));
 
     RowParts sound = Row(*settings.content, "Sound", 0, settings_switch::kOnColor, "SOUND: ON");
     SettingsSound& soundSwitch = sound.button->Object().AddComponent<SettingsSound>();
@@ -161,9 +162,14 @@ PopupParts BuildSettings(GameObject& root) {
     vibration.button->AddListener(&vibrationSwitch, &SettingsVibration::ToggleVibration);
 
     if (kDebugButton) {
-        RowParts debug = Row(*settings.content, "DebugMoney", 2, kActionBlue, "DEBUG: +999B MONEY");
-        DebugButton& money = debug.button->Object().AddComponent<DebugButton>();
-        debug.button->AddListener(&money, &DebugButton::onClick);
+        GameObject& panel = *settings.popup->panel.Get();
+        GameObject& debug = CreateElement(panel, "DebugMoney",
+                                          RectDef{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -160}, {kRowWidth, kRowHeight * 0.7f}});
+        AddImage(debug, "pill", kActionBlue);
+        engine::Button& button = debug.AddComponent<engine::Button>();
+        AddText(CreateElement(debug, "Label", RectDef::Fill()), "DEBUG: +999B MONEY", 44, kWhite);
+        DebugButton& money = debug.AddComponent<DebugButton>();
+        button.AddListener(&money, &DebugButton::onClick);
     }
     return settings;
 }

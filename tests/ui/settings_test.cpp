@@ -94,7 +94,7 @@ TEST_F(Settings, VibrationAndSoundOffSurviveARestart) {
 TEST_F(Settings, TheDebugMoneyButtonExistsInDebugBuildsOnly) {
     PopupScreen screen;
     OpenSettings(screen);
-    const std::string debug = kSettings + "DebugMoney";
+    const std::string debug = "Popups/settings/Panel/DebugMoney";
 #ifdef NDEBUG
     EXPECT_EQ(screen.game.engine.Find(debug), nullptr) << "a release build has no debug button";
 #else
