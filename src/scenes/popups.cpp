@@ -1,7 +1,7 @@
 // The popups: every window the game asks for by name, under the long-lived popup manager. Each
 // is a dim layer over the whole screen that takes the pointer, with a framed window on it that
 // grows in: a title, a round close control and a content area. The settings and the pause menu
-// are complete here; the other windows get their content from the work that opens them.
+// and the offline earnings are complete here; the other windows get their content from the work that opens them.
 
 #include <string>
 #include <vector>
@@ -10,6 +10,8 @@
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "income/offline_manager.h"
 #include "scenes/interface_parts.h"
 #include "ui/menu_popup.h"
 #include "ui/popup.h"
@@ -136,6 +138,43 @@ PopupParts BuildMenu(GameObject& root) {
     return menu;
 }
 
+// The offline earnings: a take row with the plain amount and a take-double row (a rewarded ad)
+// with the doubled one, each a caption over its amount. The long-lived OfflineManager fills the
+// amounts and answers the rows. It is made in the same scene batch, so it has not taken its
+// instance yet: every manager still without a popup gets this one (a later load's copy, which
+// removes itself with this popup's copy; the first manager keeps the first popup).
+PopupParts BuildOffline(engine::Engine& e, GameObject& root) {
+    PopupParts offline = BuildPopup(root, OfflineManager::kPopupName, "WELCOME BACK!", WindowHeightFor(2));
+    auto amountRow = [&](const char* name, int index, Color color, const char* caption) {
+        RowParts row = Row(*offline.content, name, index, color, caption);
+        GameObject& label = row.label->Object();
+        label.GetComponent<engine::RectTransform>()->SetAnchors(Vec2{0, 0.08f}, Vec2{1, 0.5f});  // the upper half
+        row.label->fontSize = 40;
+        GameObject& amount = CreateElement(row.button->Object(), "Amount",
+                                           RectDef{{0, 0.45f}, {1, 0.92f}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+        return std::pair{row, &AddText(amount, "$0", 56, kWhite)};
+    };
+    auto [take, plain] = amountRow("Take", 0, kActionBlue, "TAKE");
+    auto [takeDouble, doubled] = amountRow("TakeDouble", 1, settings_switch::kOnColor, "WATCH AD: TAKE x2");
+    take.button->AddListener([] {
+        if (OfflineManager* manager = OfflineManager::instance) manager->freeReward();
+    });
+    takeDouble.button->AddListener([] {
+        if (OfflineManager* manager = OfflineManager::instance) manager->showAds();
+    });
+
+    for (OfflineManager* manager : e.FindObjectsOfType<OfflineManager>()) {
+        if (manager->rewardText.IsAlive()) continue;
+        manager->rewardText = engine::RefTo(*plain);
+        manager->rewardTextWithAds = engine::RefTo(*doubled);
+        manager->offlineButton = engine::RefTo(*takeDouble.button);
+        manager->closeOfflinePopup = [popup = engine::RefTo(*offline.popup)] {
+            if (Popup* p = popup.Get()) p->Close();
+        };
+    }
+    return offline;
+}
+
 // Debug builds add the developer's money button on the dim layer under the window, so the
 // window itself looks the same in every build.
 #ifdef NDEBUG
@@ -188,7 +227,7 @@ void BuildPopups(engine::Engine& e) {
     popups.push_back(engine::RefTo(*BuildPopup(root, "loose", "YOU WERE HIT!", kPlainWindowHeight).popup));
     popups.push_back(engine::RefTo(*BuildPopup(root, "loose_again", "DEFEATED", kPlainWindowHeight).popup));
     popups.push_back(engine::RefTo(*BuildMenu(root).popup));
-    popups.push_back(engine::RefTo(*BuildPopup(root, "offline", "WELCOME BACK!", kPlainWindowHeight).popup));
+    popups.push_back(engine::RefTo(*BuildOffline(e, root).popup));
     popups.push_back(engine::RefTo(*BuildSettings(root).popup));
 
     // Last, so every popup has been made (and created) when the manager closes them all.

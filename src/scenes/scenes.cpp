@@ -9,6 +9,7 @@
 #include "field/coin_tally.h"
 #include "field/rock.h"
 #include "income/boost_manager.h"
+#include "income/offline_manager.h"
 #include "scenes/idle_field.h"
 #include "scenes/idle_interface.h"
 #include "scenes/interface_parts.h"
@@ -24,6 +25,7 @@ void BuildLongLived(engine::Engine& engine, const std::filesystem::path& dataDir
     engine.CreateObject("GameEvent").AddComponent<GameEvent>();
     engine.CreateObject("Global").AddComponent<Global>();
     engine.CreateObject("BoostManager").AddComponent<BoostManager>().boostsSO = LoadBoostRecords(dataDir / "boosts.json");
+    engine.CreateObject("OfflineManager").AddComponent<OfflineManager>();  // before the popups, which hand it theirs
     BuildPopups(engine);
     engine.CreateObject("AudioManager").AddComponent<AudioManager>().sounds = LoadSounds(dataDir / "sounds.json");
     engine.CreateObject("AdReward").AddComponent<AdReward>();

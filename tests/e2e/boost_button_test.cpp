@@ -36,6 +36,9 @@ constexpr double kRunSeconds = 20;
 constexpr std::int64_t kPaidAt = 8;         // seconds into the run
 constexpr std::int64_t kBoostSeconds = 300;  // data/boosts.json
 constexpr const char* kPress = "3 press Canvas/SafeArea/Boost";
+// A later run comes back more than a minute after the last: the offline offer opens first, and a
+// player closes it before reaching for the button.
+constexpr const char* kCloseOfflineThenPress = "2 press Popups/offline/Panel/Window/Close\n3 press Canvas/SafeArea/Boost";
 
 // The report lines of a rewarded ad of the boost at stage 1, as Lines() writes them.
 const std::string kAvailable =
@@ -172,7 +175,7 @@ TEST_F(BoostButtonRun, AWatchedAdDoublesTheGoldUntilTheBoostEndsAcrossRuns) {
     // ---- 100 s after the first start: the boost still runs the whole run ----
     CopyWithoutBoost("s.db", "never-watched.db");
     const std::int64_t before = Money("s.db");
-    Run(Play("s.db").At(100).Script(kPress));
+    Run(Play("s.db").At(100).Script(kCloseOfflineThenPress));
     Run(Play("never-watched.db").At(100));
     EXPECT_GT(Money("never-watched.db"), before);
     EXPECT_EQ(Money("s.db") - before, 2 * (Money("never-watched.db") - before)) << "every coin counted twice";
@@ -185,7 +188,7 @@ TEST_F(BoostButtonRun, AWatchedAdDoublesTheGoldUntilTheBoostEndsAcrossRuns) {
     Run(Play("s.db").At(400));
     Run(Play("never-watched.db").At(400));
     EXPECT_EQ(Money("s.db"), Money("never-watched.db")) << "no coin counted twice";
-    Run(Play("again.db").At(400).Script(kPress));
+    Run(Play("again.db").At(400).Script(kCloseOfflineThenPress));
     EXPECT_EQ(AdLines("again.db"), (std::vector<std::string>{kAvailable, kStarted, Watch("watched")}));
     EXPECT_EQ(Saved("again.db", "boost_boost_x2"), Moment(400 + kPaidAt + kBoostSeconds));
 }
