@@ -6,6 +6,7 @@
 #include "core/game_event.h"
 #include "core/global.h"
 #include "income/boost_manager.h"
+#include "support/ad_double.h"
 #include "support/game_fixture.h"
 #include "support/log_capture.h"
 
@@ -13,33 +14,15 @@ namespace {
 
 using test_support::GameFixture;
 
-// Stands in for the rewarded-ad controller: answers every request with a reward or an error.
-class AdAnswer : public engine::Component {
-public:
-    bool pays = true;
-    std::vector<std::string> placements;
-    void OnStart() override { GameEvent::current->onShowRewardedAd.Subscribe(this, &AdAnswer::ShowAd); }
-    void ShowAd(const std::string& placement) {
-        placements.push_back(placement);
-        if (pays) {
-            GameEvent::current->rewardRewardedAd();
-        } else {
-            GameEvent::current->errorRewardedAd();
-        }
-    }
-};
-
 class BoostTest : public ::testing::Test, protected GameFixture {
 protected:
     void SetUp() override {
         StartIdle();
-        // The stand-in takes the real controller's place on the bus.
-        if (engine::GameObject* controller = engine.Find("AdReward")) engine.Destroy(*controller);
-        answer = &engine.CreateObject("Ads").AddComponent<AdAnswer>();
+        answer = &test_support::ReplaceAdController(engine);
         engine.RunFrame();
     }
     BoostManager& B() { return *BoostManager::instance; }
-    AdAnswer* answer = nullptr;
+    test_support::AdDouble* answer = nullptr;
 };
 
 TEST_F(BoostTest, AWatchedAdDoublesGoldForItsDurationThenItHalvesAgain) {
@@ -60,7 +43,7 @@ TEST_F(BoostTest, AWatchedAdDoublesGoldForItsDurationThenItHalvesAgain) {
 }
 
 TEST_F(BoostTest, NoRewardNoBoostAndALaterRewardOfAnotherPlacementDoesNotStartIt) {
-    answer->pays = false;
+    answer->answer = test_support::AdDouble::Answer::NoneReady;
     B().ActivateBoost("boost_x2");
     EXPECT_EQ(B().GetBoostTime("boost_x2"), 0);
     EXPECT_EQ(GameEvent::current->onRewardRewardedAd.Count(), 0u);
@@ -80,8 +63,7 @@ TEST_F(BoostTest, RestartingARunningBoostReplacesItsEnd) {
 TEST(BoostRestart, ARunningBoostSurvivesARestart) {
     auto first = std::make_unique<GameFixture>();
     first->StartIdle();
-    if (engine::GameObject* controller = first->engine.Find("AdReward")) first->engine.Destroy(*controller);
-    first->engine.CreateObject("Ads").AddComponent<AdAnswer>();
+    test_support::ReplaceAdController(first->engine);
     first->engine.RunFrame();
     BoostManager::instance->ActivateBoost("boost_x2");
     first->clock.Advance(40);

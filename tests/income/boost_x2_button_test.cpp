@@ -20,36 +20,15 @@
 #include "engine/ui/text.h"
 #include "income/boost_manager.h"
 #include "income/boost_x2_button.h"
+#include "support/ad_double.h"
 #include "support/game_fixture.h"
 
 namespace {
 
 using engine::GameObject;
+using test_support::AdDouble;
 
 constexpr const char* kButton = "SafeArea/Boost";
-
-// Stands in for the rewarded-ad controller on the bus: tells when an ad has loaded, and answers
-// each request as told: pays at once, has none ready (the error at once, as the controller
-// does), or keeps it on screen until the test closes it.
-class AdDouble : public engine::Component {
-public:
-    enum class Answer { Pay, NoneReady, Hold };
-    Answer answer = Answer::Pay;
-    std::vector<std::string> placements;
-
-    void OnStart() override { GameEvent::current->onShowRewardedAd.Subscribe(this, &AdDouble::ShowAd); }
-    void ShowAd(const std::string& placement) {
-        placements.push_back(placement);
-        if (answer == Answer::Pay) GameEvent::current->rewardRewardedAd();
-        if (answer == Answer::NoneReady) GameEvent::current->errorRewardedAd();
-    }
-    void Loaded() { GameEvent::current->loadedRewardedAd(); }
-    // The held ad closes: paid (the reward, then the close) or skipped (the close only).
-    void Close(bool paid) {
-        if (paid) GameEvent::current->rewardRewardedAd();
-        GameEvent::current->errorRewardedAd();
-    }
-};
 
 class BoostButton : public ::testing::Test {
 protected:
@@ -57,22 +36,14 @@ protected:
         input.SetWorldPicker(engine::CameraWorldPicker(game.engine));
         game.engine.AddSystem(&input);
         game.StartIdle();
-        RemoveTheController();
-        GameObject& ads = game.engine.CreateObject("AdDouble");
-        ads.MarkSurviveSceneLoads();
-        ad = &ads.AddComponent<AdDouble>();
+        ad = &test_support::ReplaceAdController(game.engine);
         game.engine.RunFrame();
         handlersBefore = HandshakeHandlers();
-    }
-    // The stand-in takes the real controller's place on the bus (a load of "Idle" without its
-    // controller builds a new one).
-    void RemoveTheController() {
-        if (GameObject* controller = game.engine.Find("AdReward")) game.engine.Destroy(*controller);
     }
     void LoadIdleAgain() {
         game.engine.LoadScene("Idle");
         game.engine.RunFrame();
-        RemoveTheController();
+        test_support::RemoveAdController(game.engine);  // a load of "Idle" builds a new controller
         game.engine.RunFrame();
     }
     void TearDown() override { game.engine.RemoveSystem(&input); }

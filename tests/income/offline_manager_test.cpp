@@ -17,6 +17,7 @@
 #include "engine/ui/text.h"
 #include "income/boost_manager.h"
 #include "income/offline_manager.h"
+#include "support/ad_double.h"
 #include "support/game_fixture.h"
 #include "ui/popup.h"
 #include "ui/popup_manager.h"
@@ -24,6 +25,7 @@
 namespace {
 
 using engine::GameObject;
+using test_support::AdDouble;
 
 // A fresh game on stage 1 (the regular laser at level 1), 669 s away at productivity 3, by hand:
 // 5 x 669 = 3345 damage, / 35 = 95 balls, x 5 gold = 475, x 3 = 1425, / 5 = 285. Keeping the
@@ -34,31 +36,6 @@ const BigInteger kFreshGold = 5;
 const BigInteger kOffer669s = 285;
 
 constexpr const char* kContent = "Popups/offline/Panel/Window/Content";
-
-// Stands in for the rewarded-ad controller: tells when an ad has loaded and answers each request
-// as told: pays at once, has none ready (the error at once), or keeps it on screen until closed.
-class AdDouble : public engine::Component {
-public:
-    enum class Answer { Pay, NoneReady, Hold };
-    Answer answer = Answer::Pay;
-    std::vector<std::string> placements;
-
-    void OnCreate() override { GameEvent::current->onShowRewardedAd.Subscribe(this, &AdDouble::ShowAd); }
-    void OnDestroy() override {
-        if (GameEvent* bus = GameEvent::current) bus->onShowRewardedAd.Unsubscribe(this, &AdDouble::ShowAd);
-    }
-    void ShowAd(const std::string& placement) {
-        placements.push_back(placement);
-        if (answer == Answer::Pay) GameEvent::current->rewardRewardedAd();
-        if (answer == Answer::NoneReady) GameEvent::current->errorRewardedAd();
-    }
-    void Loaded() { GameEvent::current->loadedRewardedAd(); }
-    // The held ad closes: paid (the reward, then the close) or skipped (the close only).
-    void Close(bool paid) {
-        if (paid) GameEvent::current->rewardRewardedAd();
-        GameEvent::current->errorRewardedAd();
-    }
-};
 
 // A launch after a save `away` seconds ago (none: a first launch), with the idle-upgrade levels
 // and the gold boost's end as the save holds them.
@@ -84,10 +61,7 @@ protected:
         if (launch.boostLeft > 0)
             game.store.SetString("boost_boost_x2", engine::FormatDateTime(now.AddSeconds(launch.boostLeft)));
         game.StartIdle();
-        if (GameObject* controller = game.engine.Find("AdReward")) game.engine.Destroy(*controller);
-        GameObject& ads = game.engine.CreateObject("AdDouble");
-        ads.MarkSurviveSceneLoads();
-        ad = &ads.AddComponent<AdDouble>();
+        ad = &test_support::ReplaceAdController(game.engine);
         game.engine.RunFrame();
     }
     // The check runs one second of game time after the start.
