@@ -30,3 +30,11 @@ inline std::optional<BigInteger> ParseDecimal(std::string_view text) {
 
 // The plain decimal text of `value`: "-" when negative, then the digits without leading zeros.
 inline std::string ToDecimal(const BigInteger& value) { return value.get_str(10); }
+
+// `base` to the power `exponent`, exactly; an exponent below 1 gives 1 (the growth formulas'
+// "no growth yet").
+inline BigInteger Power(unsigned long base, int exponent) {
+    BigInteger result;
+    mpz_ui_pow_ui(result.get_mpz_t(), base, exponent > 0 ? static_cast<unsigned long>(exponent) : 0UL);
+    return result;
+}

@@ -50,12 +50,6 @@ IntRange LaserDataRange(const std::string& key) {
 
 IntRange UpgradeRange(const std::string& key) { return {key == "crystal_drop_chance" ? 0 : 1, kMaxUpgradeLevel}; }
 
-BigInteger Power(unsigned long base, int exponent) {
-    BigInteger result;
-    mpz_ui_pow_ui(result.get_mpz_t(), base, static_cast<unsigned long>(std::max(exponent, 0)));
-    return result;
-}
-
 std::int32_t ClampToInt32(std::int64_t value) {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(value, std::numeric_limits<std::int32_t>::min(),
                                                               std::numeric_limits<std::int32_t>::max()));

@@ -1,14 +1,6 @@
 #include "core/laser_damage.h"
 #include "core/laser_price.h"
 
-namespace {
-BigInteger Power(unsigned long base, int exponent) {
-    BigInteger result;
-    mpz_ui_pow_ui(result.get_mpz_t(), base, static_cast<unsigned long>(exponent));
-    return result;
-}
-}  // namespace
-
 // ---- damage ----
 
 BigInteger LaserDamage::Get(std::string_view laserName, int level, int reset, const BigInteger& damageMul) {

@@ -5,7 +5,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/services.h"
 #include "engine/services/random.h"
-#include "engine/ui/image.h"
+#include "engine/visual/sprite_renderer.h"
 
 void LaserManager::OnStart() {
     initLasers();
@@ -48,7 +48,7 @@ engine::GameObject& LaserManager::spawnLaser(const engine::Template& prefab, boo
     return hero;
 }
 
-engine::Image* LaserManager::getLaserImage(const std::string& laser) {
+engine::SpriteRenderer* LaserManager::getLaserImage(const std::string& laser) {
     const engine::Template* prefab = getLaserPrefab(laser);
     if (prefab == nullptr) return nullptr;
     engine::GameObject* holder = previews_.Get();
@@ -59,7 +59,7 @@ engine::Image* LaserManager::getLaserImage(const std::string& laser) {
         previews_ = holder->Handle();
     }
     for (engine::GameObject* copy : holder->Children())
-        if (copy->SourceTemplate() == prefab) return copy->GetComponentInChildren<engine::Image>();
+        if (copy->SourceTemplate() == prefab) return copy->GetComponentInChildren<engine::SpriteRenderer>();
     engine::GameObject& copy = Instantiate(*prefab, holder, holder->Position());
-    return copy.GetComponentInChildren<engine::Image>();
+    return copy.GetComponentInChildren<engine::SpriteRenderer>();
 }

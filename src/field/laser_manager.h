@@ -13,7 +13,7 @@
 #include "engine/core/template.h"
 
 namespace engine {
-class Image;
+class SpriteRenderer;
 }
 
 class LaserManager : public engine::Component {
@@ -39,9 +39,10 @@ public:
     // Creates a hero from `prefab` at the manager's position under the manager; every hero but the
     // regular one is moved by up to ±1.5 in x so the heroes do not stack. Returns the hero.
     engine::GameObject& spawnLaser(const engine::Template& prefab, bool isRegular);
-    // The icon of `laser`: the first Image in its template's tree, or nullptr without a template.
-    // The image lives on a hidden, never-started copy owned by the manager, valid while it lives.
-    [[nodiscard]] engine::Image* getLaserImage(const std::string& laser);
+    // The look of `laser` for icons: the first sprite in its hero template's tree (the hero's
+    // body), or nullptr without a template or a sprite. It lives on a hidden, never-started copy
+    // owned by the manager, valid while the manager lives.
+    [[nodiscard]] engine::SpriteRenderer* getLaserImage(const std::string& laser);
 
 private:
     engine::ObjectHandle previews_;  // hidden holder of the template copies getLaserImage reads

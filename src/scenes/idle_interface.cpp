@@ -22,6 +22,7 @@ void BuildIdleInterface(engine::Engine& e) {
     BuildStageStrip(safeArea);
     BuildMenuButtons(safeArea);
     BuildBoostButton(safeArea);
+    BuildMenuPanels(safeArea);
     BuildStageBanners(e, safeArea);
 #ifndef NDEBUG
     e.CreateObject("FrameRate").AddComponent<ShowFPS>();

@@ -43,6 +43,12 @@ void BuildStageBanners(engine::Engine& e, engine::GameObject& safeArea);
 // The idle screen's menu buttons: the settings button at the top-right corner under the strip
 // (menu_buttons.cpp).
 void BuildMenuButtons(engine::GameObject& safeArea);
+// The menu along the bottom of `safeArea`: a button per panel and the panels themselves, at most
+// one shown (menu_panels.cpp).
+void BuildMenuPanels(engine::GameObject& safeArea);
+// The upgrade panel under `parent`, a sheet over the lower field standing `bottomSpace` above
+// its bottom, with its laser and idle tabs (upgrade_panel.cpp). Returns the sheet.
+engine::GameObject& BuildUpgradePanel(engine::GameObject& parent, float bottomSpace);
 // The gold boost button at the top-left corner under the strip (boost_button.cpp).
 void BuildBoostButton(engine::GameObject& safeArea);
 // The long-lived popup manager "Popups" on a canvas of its own, with every popup the game asks

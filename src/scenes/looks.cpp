@@ -262,6 +262,32 @@ LookPicture Star() {
     return paint.Finish();
 }
 
+// The idle upgrades' icons: a clock (the offline time) and rising bars (the offline earnings).
+LookPicture Clock() {
+    Painter paint(128, 128);
+    auto shape = [](P p) {
+        const float ring = std::abs(Circle(p, {0, 0}, 0.72f)) - 0.12f;
+        const float minute = Capsule(p, {0, 0}, {0, 0.46f}, 0.08f);
+        const float hour = Capsule(p, {0, 0}, {0.32f, -0.16f}, 0.08f);
+        return Union({ring, minute, hour});
+    };
+    Icon(paint, shape);
+    return paint.Finish();
+}
+
+LookPicture Chart() {
+    Painter paint(128, 128);
+    auto shape = [](P p) {
+        const float low = Box(p, {-0.52f, -0.46f}, {0.16f, 0.26f}, 0.05f);
+        const float mid = Box(p, {0.0f, -0.28f}, {0.16f, 0.44f}, 0.05f);
+        const float high = Box(p, {0.52f, -0.06f}, {0.16f, 0.66f}, 0.05f);
+        const float base = Box(p, {0, -0.80f}, {0.80f, 0.06f}, 0.03f);
+        return Union({low, mid, high, base});
+    };
+    Icon(paint, shape);
+    return paint.Finish();
+}
+
 }  // namespace
 
 void RegisterLooks(engine::LookRegistry& looks) {
@@ -280,6 +306,8 @@ void RegisterLooks(engine::LookRegistry& looks) {
     looks.Add("lock", Lock);
     looks.Add("skull", Skull);
     looks.Add("star", Star);
+    looks.Add("clock", Clock);
+    looks.Add("chart", Chart);
 }
 
 }  // namespace scenes

@@ -41,5 +41,10 @@ const engine::Template& Bullet();
 // The hero of laser kind `kind`; a name that is no laser kind is a programming error (throws
 // std::out_of_range).
 const engine::Template& Hero(std::string_view kind);
+// The upgrade panel's rows (upgrade_panel.cpp): a laser row (LaserUpgradeBox) and an idle row
+// (IdleUpgradeBox), each the full width of its list and 180 tall, with its icon, title, figures,
+// price and buttons ("Upgrade"; a laser row also "Unlock" and "Reset").
+const engine::Template& LaserUpgradeRow();
+const engine::Template& IdleUpgradeRow();
 
 }  // namespace scenes::templates

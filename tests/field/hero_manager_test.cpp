@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/image.h"
+#include "engine/visual/sprite_renderer.h"
 #include "field/hero_fixture.h"
 #include "field/laser_manager.h"
 
@@ -89,23 +89,16 @@ TEST_F(HeroManagerTest, PrefabsByKindAndNothingForOthers) {
     EXPECT_EQ(manager.getLaserPrefab(""), nullptr);
 }
 
-// The game's regular hero with an interface image added under it.
-const engine::Template kIconHero{"IconHero", [](engine::GameObject& root) {
-                                     scenes::templates::Hero("regular").build(root);
-                                     engine::GameObject& icon = root.GetEngine().CreateObject("Icon", &root);
-                                     icon.AddComponent<engine::Image>().sprite.name = "regular_icon";
-                                 }};
-
-TEST_F(HeroManagerTest, ImageComesFromTheTemplateWithoutAHeroStarting) {
+TEST_F(HeroManagerTest, IconIsTheHeroLookWithoutAHeroStarting) {
     LaserManager& manager = SpawnManager();
-    manager.laserRegularPrefab = &kIconHero;
     engine().RunFrame();
     const std::size_t subscribers = GameEvent::current->onLevelUpLaser.Count();
-    const engine::Image* image = manager.getLaserImage("regular");
-    ASSERT_NE(image, nullptr);
-    EXPECT_EQ(image->sprite.name, "regular_icon");
-    EXPECT_EQ(manager.getLaserImage("regular"), image);
-    EXPECT_EQ(manager.getLaserImage("splash"), nullptr);  // its template has no image
+    for (const char* kind : {"regular", "splash", "blaster", "charger"}) {
+        const engine::SpriteRenderer* icon = manager.getLaserImage(kind);
+        ASSERT_NE(icon, nullptr) << kind;
+        EXPECT_EQ(icon->sprite.name, std::string("hero_") + kind);
+        EXPECT_EQ(manager.getLaserImage(kind), icon) << kind << ": one hidden copy a kind";
+    }
     EXPECT_EQ(manager.getLaserImage("nothing"), nullptr);
     engine().RunFrames(3);
     EXPECT_EQ(GameEvent::current->onLevelUpLaser.Count(), subscribers);

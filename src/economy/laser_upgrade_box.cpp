@@ -1,0 +1,196 @@
+#include "economy/laser_upgrade_box.h"
+
+#include "base/big_integer_formatter.h"
+#include "core/game_event.h"
+#include "core/global.h"
+#include "core/laser_price.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+#include "engine/visual/sprite_renderer.h"
+#include "income/boost_manager.h"
+
+namespace {
+
+constexpr float kResetHoldSeconds = 1.0f;
+
+void SetShown(const engine::ObjectHandle& handle, bool shown) {
+    if (engine::GameObject* object = handle.Get()) object->SetActive(shown);
+}
+
+void SetText(const engine::Ref<engine::Text>& element, std::string text) {
+    if (engine::Text* shown = element.Get()) shown->text = std::move(text);
+}
+
+engine::Ref<engine::Button> ButtonOn(const engine::ObjectHandle& handle) {
+    if (engine::GameObject* object = handle.Get())
+        if (engine::Button* button = object->GetComponent<engine::Button>()) return engine::RefTo(*button);
+    return {};
+}
+
+}  // namespace
+
+void LaserUpgradeBox::Setup(const std::string& kind, const engine::SpriteRenderer* icon) {
+    label = kind;
+    if (engine::Image* picture = image.Get(); picture != nullptr && icon != nullptr) {
+        picture->sprite = icon->sprite;
+        picture->color = icon->color;
+    }
+    Global* global = Global::instance;
+    level = global != nullptr ? global->GetLaserLevel(label) : 0;
+    upgradeButtonBtn = ButtonOn(upgradeButton);
+    unlockButtonBtn = ButtonOn(unlockButton);
+    SetText(laserName, label);
+    if (level == 0) isLocked = true;
+    SetShown(laserInfoContainer, !isLocked);
+    SetShown(laserInfoToUnlockContainer, isLocked);
+    SetShown(upgradeButton, !isLocked);
+    if (isLocked && global != nullptr) SetText(unlockLevel, global->GetLaserOpenLevel(label));
+    // An ad that loaded before this row was made (the panel is built when it is first opened)
+    // counts as loaded: the ad controller loads the next one only after it has shown this one.
+    if (const BoostManager* boosts = BoostManager::instance; boosts != nullptr && boosts->IsRewardedAdLoaded())
+        isAdLoaded = true;
+    Subscribe();
+    UpdateData();
+}
+
+void LaserUpgradeBox::Subscribe() {
+    GameEvent* bus = GameEvent::current;
+    if (bus == nullptr || subscribed_) return;
+    bus->onMoneyIncrease.Subscribe(this, &LaserUpgradeBox::onMoneyIncrease);
+    bus->onLoadedRewardedAd.Subscribe(this, &LaserUpgradeBox::onLoadedAd);
+    bus->onAddNewLaser.Subscribe(this, &LaserUpgradeBox::onAddNewLaser);
+    bus->onLaserOpened.Subscribe(this, &LaserUpgradeBox::onLaserOpened);
+    subscribed_ = true;
+}
+
+void LaserUpgradeBox::OnDestroy() {
+    GameEvent* bus = GameEvent::current;
+    if (bus == nullptr) return;
+    if (subscribed_) {
+        bus->onMoneyIncrease.Unsubscribe(this, &LaserUpgradeBox::onMoneyIncrease);
+        bus->onLoadedRewardedAd.Unsubscribe(this, &LaserUpgradeBox::onLoadedAd);
+        bus->onAddNewLaser.Unsubscribe(this, &LaserUpgradeBox::onAddNewLaser);
+        bus->onLaserOpened.Unsubscribe(this, &LaserUpgradeBox::onLaserOpened);
+    }
+    ClearUnlockRewardHandlers();
+    ClearRewardHandlers();
+}
+
+void LaserUpgradeBox::UpdateData() {
+    Global* global = Global::instance;
+    if (global == nullptr) return;
+    level = global->GetLaserLevel(label);
+    reset = global->GetLaserReset(label);
+    isOpen = global->IsLaserOpened(label);
+    SetShown(unlockButton, isOpen && level == 0);
+    SetShown(laserInfoToUnlockContainer, isLocked && !isOpen);
+    SetText(levelText, "Level: " + std::to_string(level));
+    SetText(resetText, "Reset: " + std::to_string(reset));
+    SetText(damageText, "Damage: " + BigIntegerFormatter::FormatWithSuffix(global->GetLaserDamage(label), false));
+    upgradePrice = LaserPrice::Get(label, level, reset);
+    SetText(priceText, "$" + BigIntegerFormatter::FormatWithSuffix(upgradePrice, false));
+    SetShown(resetButton, level >= ResetLevel);
+    if (level >= ResetLevel) {
+        SetShown(upgradeButton, false);
+        if (engine::Button* button = ResetButtonBtn()) button->SetInteractable(false);
+        CancelInvoke(&LaserUpgradeBox::activateReset);
+        Invoke(&LaserUpgradeBox::activateReset, kResetHoldSeconds);
+    }
+    onMoneyIncrease();
+}
+
+void LaserUpgradeBox::onMoneyIncrease() {
+    if (isLocked) {
+        if (engine::Button* button = unlockButtonBtn.Get()) button->SetInteractable(true);
+        return;
+    }
+    const Global* global = Global::instance;
+    if (engine::Button* button = upgradeButtonBtn.Get(); button != nullptr && global != nullptr)
+        button->SetInteractable(global->money >= upgradePrice);
+}
+
+void LaserUpgradeBox::onLoadedAd() { isAdLoaded = true; }
+
+void LaserUpgradeBox::onAddNewLaser(const std::string& name) {
+    if (!isLocked || name != label) return;
+    isLocked = false;
+    SetShown(unlockedContainer, true);
+    SetShown(laserInfoContainer, true);
+    SetShown(laserInfoToUnlockContainer, false);
+    SetShown(upgradeButton, true);
+    UpdateData();
+}
+
+void LaserUpgradeBox::onLaserOpened(const std::string& laser) {
+    if (laser == label) UpdateData();
+}
+
+void LaserUpgradeBox::UpgradeLaser() {
+    Global* global = Global::instance;
+    // The button's state alone is no guard: a second press in the frame of the first, or a press
+    // from a script, comes before the button has caught up with the new money and price.
+    if (global == nullptr || global->money < upgradePrice) return;
+    global->AddMoney(-upgradePrice);
+    global->AddLaserLevel(label);
+    UpdateData();
+}
+
+void LaserUpgradeBox::UnlockLaser() {
+    GameEvent* bus = GameEvent::current;
+    if (bus == nullptr) return;
+    // One pair at a time: a second press while the ad is asked for must not pay twice.
+    ClearUnlockRewardHandlers();
+    bus->onRewardRewardedAd.Subscribe(this, &LaserUpgradeBox::GetRewardUnlock);
+    bus->onErrorRewardedAd.Subscribe(this, &LaserUpgradeBox::ClearUnlockRewardHandlers);
+    bus->showRewardedAd(kUnlockPlacement);
+}
+
+void LaserUpgradeBox::GetRewardUnlock() {
+    if (Global* global = Global::instance) global->AddLaserLevel(label);
+    UpdateData();
+    ClearUnlockRewardHandlers();
+}
+
+void LaserUpgradeBox::ClearUnlockRewardHandlers() {
+    if (GameEvent* bus = GameEvent::current) {
+        bus->onRewardRewardedAd.Unsubscribe(this, &LaserUpgradeBox::GetRewardUnlock);
+        bus->onErrorRewardedAd.Unsubscribe(this, &LaserUpgradeBox::ClearUnlockRewardHandlers);
+    }
+}
+
+void LaserUpgradeBox::ResetLaser() {
+    const engine::Button* button = ResetButtonBtn();
+    if (button == nullptr || !button->IsInteractable() || !isAdLoaded) return;
+    GameEvent* bus = GameEvent::current;
+    if (bus == nullptr) return;
+    ClearRewardHandlers();
+    bus->onRewardRewardedAd.Subscribe(this, &LaserUpgradeBox::GetReward);
+    bus->onErrorRewardedAd.Subscribe(this, &LaserUpgradeBox::ClearRewardHandlers);
+    bus->showRewardedAd(kResetPlacementPrefix + label);
+}
+
+void LaserUpgradeBox::GetReward() {
+    if (Global* global = Global::instance) global->AddLaserReset(label);
+    SetShown(upgradeButton, true);
+    SetShown(resetButton, false);
+    UpdateData();
+    ClearRewardHandlers();
+}
+
+void LaserUpgradeBox::ClearRewardHandlers() {
+    if (GameEvent* bus = GameEvent::current) {
+        bus->onRewardRewardedAd.Unsubscribe(this, &LaserUpgradeBox::GetReward);
+        bus->onErrorRewardedAd.Unsubscribe(this, &LaserUpgradeBox::ClearRewardHandlers);
+    }
+}
+
+void LaserUpgradeBox::activateReset() {
+    if (engine::Button* button = ResetButtonBtn()) button->SetInteractable(true);
+}
+
+engine::Button* LaserUpgradeBox::ResetButtonBtn() const {
+    engine::GameObject* object = resetButton.Get();
+    return object != nullptr ? object->GetComponent<engine::Button>() : nullptr;
+}

@@ -1,0 +1,227 @@
+// The upgrade panel: a sheet over the lower field with two tabs, the laser list (a row per laser
+// kind) and the idle list (a row per idle upgrade), and the two row templates. The rows are made
+// by UpgradesLaser when the panel first shows; every row has the same frame: the icon on a round
+// plate at the left, the title, two lines of figures, the price and a button at the right.
+
+#include <string>
+
+#include "economy/laser_upgrade_box.h"
+#include "economy/upgrade_panel_toggler.h"
+#include "economy/upgrades_laser.h"
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/image.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/text.h"
+#include "field/laser_manager.h"
+#include "income/idle_upgrade_box.h"
+#include "scenes/interface_parts.h"
+#include "scenes/templates.h"
+
+namespace scenes {
+
+namespace {
+
+using engine::TextAlignment;
+
+// ---- measures (canvas units) ----
+constexpr float kSheetRim = 10.0f;
+constexpr float kTabTop = 26.0f;
+constexpr float kTabHeight = 100.0f;
+constexpr float kTabGap = 20.0f;
+constexpr float kListTop = kTabTop + kTabHeight + 24.0f;
+constexpr float kListMargin = 24.0f;
+constexpr float kRowHeight = 180.0f;
+constexpr float kRowGap = 16.0f;
+constexpr float kIconPlate = 132.0f;
+constexpr float kIconInset = 14.0f;
+constexpr float kTextLeft = 20.0f + kIconPlate + 22.0f;
+constexpr float kButtonWidth = 268.0f;
+constexpr float kButtonHeight = 124.0f;
+constexpr float kButtonRight = 22.0f;
+constexpr float kPriceWidth = 200.0f;
+constexpr int kMostRows = 4;  // the laser list: one row per kind the player can own
+constexpr float kSheetHeight = kListTop + kMostRows * kRowHeight + (kMostRows - 1) * kRowGap + kListMargin;
+
+const Color kSheetRimBlue{0.36f, 0.47f, 0.98f, 1.0f};
+const Color kSheetBody{0.08f, 0.10f, 0.23f, 0.97f};
+const Color kTabActive{0.30f, 0.45f, 0.98f, 1.0f};
+const Color kTabIdle{0.16f, 0.19f, 0.38f, 1.0f};
+const Color kFigures{0.78f, 0.84f, 1.0f, 1.0f};
+const Color kMuted{0.62f, 0.66f, 0.82f, 1.0f};
+const Color kBuyGreen{0.20f, 0.72f, 0.38f, 1.0f};
+const Color kAdPurple{0.62f, 0.32f, 0.92f, 1.0f};
+const Color kNewRed{0.92f, 0.26f, 0.36f, 1.0f};
+
+GameObject& TextBox(GameObject& parent, const char* name, Vec2 topLeft, Vec2 size) {
+    return CreateElement(parent, name, RectDef::Box(topLeft, size));
+}
+
+engine::Text& Line(GameObject& parent, const char* name, Vec2 topLeft, Vec2 size, float fontSize, Color color,
+                   TextAlignment alignment = TextAlignment::Left) {
+    engine::Text& text = AddText(TextBox(parent, name, topLeft, size), "", fontSize, color, alignment);
+    return text;
+}
+
+// A pill button at the row's right end, with a caption, and a second smaller line under it when
+// `under` is given.
+GameObject& RowButton(GameObject& row, const char* name, Color color, const char* caption, const char* under = nullptr) {
+    GameObject& button = CreateElement(
+        row, name, RectDef{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-kButtonRight, 0}, {kButtonWidth, kButtonHeight}});
+    AddImage(button, "pill", color);
+    button.AddComponent<engine::Button>();
+    if (under == nullptr) {
+        AddText(CreateElement(button, "Label", RectDef::Fill()), caption, 44, kWhite);
+    } else {
+        AddText(TextBox(button, "Label", {0, 14}, {kButtonWidth, 56}), caption, 44, kWhite);
+        AddText(TextBox(button, "Sub", {0, 70}, {kButtonWidth, 38}), under, 28, Color{1, 1, 1, 0.85f});
+    }
+    return button;
+}
+
+struct RowFrame {
+    engine::Image* icon = nullptr;
+    engine::Text* title = nullptr;
+};
+
+// The frame every row shares: its background, the icon on its plate and the title.
+RowFrame BuildRowFrame(GameObject& root) {
+    root.AddComponent<engine::RectTransform>(RectDef{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kRowHeight}});
+    AddImage(root, "rounded", kPanelInner);
+    GameObject& plate = CreateElement(root, "IconPlate", RectDef{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {kIconPlate, kIconPlate}});
+    AddImage(plate, "pill", kPanel, false);
+    GameObject& icon = CreateElement(plate, "Icon", RectDef::Fill());
+    icon.GetComponent<engine::RectTransform>()->sizeDelta = Vec2{-2 * kIconInset, -2 * kIconInset};
+    RowFrame frame;
+    frame.icon = &AddImage(icon, "", kWhite, false);
+    frame.title = &Line(root, "Title", {kTextLeft, 16}, {420, 62}, 46, kWhite);
+    return frame;
+}
+
+// The price on the figures' second line, right-aligned just before the row's button.
+engine::Text& Price(GameObject& info) {
+    return Line(info, "Price", {270, 40}, {kPriceWidth, 52}, 44, kGold, TextAlignment::Right);
+}
+
+void BuildLaserRow(GameObject& root) {
+    const RowFrame frame = BuildRowFrame(root);
+    LaserUpgradeBox& box = root.AddComponent<LaserUpgradeBox>();
+    box.laserName = engine::RefTo(*frame.title);
+    box.image = engine::RefTo(*frame.icon);
+
+    // Level, reset count and damage under the title, the price at the block's right end.
+    GameObject& info = TextBox(root, "Info", {kTextLeft, 82}, {470, 92});
+    box.levelText = engine::RefTo(Line(info, "Level", {0, 0}, {230, 44}, 34, kFigures));
+    box.resetText = engine::RefTo(Line(info, "Reset", {230, 0}, {220, 44}, 34, kFigures));
+    box.damageText = engine::RefTo(Line(info, "Damage", {0, 44}, {270, 44}, 34, kFigures));
+    box.priceText = engine::RefTo(Price(info));
+    box.laserInfoContainer = info.Handle();
+
+    GameObject& toUnlock = CreateElement(root, "Locked", RectDef::Fill());
+    box.unlockLevel = engine::RefTo(Line(toUnlock, "Available", {kTextLeft, 92}, {520, 48}, 34, kMuted));
+    GameObject& lock = CreateElement(toUnlock, "Lock", RectDef{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-70, 0}, {96, 96}});
+    AddImage(lock, "lock", kMuted, false);
+    box.laserInfoToUnlockContainer = toUnlock.Handle();
+
+    box.upgradeButton = RowButton(root, "Upgrade", kBuyGreen, "UPGRADE").Handle();
+    box.unlockButton = RowButton(root, "Unlock", kBuyGreen, "UNLOCK", "WATCH AD").Handle();
+    box.resetButton = RowButton(root, "Reset", kAdPurple, "RESET", "WATCH AD").Handle();
+    box.unlockButton.Get()->SetActive(false);
+    box.resetButton.Get()->SetActive(false);
+    auto& upgrade = *box.upgradeButton.Get()->GetComponent<engine::Button>();
+    upgrade.AddListener(&box, &LaserUpgradeBox::UpgradeLaser);
+    box.unlockButton.Get()->GetComponent<engine::Button>()->AddListener(&box, &LaserUpgradeBox::UnlockLaser);
+    box.resetButton.Get()->GetComponent<engine::Button>()->AddListener(&box, &LaserUpgradeBox::ResetLaser);
+
+    // The badge of a kind taken while the panel lives.
+    GameObject& badge = CreateElement(root, "New", RectDef::Box({10, 10}, {96, 42}));
+    AddImage(badge, "pill", kNewRed, false);
+    AddText(CreateElement(badge, "Label", RectDef::Fill()), "NEW", 28, kWhite);
+    badge.SetActive(false);
+    box.unlockedContainer = badge.Handle();
+}
+
+void BuildIdleRow(GameObject& root) {
+    const RowFrame frame = BuildRowFrame(root);
+    IdleUpgradeBox& box = root.AddComponent<IdleUpgradeBox>();
+    box.idleName = engine::RefTo(*frame.title);
+    box.image = engine::RefTo(*frame.icon);
+    frame.icon->color = kGold;
+    GameObject& info = TextBox(root, "Info", {kTextLeft, 82}, {470, 92});
+    box.levelText = engine::RefTo(Line(info, "Level", {0, 0}, {270, 44}, 34, kFigures));
+    box.valueText = engine::RefTo(Line(info, "Value", {0, 44}, {270, 44}, 34, kFigures));
+    box.priceText = engine::RefTo(Price(info));
+    GameObject& upgrade = RowButton(root, "Upgrade", kBuyGreen, "UPGRADE");
+    box.upgradeButton = upgrade.Handle();
+    upgrade.GetComponent<engine::Button>()->AddListener(&box, &IdleUpgradeBox::UpgradeIdle);
+}
+
+// A tab at the sheet's top, over its left or right half.
+engine::Image& Tab(GameObject& sheet, const char* name, const char* caption, bool left) {
+    const Vec2 size{-(kListMargin + kTabGap / 2), kTabHeight};
+    GameObject& tab = CreateElement(sheet, name,
+                                    left ? RectDef{{0, 0}, {0.5f, 0}, {0, 0}, {kListMargin, kTabTop}, size}
+                                         : RectDef{{0.5f, 0}, {1, 0}, {1, 0}, {-kListMargin, kTabTop}, size});
+    engine::Image& look = AddImage(tab, "pill", kTabIdle);
+    tab.AddComponent<engine::Button>();
+    AddText(CreateElement(tab, "Label", RectDef::Fill()), caption, 46, kWhite);
+    return look;
+}
+
+}  // namespace
+
+namespace templates {
+
+const Template& LaserUpgradeRow() {
+    static const Template row{"LaserRow", BuildLaserRow};
+    return row;
+}
+
+const Template& IdleUpgradeRow() {
+    static const Template row{"IdleRow", BuildIdleRow};
+    return row;
+}
+
+}  // namespace templates
+
+GameObject& BuildUpgradePanel(GameObject& parent, float bottomSpace) {
+    GameObject& sheet = CreateElement(
+        parent, "UpgradePanel",
+        RectDef{{0, 1}, {1, 1}, {0.5f, 1}, {0, -bottomSpace}, {-2 * kListMargin, kSheetHeight}});
+    AddImage(sheet, "rounded", kSheetRimBlue);  // catches the pointer: nothing under the sheet is pressed
+    GameObject& body = CreateElement(sheet, "Body", RectDef::Fill());
+    body.GetComponent<engine::RectTransform>()->sizeDelta = Vec2{-2 * kSheetRim, -2 * kSheetRim};
+    AddImage(body, "rounded", kSheetBody, false);
+
+    const RectDef listArea{{0, 0}, {1, 1}, {0.5f, 0}, {0, kListTop}, {-2 * kListMargin, -(kListTop + kListMargin)}};
+    GameObject& lasers = CreateElement(sheet, "Lasers", listArea);
+    GameObject& idle = CreateElement(sheet, "Idle", listArea);
+
+    UpgradesLaser& upgrades = sheet.AddComponent<UpgradesLaser>();
+    upgrades.laserUpgradeBox = &templates::LaserUpgradeRow();
+    upgrades.idleUpgradeBox = &templates::IdleUpgradeRow();
+    upgrades.lasersList = lasers.Handle();
+    upgrades.idleList = idle.Handle();
+    upgrades.rowSpacing = kRowHeight + kRowGap;
+    upgrades.idleIcons = {engine::Sprite{"diamond"}, engine::Sprite{"clock"}, engine::Sprite{"chart"}};
+    for (LaserManager* heroes : parent.GetEngine().FindObjectsOfType<LaserManager>()) {
+        upgrades.manager = engine::RefTo(*heroes);
+        break;
+    }
+
+    // After the rows' maker, so the rows exist under both lists before one list is hidden.
+    UpgradePanelToggler& tabs = sheet.AddComponent<UpgradePanelToggler>();
+    tabs.lasers = lasers.Handle();
+    tabs.idle = idle.Handle();
+    tabs.activeColor = kTabActive;
+    tabs.defaultColor = kTabIdle;
+    engine::Image& lasersTab = Tab(sheet, "LasersTab", "LASERS", true);
+    engine::Image& idleTab = Tab(sheet, "IdleTab", "IDLE", false);
+    tabs.lasersButton = engine::RefTo(lasersTab);
+    tabs.idleButton = engine::RefTo(idleTab);
+    lasersTab.Object().GetComponent<engine::Button>()->AddListener(&tabs, &UpgradePanelToggler::onLasersTabClick);
+    idleTab.Object().GetComponent<engine::Button>()->AddListener(&tabs, &UpgradePanelToggler::onIdleTabClick);
+    return sheet;
+}
+
+}  // namespace scenes
