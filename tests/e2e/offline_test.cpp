@@ -18,6 +18,7 @@
 
 #include "engine/services/datetime.h"
 #include "run_beamfall.h"
+#include "support/picture.h"
 
 namespace fs = std::filesystem;
 
@@ -114,8 +115,17 @@ TEST_F(OfflineRun, EightHoursLaterTheTakeButtonPaysTheOfferOfTheSavedState) {
 
     // ---- eight hours later, once with the popup left open and once taking the offer ----
     Copy("s.db", "left.db");
-    Play("left.db", later, 3);
+    Play("left.db", later, 3,
+         "0.9 screenshot " + (dir / "before.png").string() + "\n1.5 screenshot " + (dir / "open.png").string() + "\n");
     EXPECT_TRUE(ShownAtEnd("left.db", kPanel)) << "the popup opened and stays open";
+    // One second in: the window (880 x 616, centred: its frame at x 100 and 980) is drawn then
+    // and not before, with the gold of its amounts.
+    const auto before = test_support::LoadPicture(dir / "before.png");
+    const auto open = test_support::LoadPicture(dir / "open.png");
+    ASSERT_TRUE(before && open) << IMG_GetError();
+    const auto rimBlue = [](SDL_Color c) { return c.b > 180 && c.b > c.r + 90 && c.b > c.g + 60; };
+    EXPECT_FALSE(rimBlue(before->At(105, 960)) && rimBlue(before->At(975, 960))) << "no window before one second";
+    EXPECT_TRUE(rimBlue(open->At(105, 960)) && rimBlue(open->At(975, 960))) << "the window's frame";
     Copy("s.db", "taken.db");
     Play("taken.db", later, 3, std::string("2 press ") + kTake + "\n");
     EXPECT_FALSE(ShownAtEnd("taken.db", kPanel)) << "taking the offer closes the popup";
