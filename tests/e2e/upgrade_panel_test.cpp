@@ -5,7 +5,7 @@
 // kind at level 50 with its reset button, and the idle tab.
 //
 // On the 1080 x 1920 headless screen a canvas unit is a pixel: the panel spans x 24 to 1056 and
-// y 828 to 1770; its rows are 180 tall, 196 apart from y 978, and a row's button is 268 x 124,
+// y 840 to 1782; its rows are 180 tall, 196 apart from y 990, and a row's button is 268 x 124,
 // 22 from the row's right end (x 766 to 1034), centred on the row.
 
 #include <gtest/gtest.h>
@@ -55,7 +55,7 @@ int Count(const Picture& p, int left, int top, int right, int bottom, bool (*tes
 }
 // The button area of the row `index` (0 at the top).
 int ButtonPixels(const Picture& p, int index, bool (*test)(SDL_Color)) {
-    const int centre = 978 + 196 * index + 90;
+    const int centre = 990 + 196 * index + 90;
     return Count(p, 780, centre - 50, 1020, centre + 50, test);
 }
 
@@ -118,10 +118,10 @@ TEST_F(UpgradePanelRun, TenPressesBuyTenRegularLevelsAndOnePressALevelOfEachIdle
     ASSERT_TRUE(lasers && idle) << IMG_GetError();
     EXPECT_GT(ButtonPixels(*lasers, 0, Green), 8000) << "the regular row's upgrade button, pressable";
     for (int row = 1; row < 4; ++row) EXPECT_LT(ButtonPixels(*lasers, row, Green), 200) << "a locked row has no button";
-    EXPECT_GT(Count(*lasers, 560, 1100, 700, 1152, Gold), 300) << "the regular row's price";
+    EXPECT_GT(Count(*lasers, 560, 1112, 700, 1164, Gold), 300) << "the regular row's price";
     // The idle tab: three rows with their buttons, and nothing below the third.
     for (int row = 0; row < 3; ++row) EXPECT_GT(ButtonPixels(*idle, row, Green), 4000) << "idle row " << row;
-    EXPECT_LT(Count(*idle, 60, 978 + 196 * 3 + 20, 1020, 978 + 196 * 3 + 160, Lit), 2000) << "no fourth row";
+    EXPECT_LT(Count(*idle, 60, 990 + 196 * 3 + 20, 1020, 990 + 196 * 3 + 160, Lit), 2000) << "no fourth row";
 }
 
 TEST_F(UpgradePanelRun, AKindAtLevelFiftyShowsItsResetButtonInPlaceOfTheUpgrade) {
