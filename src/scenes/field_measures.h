@@ -13,6 +13,7 @@ inline constexpr int kHeroLayer = 11;
 inline constexpr int kBallFloorLayer = 12;
 inline constexpr int kProjectileLayer = 13;
 inline constexpr int kSpawnGuardLayer = 14;
+inline constexpr int kMiniBossWallLayer = 15;  // the mini-boss's entry wall: meets only "Enemies"
 
 // ---- the field ----
 inline constexpr float kHalfWidth = 4.5f;    // the field is 9 wide: the camera keeps this width
@@ -24,6 +25,16 @@ inline constexpr float kFunnelTopY = -6.2f;  // coins roll down the funnel into 
 inline constexpr float kFunnelBottomY = -7.2f;
 inline constexpr float kCollectorHalfWidth = 1.0f;
 
+// ---- the mini-boss fight (it lives on "Enemies", in the box of walls, ball floor and entry wall) ----
+inline constexpr float kMiniBossSpawnY = kSpawnY;  // a mini-boss is made here, inside the entry wall
+inline constexpr float kArenaTopY = 4.0f;          // the entry wall's lower edge: the ceiling once it closes
+inline constexpr float kEntryWallTopY = 9.0f;      // its upper edge, over the whole of a new mini-boss
+// A mini-boss weighs as much as ten big balls, so the last balls of the stage before, dying round
+// the drop point as it comes in, barely move it; the spawner's push (its `force`) grows with it:
+// (0.3, -0.5) x force / mass sends it off at (3, -5).
+inline constexpr float kMiniBossMass = 30.0f;
+inline constexpr float kMiniBossPush = 10.0f * kMiniBossMass;
+
 // ---- the things on it ----
 inline constexpr float kBallBaseScale = 85.0f;  // under the unit-scale spawner; sizes make it 127.5 to 212.5
 inline constexpr float kBallLocalRadius = 0.005f;
@@ -34,6 +45,7 @@ inline constexpr int kOrderField = 0;
 inline constexpr int kOrderBeam = 5;
 inline constexpr int kOrderBall = 10;
 inline constexpr int kOrderBallText = 12;
+inline constexpr int kOrderMiniBoss = 10;  // no balls fall while it fights
 inline constexpr int kOrderCoin = 14;
 inline constexpr int kOrderProjectile = 15;
 inline constexpr int kOrderHero = 16;

@@ -22,6 +22,8 @@
 #include "scenes/build_parts.h"
 #include "scenes/field_measures.h"
 #include "scenes/templates.h"
+#include "stages/mini_boss_border.h"
+#include "stages/mini_boss_spawner.h"
 #include "ui/camera_constant_witdth.h"
 
 namespace scenes {
@@ -97,6 +99,9 @@ void SetUpLayers(engine::Engine& e) {
     for (int layer : {kCoinLayer, kHeroLayer, kProjectileLayer}) world.SetLayerCollision(layer, kBallFloorLayer, false);
     for (int layer = 0; layer < engine::kLayerCount; ++layer)
         world.SetLayerCollision(kSpawnGuardLayer, layer, layer == engine::kEnemiesLayer);
+    // The mini-boss's entry wall and its lid meet only "Enemies": never coins, heroes or projectiles.
+    for (int layer = 0; layer < engine::kLayerCount; ++layer)
+        world.SetLayerCollision(kMiniBossWallLayer, layer, layer == engine::kEnemiesLayer);
 }
 
 }  // namespace
@@ -112,9 +117,14 @@ void BuildIdleField(engine::Engine& e) {
     camera.AddComponent<CameraConstantWitdth>();  // wider or taller screens keep the field's width
 
     GameObject& field = e.CreateObject("Field");
-    // Walls at both sides, high enough that no ball leaves over them.
-    StaticBox(e, "LeftWall", {-kHalfWidth - 0.25f, 2.0f}, {0.5f, 2.0f * kHalfHeight + 8.0f}).SetParent(&field);
-    StaticBox(e, "RightWall", {kHalfWidth + 0.25f, 2.0f}, {0.5f, 2.0f * kHalfHeight + 8.0f}).SetParent(&field);
+    // Walls at both sides, high enough that no ball leaves over them. A mini-boss striking one
+    // ("Border") throws sparks.
+    for (bool left : {true, false}) {
+        GameObject& wall = StaticBox(e, left ? "LeftWall" : "RightWall", {(left ? -1.0f : 1.0f) * (kHalfWidth + 0.25f), 2.0f},
+                                     {0.5f, 2.0f * kHalfHeight + 8.0f});
+        wall.SetTag("Border");
+        wall.SetParent(&field);
+    }
     StaticBox(e, "BallFloor", {0.0f, kBallFloorY - 0.15f}, {2.0f * kHalfWidth, 0.3f}, kBallFloorLayer).SetParent(&field);
 
     // The funnel under the heroes: coins turn solid on it and roll into the collector.
@@ -161,6 +171,30 @@ void BuildIdleField(engine::Engine& e) {
     Spawner& spawner = spawnerObject.AddComponent<Spawner>();
     spawner.rock = &templates::Ball();
     spawner.spawnArea = engine::RefTo(guard);
+
+    // The mini-boss comes in at the top, through its entry wall (wall to wall, over the whole of a
+    // new mini-boss), which closes over it once it is inside: walls, ball floor and entry wall
+    // then hold it in the field for its whole fight (docs/stages.md, "The mini-boss fight"). The
+    // HP display is the interface's (BuildMiniBossDisplay hands it to the spawner).
+    GameObject& entry = StaticBox(e, "MiniBossBorder", {0.0f, 0.5f * (kArenaTopY + kEntryWallTopY)},
+                                  {2.0f * kHalfWidth + 1.0f, kEntryWallTopY - kArenaTopY}, kMiniBossWallLayer);
+    entry.GetComponent<engine::BoxCollider2D>()->SetTrigger(true);
+    entry.SetTag("Border");
+    entry.SetParent(&field);
+    entry.AddComponent<MiniBossBorder>();
+    // A lid over the entry wall, out of sight: a mini-boss pushed upwards as it comes in (by the
+    // last balls of the stage before, still dying round the drop point) must not rise into the
+    // top destroyer. No ball ever climbs this high.
+    StaticBox(e, "MiniBossLid", {0.0f, kEntryWallTopY + 0.25f}, {2.0f * kHalfWidth + 1.0f, 0.5f}, kMiniBossWallLayer)
+        .SetParent(&field);
+    GameObject& miniBossObject = e.CreateObject("MiniBossSpawner");
+    miniBossObject.SetPosition(Vec3{0.0f, kMiniBossSpawnY, 0.0f});
+    MiniBossSpawner& miniBoss = miniBossObject.AddComponent<MiniBossSpawner>();
+    miniBoss.miniBosses = {&templates::MiniBossBrute(), &templates::MiniBossWarden()};
+    miniBoss.diamond = {&templates::DiamondCoin()};
+    miniBoss.effectOnContact = &templates::MiniBossStrike();
+    miniBoss.effectOnDeath = &templates::MiniBossDeath();
+    miniBoss.force = kMiniBossPush;
 }
 
 }  // namespace scenes

@@ -4,6 +4,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
 #include "scenes/interface_parts.h"
+#include "scenes/miniboss_display.h"
 #include "stages/mini_boss_opacity_tween.h"
 #include "stages/opacity_tween.h"
 #include "ui/safe_area.h"
@@ -22,6 +23,7 @@ void BuildIdleInterface(engine::Engine& e) {
     BuildStageStrip(safeArea);
     BuildMenuButtons(safeArea);
     BuildBoostButton(safeArea);
+    BuildMiniBossDisplay(safeArea);
     BuildMenuPanels(safeArea);
     BuildStageBanners(e, safeArea);
 #ifndef NDEBUG

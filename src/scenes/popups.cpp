@@ -1,9 +1,12 @@
 // The popups: every window the game asks for by name, under the long-lived popup manager. Each
 // is a dim layer over the whole screen that takes the pointer, with a framed window on it that
-// grows in: a title, a round close control and a content area. The settings and the pause menu
-// and the offline earnings are complete here; the other windows get their content from the work that opens them.
+// grows in: a title on one line, a round close control and a content area, filled here for the
+// mini-boss chest, the pause menu, the offline earnings and the settings; the boss fight's win
+// and lose windows get their content with the fight.
 
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -13,9 +16,13 @@
 #include "engine/ui/text.h"
 #include "income/offline_manager.h"
 #include "scenes/interface_parts.h"
+#include "scenes/templates.h"
+#include "stages/mini_boss_win_popup.h"
+#include "stages/scale_tween_regular.h"
 #include "ui/menu_popup.h"
 #include "ui/popup.h"
 #include "ui/popup_manager.h"
+#include "ui/scale_button_tween.h"
 #include "ui/scale_popup_tween.h"
 #include "ui/debug_button.h"
 #include "ui/settings_button.h"
@@ -35,6 +42,8 @@ constexpr float kWindowWidth = 880.0f;
 constexpr float kRim = 10.0f;           // the light frame around the window's body
 constexpr float kTitleTop = 44.0f;
 constexpr float kTitleHeight = 108.0f;
+constexpr float kTitleSize = 72.0f;
+constexpr float kTitleMinSize = 28.0f;  // a long title shrinks this far before it would be shortened
 constexpr float kCloseSize = 104.0f;
 constexpr float kCloseInset = 28.0f;
 constexpr float kContentTop = 176.0f;   // below the title
@@ -42,7 +51,7 @@ constexpr float kContentMargin = 40.0f;  // at the sides and the bottom
 constexpr float kRowWidth = 680.0f;     // the content's pill buttons
 constexpr float kRowHeight = 140.0f;
 constexpr float kRowGap = 40.0f;
-constexpr float kPlainWindowHeight = 580.0f;
+constexpr float kPlainWindowHeight = 580.0f;  // a window with a title and a close control only
 
 const Color kDim{0.0f, 0.0f, 0.0f, 0.62f};
 const Color kWindowRim{0.36f, 0.47f, 0.98f, 1.0f};
@@ -53,6 +62,21 @@ const Color kActionBlue{0.24f, 0.52f, 0.98f, 1.0f};
 // The height of a window whose content holds `rows` pill buttons.
 constexpr float WindowHeightFor(int rows) {
     return kContentTop + kContentMargin + rows * kRowHeight + (rows + 1) * kRowGap;
+}
+
+// `title` with every space a no-break space (U+00A0): the text fitter then takes the title for one
+// word, which shrinks to fit its box instead of wrapping onto a second line that would run into
+// the content.
+std::string OneLine(std::string_view title) {
+    std::string line;
+    for (const char c : title) {
+        if (c == ' ') {
+            line += "\u00A0";
+        } else {
+            line += c;
+        }
+    }
+    return line;
 }
 
 struct PopupParts {
@@ -81,7 +105,7 @@ PopupParts BuildPopup(GameObject& root, const char* name, const char* title, flo
 
     GameObject& heading = CreateElement(
         window, "Title", RectDef{{0, 0}, {1, 0}, {0.5f, 0}, {0, kTitleTop}, {-2 * (kCloseSize + kCloseInset), kTitleHeight}});
-    AddText(heading, title, 72, kGold);
+    AddText(heading, OneLine(title), kTitleSize, kGold).minFontSize = kTitleMinSize;
 
     GameObject& close = CreateElement(
         window, "Close", RectDef{{1, 0}, {1, 0}, {1, 0}, {-kCloseInset, kCloseInset}, {kCloseSize, kCloseSize}});
@@ -175,6 +199,111 @@ PopupParts BuildOffline(engine::Engine& e, GameObject& root) {
     return offline;
 }
 
+// ---- the parts of the windows laid out by depth (the chest and the fight's results) ----
+
+// A part of a window's content: a box `size` centred across it, its middle `middle` below the
+// content's top.
+GameObject& ContentPart(GameObject& parent, const char* name, float middle, Vec2 size) {
+    return CreateElement(parent, name, RectDef{{0.5f, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, middle}, size});
+}
+
+// A pill button of such a window with a centred label.
+engine::Button& PillButton(GameObject& parent, const char* name, float middle, Vec2 size, Color color,
+                           const char* label, float labelSize) {
+    GameObject& row = ContentPart(parent, name, middle, size);
+    AddImage(row, "pill", color);
+    engine::Button& button = row.AddComponent<engine::Button>();
+    AddText(CreateElement(row, "Label", RectDef::Fill()), label, labelSize, kWhite);
+    return button;
+}
+
+// A soft light behind a picture.
+void Halo(GameObject& parent, float middle, float size, Color color) {
+    AddImage(ContentPart(parent, "Halo", middle, {size, size}), "glow", color, false);
+}
+
+// ---- the mini-boss chest ----
+// The chest window is taller than the plain ones: the laser offer holds a caption, the kind's
+// picture and name and two buttons. Its middle is the screen's middle, and the chest stands
+// there, so the money chest's burst (made on the popups' canvas, centred on the screen) comes out
+// of it.
+constexpr float kChestContentHeight = 740.0f;
+constexpr float kChestWindowHeight = kContentTop + kChestContentHeight + kContentMargin;
+constexpr float kChestMiddle = kChestWindowHeight / 2 - kContentTop;  // in the content, from its top
+constexpr float kChestWidth = 440.0f;
+constexpr float kChestHeight = kChestWidth * 224.0f / 256.0f;  // the chest looks' proportions
+
+// The kinds a chest can offer, with their names as the offer shows them; each shows its hero's
+// own look (hero_templates.cpp names it "hero_" and the kind).
+const std::pair<const char*, const char*> kChestLasers[] = {
+    {"regular", "REGULAR"}, {"crit", "CRIT"}, {"splash", "SPLASH"}, {"blaster", "BLASTER"}, {"charger", "CHARGER"}};
+
+// The "miniboss" popup: the chest, then the laser offer or the money view (MiniBossWinPopup on
+// the popup's object runs the sequence). Every final button, and the close control, ends the
+// chest and closes the popup; the close control counts as declining.
+PopupParts BuildChest(GameObject& root) {
+    PopupParts chest = BuildPopup(root, MiniBossWinPopup::kPopupName, "MINI-BOSS DEFEATED!", kChestWindowHeight);
+    MiniBossWinPopup& reward = chest.popup->Object().AddComponent<MiniBossWinPopup>();
+    GameObject& content = *chest.content;
+    const auto closing = [&chest](engine::Button& button) { button.AddListener(chest.popup, &Popup::Close); };
+
+    // The chest, pulsing gently, with its open button under it.
+    GameObject& chestView = CreateElement(content, "Chest", RectDef::Fill());
+    Halo(chestView, kChestMiddle, 620.0f, Color{1.0f, 0.86f, 0.45f, 0.45f});
+    const auto chestLook = [&chestView](const char* name, const char* look) {
+        GameObject& picture = ContentPart(chestView, name, kChestMiddle, {kChestWidth, kChestHeight});
+        AddImage(picture, look, kWhite, false);
+        picture.AddComponent<ScaleTweenRegular>();
+        return picture.Handle();
+    };
+    reward.LaserChest = chestLook("LaserChest", "chest_laser");
+    reward.GoldChest = chestLook("GoldChest", "chest_gold");
+    engine::Button& open = PillButton(chestView, "Open", 612.0f, {560.0f, kRowHeight}, kActionBlue, "OPEN", 58);
+    open.Object().AddComponent<ScaleButtonTween>();
+    open.AddListener(&reward, &MiniBossWinPopup::OnShowChestClick);
+
+    // The laser offer: the kind's picture and name, taken for a rewarded ad or declined.
+    GameObject& offer = CreateElement(content, "Laser", RectDef::Fill());
+    AddText(ContentPart(offer, "Caption", 56.0f, {720.0f, 64.0f}), "NEW LASER!", 56, kGold);
+    Halo(offer, 222.0f, 400.0f, Color{0.70f, 0.85f, 1.0f, 0.55f});
+    engine::Image& picture = AddImage(ContentPart(offer, "Picture", 222.0f, {240.0f, 240.0f}), "", kWhite, false);
+    engine::Text& kindName = AddText(ContentPart(offer, "Name", 384.0f, {720.0f, 72.0f}), "", 60, kWhite);
+    engine::Button& take =
+        PillButton(offer, "Take", 510.0f, {kRowWidth, kRowHeight}, settings_switch::kOnColor, "WATCH AD: GET IT", 52);
+    take.AddListener(&reward, &MiniBossWinPopup::UnlockLaser);
+    closing(take);
+    engine::Button& decline =
+        PillButton(offer, "Decline", 662.0f, {kRowWidth, 104.0f}, settings_switch::kOffColor, "NO, THANKS", 44);
+    decline.AddListener(&reward, &MiniBossWinPopup::JustClose);
+    closing(decline);
+
+    // The money view: the amount, taken with one press.
+    GameObject& cash = CreateElement(content, "Cash", RectDef::Fill());
+    AddText(ContentPart(cash, "Caption", 56.0f, {720.0f, 64.0f}), "CHEST OF GOLD!", 56, kGold);
+    Halo(cash, 226.0f, 460.0f, Color{1.0f, 0.86f, 0.45f, 0.6f});
+    AddImage(ContentPart(cash, "Coin", 226.0f, {220.0f, 220.0f}), "coin", kWhite, false);
+    engine::Text& amount = AddText(ContentPart(cash, "Amount", 416.0f, {720.0f, 116.0f}), "$0", 100, kGold);
+    engine::Button& takeCash = PillButton(cash, "Take", 620.0f, {kRowWidth, kRowHeight}, kActionBlue, "TAKE", 58);
+    takeCash.AddListener(&reward, &MiniBossWinPopup::GetCash);
+    closing(takeCash);
+
+    chest.close->RemoveAllListeners();
+    chest.close->AddListener(&reward, &MiniBossWinPopup::JustClose);
+    closing(*chest.close);
+
+    reward.popupContent = offer.Handle();
+    reward.popupCashContent = cash.Handle();
+    reward.popupCashText = engine::RefTo(amount);
+    reward.chestContent = chestView.Handle();
+    reward.openChestButton = open.Object().Handle();
+    for (const auto& [kind, title] : kChestLasers)
+        reward.laserLooks[kind] = MiniBossWinPopup::LaserLook{engine::Sprite{std::string("hero_") + kind}, title};
+    reward.openCashChestEffect = &templates::ChestBurst();
+    reward.laserImage = engine::RefTo(picture);
+    reward.laserName = engine::RefTo(kindName);
+    return chest;
+}
+
 // Debug builds add the developer's money button on the dim layer under the window, so the
 // window itself looks the same in every build.
 #ifdef NDEBUG
@@ -222,7 +351,7 @@ void BuildPopups(engine::Engine& e) {
     // In the order the manager searches them; later ones draw over earlier ones, so the settings,
     // opened from the pause menu, come last.
     std::vector<engine::Ref<Popup>> popups;
-    popups.push_back(engine::RefTo(*BuildPopup(root, "miniboss", "MINI-BOSS DEFEATED!", kPlainWindowHeight).popup));
+    popups.push_back(engine::RefTo(*BuildChest(root).popup));
     popups.push_back(engine::RefTo(*BuildPopup(root, "win", "VICTORY!", kPlainWindowHeight).popup));
     popups.push_back(engine::RefTo(*BuildPopup(root, "loose", "YOU WERE HIT!", kPlainWindowHeight).popup));
     popups.push_back(engine::RefTo(*BuildPopup(root, "loose_again", "DEFEATED", kPlainWindowHeight).popup));

@@ -20,6 +20,12 @@
 //   Hero(kind)      the hero of a laser kind ("regular", "crit", "splash", "blaster", "charger")
 //                   with its beam, its charger glow or its launcher; the regular hero, the one a
 //                   new game has, also carries the swipe hint ("SwipeHand", "SwipeText").
+// Mini-boss templates (miniboss_templates.cpp):
+//   MiniBossBrute,  the two mini-boss variants: one large body on "Enemies" tagged "Boss" with
+//   MiniBossWarden  its MiniBossGeneral, frictionless and fully elastic (a spiked ball falling
+//                   under gravity; a wide saucer drifting in straight lines, upright);
+//   MiniBossStrike, the spark where a mini-boss strikes a wall (MiniBossCollisionEffect) and the
+//   MiniBossDeath   burst where one dies.
 
 #include <string_view>
 
@@ -41,10 +47,19 @@ const engine::Template& Bullet();
 // The hero of laser kind `kind`; a name that is no laser kind is a programming error (throws
 // std::out_of_range).
 const engine::Template& Hero(std::string_view kind);
+const engine::Template& MiniBossBrute();
+const engine::Template& MiniBossWarden();
+const engine::Template& MiniBossStrike();
+const engine::Template& MiniBossDeath();
 // The upgrade panel's rows (upgrade_panel.cpp): a laser row (LaserUpgradeBox) and an idle row
 // (IdleUpgradeBox), each the full width of its list and 180 tall, with its icon, title, figures,
 // price and buttons ("Upgrade"; a laser row also "Unlock" and "Reset").
 const engine::Template& LaserUpgradeRow();
 const engine::Template& IdleUpgradeRow();
+// The mini-boss chest's effect (chest_templates.cpp):
+//   ChestBurst      the light of an opened money chest, for the popups' canvas: rays, a flash and
+//                   a ring of coins growing in around the middle of the screen (where the chest
+//                   stands), gone after 1 s, as the amount comes; it never catches the pointer.
+const engine::Template& ChestBurst();
 
 }  // namespace scenes::templates

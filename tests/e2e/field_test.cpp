@@ -66,18 +66,23 @@ TEST_F(Field, OneDragThenTheFirstKeyBallOpensStageTwo) {
     EXPECT_EQ(StageReports(), expected);
 }
 
-TEST_F(Field, ALevelThirtyLaserClimbsToTheFirstMiniBossStageAndTheFieldWaitsThere) {
+// The field no longer waits on a mini-boss stage: the laser beats the first two mini-bosses and
+// every stage on the way is reported in order (the fights themselves: tests/e2e/miniboss_test.cpp).
+TEST_F(Field, ALevelThirtyLaserClimbsPastTheFirstMiniBossStagesWithEveryStageReportedInOrder) {
     ASSERT_EQ(Play(0.1, 5).exitCode, 0);
     Plant("regular", 30);
     const auto o = Play(600, 5);
     ASSERT_EQ(o.exitCode, 0) << o.err;
-    EXPECT_EQ(Saved("globalStage"), "3");
-    EXPECT_EQ(Saved("globalMaxStage"), "3");
-    const std::vector<std::string> expected = {"level_start:1", "level_start:1", "level_finish:1", "level_start:2",
-                                               "level_up:2",    "level_finish:2", "level_start:3", "level_up:3"};
-    EXPECT_EQ(StageReports(), expected) << "the first short run reported its own start";
-    // On the unbeaten mini-boss stage no ball is dropped.
-    EXPECT_NE(o.out.find(", 0 balls on the field"), std::string::npos) << o.out;
+    EXPECT_GE(std::stoi(Saved("globalMaxStage")), 8);
+    std::vector<std::string> expected = {"level_start:1", "level_start:1"};  // the first short run reported its own start
+    for (int stage = 2; stage <= 8; ++stage) {
+        expected.push_back("level_finish:" + std::to_string(stage - 1));
+        expected.push_back("level_start:" + std::to_string(stage));
+        expected.push_back("level_up:" + std::to_string(stage));
+    }
+    const std::vector<std::string> reports = StageReports();
+    ASSERT_GE(reports.size(), expected.size());
+    EXPECT_EQ(std::vector<std::string>(reports.begin(), reports.begin() + static_cast<long>(expected.size())), expected);
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// Interstitials between stages, through the real program: a strong save climbs from stage 3 to
+// Interstitials between stages, through the real program: a strong save climbs from stage 3 past
 // the mini-boss stage 7, and an interstitial follows a new highest stage exactly where the rules
 // let one play (from stage 4 on, never on a mini-boss stage, and more than 30 s after the last
 // one closed), 3.5 s after the stage-up. A screenshot while one plays shows its card.
@@ -87,8 +87,11 @@ TEST_F(Interstitials, APlayOnlyFollowsANewStageWhereTheRulesAllowIt) {
         if (IsInterstitial(lines[i]) && lines[i].event == "video_ads_watch" && lines[i].params.value("result", "") == "watched")
             lastClose = lines[i].at;
         if (lines[i].event != "level_up") continue;
-        ++stageUps;
         const int stage = lines[i].params.at("level").get<int>();
+        // Past stage 7 its mini-boss's chest is up, which holds every interstitial (the chest's
+        // own tests show that rule).
+        if (stage > 7) continue;
+        ++stageUps;
         const std::int64_t at = lines[i].at;
         // The interstitial asked for by this stage-up: its availability report, 3.5 s later.
         std::optional<std::int64_t> askedAt;
@@ -121,11 +124,11 @@ TEST_F(Interstitials, APlayOnlyFollowsANewStageWhereTheRulesAllowIt) {
 
 TEST_F(Interstitials, APlayingInterstitialShowsItsCardOverTheField) {
     const fs::path shot = dir / "card.png";
-    const e2e::Outcome o = Play({"--seconds", "44", "--screenshot", shot.string(), "--at", "43.5"});
+    const e2e::Outcome o = Play({"--seconds", "64", "--screenshot", shot.string(), "--at", "63.5"});
     ASSERT_EQ(o.exitCode, 0) << o.err;
     bool started = false;
     for (const Line& line : Reports())
-        started = started || (IsInterstitial(line) && line.event == "video_ads_started" && line.at <= 43);
+        started = started || (IsInterstitial(line) && line.event == "video_ads_started" && line.at <= 63);
     ASSERT_TRUE(started) << "the first stage-up's interstitial is on screen by then";
     const auto picture = test_support::LoadPicture(shot);
     ASSERT_TRUE(picture);

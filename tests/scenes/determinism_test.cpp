@@ -114,8 +114,8 @@ TEST(Determinism, ASeededGameSavesAndReportsExactlyWhatItDidBefore) {
         std::uint64_t expected;
     };
     const Case cases[] = {
-        {5, 90, 0x75ee370663a769d9ull},
-        {6, 90, 0xc203fd35c7bf4143ull},
+        {5, 90, 0xb5b5f250c171e8deull},
+        {6, 90, 0x316a08b2bbc405a1ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));
