@@ -1,6 +1,7 @@
 #include "engine/core/engine.h"
 
 #include <algorithm>
+#include <unordered_set>
 #include <cassert>
 #include <utility>
 
@@ -301,14 +302,17 @@ void Engine::RunDestruction() {
         for (const ObjectHandle& handle : objects)
             if (GameObject* object = handle.Get()) DestroyNow(*object, freed);
         // Free after every destruction step of the batch ran, so OnDestroy may still look at the
-        // other objects going with it. Children are freed before their parents.
+        // other objects going with it. A child destroyed earlier in the batch than its parent
+        // comes before it in `freed`, so the order alone does not say whether the parent still
+        // lives: an object leaves its parent's children only when that parent stays.
+        const std::unordered_set<const GameObject*> going(freed.begin(), freed.end());
         for (auto it = freed.rbegin(); it != freed.rend(); ++it) {
             GameObject* object = *it;
             for (auto& component : object->components_) FreeComponent(*component);
             if (object->parent_ == nullptr) {
                 std::erase(roots_, object);
-            } else {
-                std::erase(object->parent_->children_, object);  // the parent, if freed too, goes later
+            } else if (!going.contains(object->parent_)) {
+                std::erase(object->parent_->children_, object);
             }
             ObjectSlot& slot = objectSlots_[object->slot_];
             ++slot.generation;

@@ -260,6 +260,30 @@ TEST_F(LifecycleTest, DestroyingAnObjectDestroysItsChildrenAndFreesEveryHandle) 
     EXPECT_EQ(eng.ObjectCount(), 1u);
 }
 
+// An object asked to go before its parent in the same frame: both go with everything under
+// them, and no object's memory is touched after it is freed (the sanitizer build catches that).
+TEST_F(LifecycleTest, AnObjectDestroyedBeforeItsParentInOneFrameGoesWithIt) {
+    GameObject& root = eng.CreateObject("R");
+    GameObject& kid = eng.CreateObject("K", &root);
+    GameObject& small = eng.CreateObject("S", &kid);
+    GameObject& other = eng.CreateObject("O", &root);
+    GameObject& otherSmall = eng.CreateObject("OS", &other);
+    const engine::ObjectHandle kidHandle = kid.Handle(), smallHandle = small.Handle();
+    eng.RunFrame();
+    eng.Destroy(small);  // the grandchild first, then its parent
+    eng.Destroy(kid);
+    eng.RunFrame();
+    EXPECT_FALSE(kidHandle.IsAlive());
+    EXPECT_FALSE(smallHandle.IsAlive());
+    ASSERT_EQ(root.Children().size(), 1u) << "the parent that stays lets go of the child";
+    EXPECT_EQ(root.Children().front(), &other);
+
+    eng.Destroy(otherSmall);  // a child first, then the root above it all
+    eng.Destroy(root);
+    eng.RunFrame();
+    EXPECT_EQ(eng.ObjectCount(), 0u);
+}
+
 TEST_F(LifecycleTest, DestroyingOneComponentKeepsItsObject) {
     GameObject& object = eng.CreateObject("O");
     Probe& a = object.AddComponent<Probe>();
