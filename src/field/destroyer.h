@@ -5,14 +5,7 @@
 // they can report their loss. A key ball dies as if killed instead of vanishing, so its stage can
 // still be finished.
 #include "engine/core/component.h"
-
-// Implemented by a component that must hear of its object entering a Destroyer (the boss ball).
-class DestroyedByDestroyer {
-public:
-    virtual ~DestroyedByDestroyer() = default;
-    // Called once, right before the destroyer removes this component's object.
-    virtual void DestroyByDestroyer() = 0;
-};
+#include "field/destroyed_by_destroyer.h"
 
 class Destroyer : public engine::Component {
 public:

@@ -35,6 +35,19 @@ inline constexpr float kEntryWallTopY = 9.0f;      // its upper edge, over the w
 inline constexpr float kMiniBossMass = 30.0f;
 inline constexpr float kMiniBossPush = 10.0f * kMiniBossMass;
 
+// ---- the boss arena (the same camera, width, walls and destroyers as the idle field) ----
+inline constexpr int kBossHeroLayer = 16;       // the fight's hero: meets only "Enemies" (the boss and its balls)
+inline constexpr int kBossDragAreaLayer = 17;   // the hero's drag area: meets nothing
+inline constexpr float kBossHeroY = -5.4f;      // the hero starts on the idle field's hero line
+inline constexpr float kBossDragTopY = -1.4f;   // the drag area: the lower part of the arena
+inline constexpr float kBossDragBottomY = -7.0f;
+inline constexpr float kBossDragHalfWidth = 4.2f;
+inline constexpr float kBossGameAreaY = 3.0f;   // a boss is placed here and wanders between its waypoints
+inline constexpr float kBossRadius = 1.15f;
+inline constexpr float kBossBallScale = 84.0f;  // a thrown ball: the ball's local radius at this scale is 0.42
+inline constexpr int kOrderBossHalo = 7;
+inline constexpr int kOrderBoss = 8;            // under the balls it throws
+
 // ---- the things on it ----
 inline constexpr float kBallBaseScale = 85.0f;  // under the unit-scale spawner; sizes make it 127.5 to 212.5
 inline constexpr float kBallLocalRadius = 0.005f;

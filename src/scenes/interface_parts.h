@@ -49,6 +49,18 @@ void BuildMenuPanels(engine::GameObject& safeArea);
 // The upgrade panel under `parent`, a sheet over the lower field standing `bottomSpace` above
 // its bottom, with its laser and idle tabs (upgrade_panel.cpp). Returns the sheet.
 engine::GameObject& BuildUpgradePanel(engine::GameObject& parent, float bottomSpace);
+// The boss roster under `parent`, the upgrade panel's sheet with three rows of two boss cards,
+// and the laser chooser, the same sheet with a row per laser kind (boss_roster.cpp). Each returns
+// its sheet.
+engine::GameObject& BuildBossRoster(engine::GameObject& parent, float bottomSpace);
+engine::GameObject& BuildLaserChooser(engine::GameObject& parent, float bottomSpace);
+namespace templates {
+// The boss roster's card (BossBox, 480 x 240) and its row (the full width of the list, 240 tall),
+// and the laser chooser's entry (ChooseLaserBox, the upgrade rows' frame), from boss_roster.cpp.
+const engine::Template& BossCard();
+const engine::Template& BossRow();
+const engine::Template& LaserChoice();
+}  // namespace templates
 // The gold boost button at the top-left corner under the strip (boost_button.cpp).
 void BuildBoostButton(engine::GameObject& safeArea);
 // The long-lived popup manager "Popups" on a canvas of its own, with every popup the game asks

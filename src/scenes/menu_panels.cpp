@@ -37,9 +37,11 @@ struct PanelEntry {
     GameObject& (*build)(GameObject& parent, float bottomSpace);
 };
 
-// The panels in button order. The boss roster and the laser chooser join here.
+// The panels in button order: the upgrades, the laser chooser and the boss roster.
 constexpr std::array kPanels{
     PanelEntry{"upgrades", Slot::LeftOuter, "UPGRADES", "chart", BuildUpgradePanel},
+    PanelEntry{"lasers", Slot::RightInner, "LASERS", "crosshair", BuildLaserChooser},
+    PanelEntry{"bosses", Slot::RightOuter, "BOSSES", "skull", BuildBossRoster},
 };
 
 RectDef SlotRect(Slot slot) {

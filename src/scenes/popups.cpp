@@ -1,8 +1,8 @@
 // The popups: every window the game asks for by name, under the long-lived popup manager. Each
 // is a dim layer over the whole screen that takes the pointer, with a framed window on it that
-// grows in: a title on one line, a round close control and a content area, filled here for the
-// mini-boss chest, the pause menu, the offline earnings and the settings; the boss fight's win
-// and lose windows get their content with the fight.
+// grows in: a title on one line, a round close control and a content area, filled here for every
+// window: the mini-boss chest, the boss fight's win and lose windows, the pause menu, the offline
+// earnings and the settings.
 
 #include <string>
 #include <string_view>
@@ -17,8 +17,10 @@
 #include "income/offline_manager.h"
 #include "scenes/interface_parts.h"
 #include "scenes/templates.h"
+#include "stages/loose_popup.h"
 #include "stages/mini_boss_win_popup.h"
 #include "stages/scale_tween_regular.h"
+#include "stages/win_popup.h"
 #include "ui/menu_popup.h"
 #include "ui/popup.h"
 #include "ui/popup_manager.h"
@@ -51,7 +53,6 @@ constexpr float kContentMargin = 40.0f;  // at the sides and the bottom
 constexpr float kRowWidth = 680.0f;     // the content's pill buttons
 constexpr float kRowHeight = 140.0f;
 constexpr float kRowGap = 40.0f;
-constexpr float kPlainWindowHeight = 580.0f;  // a window with a title and a close control only
 
 const Color kDim{0.0f, 0.0f, 0.0f, 0.62f};
 const Color kWindowRim{0.36f, 0.47f, 0.98f, 1.0f};
@@ -304,6 +305,98 @@ PopupParts BuildChest(GameObject& root) {
     return chest;
 }
 
+// ---- the boss fight's results ----
+// Each opens in the "Boss" scene over a fight that has ended or stopped, and each of its buttons
+// ends or resumes the fight, so every way out of these windows is a choice: the close control
+// takes the plain reward on "win" and gives up on the lose windows. A window closed with no choice
+// would leave the player in a fight with no boss, or in stopped time, with nothing to press.
+constexpr float kResultCaptionSize = 40.0f;
+
+// "win": the beaten boss's gold (a coin over the amount), taken as it is or doubled for an ad.
+PopupParts BuildWin(GameObject& root) {
+    constexpr float kContentHeight = 700.0f;
+    PopupParts win = BuildPopup(root, WinPopup::kPopupName, "VICTORY!", kContentTop + kContentHeight + kContentMargin);
+    WinPopup& result = win.popup->Object().AddComponent<WinPopup>();
+    GameObject& content = *win.content;
+
+    Halo(content, 110.0f, 380.0f, Color{1.0f, 0.86f, 0.45f, 0.6f});
+    AddImage(ContentPart(content, "Coin", 110.0f, {150.0f, 150.0f}), "coin", kWhite, false);
+    engine::Text& amount = AddText(ContentPart(content, "Reward", 250.0f, {720.0f, 116.0f}), "$0", 100, kGold);
+
+    engine::Button& take = PillButton(content, "Take", 410.0f, {kRowWidth, kRowHeight}, kActionBlue, "TAKE", 58);
+    take.AddListener(&result, &WinPopup::onWinClose);
+    take.AddListener(win.popup, &Popup::Close);
+
+    // The doubled amount sits in its button, under the caption, as on the offline earnings.
+    engine::Button& takeDouble =
+        PillButton(content, "TakeDouble", 590.0f, {kRowWidth, kRowHeight}, settings_switch::kOnColor, "WATCH AD: TAKE x2",
+                   kResultCaptionSize);
+    GameObject& caption = *takeDouble.Object().Find("Label");
+    caption.GetComponent<engine::RectTransform>()->SetAnchors(Vec2{0, 0.08f}, Vec2{1, 0.5f});
+    GameObject& doubledBox =
+        CreateElement(takeDouble.Object(), "Amount", RectDef{{0, 0.45f}, {1, 0.92f}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    engine::Text& doubled = AddText(doubledBox, "$0", 56, kWhite);
+    takeDouble.AddListener(&result, &WinPopup::onWinX2Close);
+    takeDouble.AddListener(win.popup, &Popup::Close);
+
+    win.close->RemoveAllListeners();
+    win.close->AddListener(&result, &WinPopup::onWinClose);
+    win.close->AddListener(win.popup, &Popup::Close);
+
+    result.reward = engine::RefTo(amount);
+    result.rewardX2 = engine::RefTo(doubled);
+    return win;
+}
+
+// A lose window: the picture and line of `look`, then the extra life for an ad ("loose") and the
+// way home. "loose_again" has no extra life to offer, so it holds the way home only.
+struct LooseLook {
+    const char* name;
+    const char* title;
+    const char* picture;     // a look
+    Color pictureColor;
+    Color haloColor;
+    const char* line;        // under the picture
+    bool extraLife;          // the window offers the extra life
+};
+
+PopupParts BuildLoose(GameObject& root, const LooseLook& look) {
+    const float contentHeight = look.extraLife ? 694.0f : 560.0f;
+    PopupParts loose = BuildPopup(root, look.name, look.title, kContentTop + contentHeight + kContentMargin);
+    LoosePopup& result = loose.popup->Object().AddComponent<LoosePopup>();
+    GameObject& content = *loose.content;
+
+    Halo(content, 120.0f, 360.0f, look.haloColor);
+    AddImage(ContentPart(content, "Picture", 120.0f, {190.0f, 190.0f}), look.picture, look.pictureColor, false);
+    AddText(ContentPart(content, "Line", 300.0f, {720.0f, 110.0f}), look.line, kResultCaptionSize, kWhite);
+
+    if (look.extraLife) {
+        // The bubble that keeps the revived hero safe, with the one life it gives.
+        AddText(ContentPart(content, "Life", 120.0f, {190.0f, 190.0f}), "+1", 76, kWhite);
+        engine::Button& extra = PillButton(content, "ExtraLife", 450.0f, {kRowWidth, kRowHeight}, settings_switch::kOnColor,
+                                           "WATCH AD: EXTRA LIFE", 46);
+        extra.AddListener(&result, &LoosePopup::onExtraLife);
+        extra.AddListener(loose.popup, &Popup::Close);
+        result.extraLifeButton = extra.Object().Handle();
+    }
+    // The only way on of "loose_again" is its main button; beside the extra life it steps back.
+    engine::Button& giveUp =
+        look.extraLife ? PillButton(content, "GiveUp", 602.0f, {kRowWidth, 104.0f}, settings_switch::kOffColor, "GIVE UP", 44)
+                       : PillButton(content, "GiveUp", 450.0f, {kRowWidth, kRowHeight}, kActionBlue, "GIVE UP", 58);
+    giveUp.AddListener(&result, &LoosePopup::onLooseClose);
+    giveUp.AddListener(loose.popup, &Popup::Close);
+
+    loose.close->RemoveAllListeners();
+    loose.close->AddListener(&result, &LoosePopup::onLooseClose);
+    loose.close->AddListener(loose.popup, &Popup::Close);
+    return loose;
+}
+
+const LooseLook kLoose{LoosePopup::kPopupName, "YOU WERE HIT!", "shield", Color{0.55f, 0.85f, 1.0f, 1.0f},
+                       Color{0.45f, 0.75f, 1.0f, 0.5f}, "Watch an ad to fight on with one extra life", true};
+const LooseLook kLooseAgain{LoosePopup::kAgainPopupName, "DEFEATED", "skull", kBannerRed,
+                            Color{1.0f, 0.35f, 0.35f, 0.45f}, "Your extra life is used up: this fight is over", false};
+
 // Debug builds add the developer's money button on the dim layer under the window, so the
 // window itself looks the same in every build.
 #ifdef NDEBUG
@@ -352,9 +445,9 @@ void BuildPopups(engine::Engine& e) {
     // opened from the pause menu, come last.
     std::vector<engine::Ref<Popup>> popups;
     popups.push_back(engine::RefTo(*BuildChest(root).popup));
-    popups.push_back(engine::RefTo(*BuildPopup(root, "win", "VICTORY!", kPlainWindowHeight).popup));
-    popups.push_back(engine::RefTo(*BuildPopup(root, "loose", "YOU WERE HIT!", kPlainWindowHeight).popup));
-    popups.push_back(engine::RefTo(*BuildPopup(root, "loose_again", "DEFEATED", kPlainWindowHeight).popup));
+    popups.push_back(engine::RefTo(*BuildWin(root).popup));
+    popups.push_back(engine::RefTo(*BuildLoose(root, kLoose).popup));
+    popups.push_back(engine::RefTo(*BuildLoose(root, kLooseAgain).popup));
     popups.push_back(engine::RefTo(*BuildMenu(root).popup));
     popups.push_back(engine::RefTo(*BuildOffline(e, root).popup));
     popups.push_back(engine::RefTo(*BuildSettings(root).popup));

@@ -3,6 +3,7 @@
 #include "ads/ad_interstitial.h"
 #include "ads/ad_reward.h"
 #include "base/big_integer_formatter.h"
+#include "boss/global_boss_manager.h"
 #include "core/game_event.h"
 #include "core/global.h"
 #include "engine/core/engine.h"
@@ -13,6 +14,7 @@
 #include "scenes/idle_field.h"
 #include "scenes/idle_interface.h"
 #include "scenes/interface_parts.h"
+#include "scenes/templates.h"
 #include "ui/audio_manager.h"
 
 namespace scenes {
@@ -24,6 +26,7 @@ namespace {
 void BuildLongLived(engine::Engine& engine, const std::filesystem::path& dataDir) {
     engine.CreateObject("GameEvent").AddComponent<GameEvent>();
     engine.CreateObject("Global").AddComponent<Global>();
+    engine.CreateObject("GlobalBossManager").AddComponent<GlobalBossManager>().bosses = LoadBossRecords(dataDir / "bosses.json");
     engine.CreateObject("BoostManager").AddComponent<BoostManager>().boostsSO = LoadBoostRecords(dataDir / "boosts.json");
     engine.CreateObject("OfflineManager").AddComponent<OfflineManager>();  // before the popups, which hand it theirs
     BuildPopups(engine);
@@ -42,8 +45,7 @@ void RegisterAll(engine::Engine& engine, const std::filesystem::path& dataDir, I
             BuildIdleInterface(e);
         }
     });
-    // The boss fight's content arrives with its own work; until then the scene loads empty.
-    engine.RegisterScene(kBoss, [](engine::Engine&) {});
+    engine.RegisterScene(kBoss, BuildBossArena);
 }
 
 std::string Summary(engine::Engine& engine) {

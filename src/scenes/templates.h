@@ -28,6 +28,7 @@
 //   MiniBossDeath   burst where one dies.
 
 #include <string_view>
+#include <vector>
 
 #include "engine/core/template.h"
 
@@ -62,4 +63,32 @@ const engine::Template& IdleUpgradeRow();
 //                   stands), gone after 1 s, as the amount comes; it never catches the pointer.
 const engine::Template& ChestBurst();
 
+// The boss fight's templates (boss_templates.cpp):
+//   Boss(name)      the boss of the roster name `name` ("Orange", "Green", "Purple", "Red",
+//                   "Blue", "Black"): a still root with its BossPrefab, holding the boss (on
+//                   "Enemies", a trigger circle tagged "Boss", its BossGeneral and pattern, its
+//                   halo and its face) and, for a wave pattern, the wave's spawn area; a name
+//                   that is no roster boss is a programming error (throws std::out_of_range);
+//   Bosses()        every one of them, in roster order (the arena's BossManager picks by name);
+//   BossBall        the thrown ball: tag "Rock", a falling body on "Enemies", its RockForBoss;
+//   BossHealNumber  the floating amount of a boss's heal (or its pattern's damage);
+//   BossDefeat      the burst where a boss is beaten.
+const engine::Template& Boss(std::string_view name);
+const std::vector<const engine::Template*>& Bosses();
+const engine::Template& BossBall();
+const engine::Template& BossHealNumber();
+const engine::Template& BossDefeat();
+
 }  // namespace scenes::templates
+
+namespace engine {
+class Engine;
+}
+
+namespace scenes {
+
+// Builds the "Boss" scene, one fight of Global::activeBoss, into the scene being built
+// (boss_arena.cpp; docs/boss-fight.md gives its layout).
+void BuildBossArena(engine::Engine& engine);
+
+}  // namespace scenes

@@ -114,8 +114,8 @@ TEST(Determinism, ASeededGameSavesAndReportsExactlyWhatItDidBefore) {
         std::uint64_t expected;
     };
     const Case cases[] = {
-        {5, 90, 0xb5b5f250c171e8deull},
-        {6, 90, 0x316a08b2bbc405a1ull},
+        {5, 90, 0x3a579ebff9fe814cull},
+        {6, 90, 0x74db1ce04bc2eb37ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));

@@ -1,0 +1,88 @@
+#include "stages/win_popup.h"
+
+#include <spdlog/spdlog.h>
+
+#include "base/big_integer_formatter.h"
+#include "boss/global_boss_manager.h"
+#include "core/game_event.h"
+#include "core/global.h"
+#include "engine/ui/text.h"
+
+namespace {
+
+void Write(const engine::Ref<engine::Text>& text, const BigInteger& amount) {
+    if (engine::Text* label = text.Get()) label->text = "$" + BigIntegerFormatter::FormatWithSuffix(amount, false);
+}
+
+}  // namespace
+
+void WinPopup::OnStart() {
+    if (GameEvent* bus = GameEvent::current) bus->onShowPopup.Subscribe(this, &WinPopup::onShowPopup);
+}
+
+void WinPopup::OnDestroy() {
+    if (GameEvent* bus = GameEvent::current) bus->onShowPopup.Unsubscribe(this, &WinPopup::onShowPopup);
+    Unsubscribe();
+}
+
+void WinPopup::onShowPopup(const std::string& name) {
+    if (name != kPopupName) return;
+    // The boss asks for the popup before its level rises, so this is a tenth of the full hit
+    // points of the boss just beaten.
+    if (GlobalBossManager* roster = GlobalBossManager::instance) {
+        money = roster->GetBossHp(Global::instance->activeBoss) / kHpShare;
+    } else {
+        spdlog::warn("[stages] WinPopup: no boss roster to price the win of \"{}\"; the popup pays nothing",
+                     Global::instance->activeBoss);
+        money = 0;
+    }
+    Write(reward, getPrizeMoney(false));
+    Write(rewardX2, getPrizeMoney(true));
+    awaitsChoice_ = true;
+}
+
+BigInteger WinPopup::getPrizeMoney(bool isX2) const { return isX2 ? money * 2 : money; }
+
+void WinPopup::onWinClose() {
+    // One choice per showing: a second press (or the close control after a button) must neither
+    // pay again nor leave the fight twice.
+    if (!awaitsChoice_) return;
+    awaitsChoice_ = false;
+    Global::instance->AddMoney(getPrizeMoney(false));
+    GameEvent::current->returnToIdle();
+}
+
+void WinPopup::onWinX2Close() {
+    if (!awaitsChoice_) return;
+    awaitsChoice_ = false;
+    adPrize_ = getPrizeMoney(true);
+    // One handshake at a time: handlers subscribed twice would pay the doubled amount twice.
+    Unsubscribe();
+    Subscribe();
+    GameEvent::current->showRewardedAd(kPlacement);
+}
+
+void WinPopup::GetReward() {
+    const BigInteger prize = adPrize_;
+    adPrize_ = 0;
+    if (prize > 0) Global::instance->AddMoney(prize);
+    ClearRewardHandlers();
+}
+
+void WinPopup::ClearRewardHandlers() {
+    adPrize_ = 0;
+    Unsubscribe();
+    GameEvent::current->returnToIdle();
+}
+
+void WinPopup::Subscribe() {
+    GameEvent::current->onRewardRewardedAd.Subscribe(this, &WinPopup::GetReward);
+    GameEvent::current->onErrorRewardedAd.Subscribe(this, &WinPopup::ClearRewardHandlers);
+}
+
+void WinPopup::Unsubscribe() {
+    GameEvent* bus = GameEvent::current;
+    if (bus == nullptr) return;
+    bus->onRewardRewardedAd.Unsubscribe(this, &WinPopup::GetReward);
+    bus->onErrorRewardedAd.Unsubscribe(this, &WinPopup::ClearRewardHandlers);
+}

@@ -1,0 +1,112 @@
+// A boss fight in the real program, played by a script: from a save strong enough to win, the
+// menu opens the boss roster, the first card starts the fight with "Orange", a finger sweeps the
+// hero's beam to and fro across the arena until the boss falls, and the win popup's take button
+// leads back to "Idle". The analytics log then holds the fight's "level_start" and
+// "level_finish" in that order, and the save the boss's raised level.
+//
+// On the 1080 x 1920 headless screen a world unit is 120 pixels around the centre (540, 960): the
+// finger's sweep from world x -3.8 to 3.8 runs from pixel 84 to 996, at world y -6.6 (pixel 1752),
+// low in the hero's drag area.
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "run_beamfall.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kOneShotLevel = 1500;  // 7,500 a hit: Orange's whole 7,500 at level 1
+
+std::vector<nlohmann::ordered_json> Events(const fs::path& log) {
+    std::vector<nlohmann::ordered_json> events;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (!line.empty()) events.push_back(nlohmann::ordered_json::parse(line));
+    return events;
+}
+
+class BossFightRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("beamfall-boss-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+        env = {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string()};
+        Play(0.1, "");  // a first short run makes the save
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::string Play(double seconds, const std::string& script) {
+        std::ofstream(dir / "script.txt") << script;
+        const auto o = e2e::Run({"--headless", "--seed", "3", "--seconds", std::to_string(seconds), "--save", Save(),
+                                 "--analytics", Log(), "--script", (dir / "script.txt").string()},
+                                dir, env);
+        EXPECT_EQ(o.exitCode, 0) << o.err;
+        return o.out;
+    }
+    [[nodiscard]] std::string Save() const { return (dir / "save.db").string(); }
+    [[nodiscard]] std::string Log() const { return (dir / "a.jsonl").string(); }
+
+    fs::path dir;
+    std::vector<std::string> env;
+};
+
+TEST_F(BossFightRun, AStrongSaveWinsAFightStartedFromTheRosterAndTheLogHoldsItsStartThenItsFinish) {
+    ASSERT_TRUE(e2e::PlantSaved(Save(), "globalMaxStage", 10));
+    ASSERT_TRUE(e2e::PlantSaved(Save(), "globalStage", 10));
+    ASSERT_TRUE(e2e::PlantSaved(Save(), "regular", kOneShotLevel));
+    ASSERT_TRUE(e2e::PlantSaved(Save(), "SwipeLaserGuide", 1));
+    std::ostringstream script;
+    script << "1.0 press Canvas/SafeArea/Menu/bosses\n"
+           << "1.5 press Canvas/SafeArea/BossPanel/Roster/Row1/Orange/Battle\n";
+    // The boss can be hit from its first throw, 2 s into the fight: sweeps from then on.
+    double at = 3.6;
+    for (int i = 0; i < 6; ++i, at += 1.6)
+        script << at << (i % 2 == 0 ? " drag 84 1752 996 1752 1.5\n" : " drag 996 1752 84 1752 1.5\n");
+    script << "14.0 screenshot " << (dir / "won.png").string() << "\n"
+           << "14.5 press Popups/win/Panel/Window/Content/Take\n";
+    const std::string summary = Play(17.0, script.str());
+    EXPECT_NE(summary.find("scene Idle"), std::string::npos) << summary;
+
+    const std::vector<nlohmann::ordered_json> events = Events(Log());
+    int started = -1, finished = -1;
+    for (int i = 0; i < static_cast<int>(events.size()); ++i) {
+        const nlohmann::ordered_json& params = events[i]["params"];
+        if (!params.contains("level_type") || params["level_type"] != "boss") continue;
+        if (events[i]["event"] == "level_start" && started < 0) started = i;
+        if (events[i]["event"] == "level_finish" && finished < 0) finished = i;
+    }
+    ASSERT_GE(started, 0) << "the fight's level_start";
+    ASSERT_GE(finished, 0) << "the fight's level_finish";
+    EXPECT_LT(started, finished);
+    EXPECT_EQ(events[started]["params"],
+              (nlohmann::ordered_json{{"level_number", 1}, {"level_name", "Orange_boss"}, {"level_type", "boss"}}));
+    const nlohmann::ordered_json& finish = events[finished]["params"];
+    const std::vector<std::string> keys = {"level_number", "level_name", "level_type", "result", "time", "continue"};
+    std::vector<std::string> order;
+    for (const auto& [key, value] : finish.items()) order.push_back(key);
+    EXPECT_EQ(order, keys) << "the parameters in their order";
+    EXPECT_EQ(finish["level_number"], 2) << "the level already raised by the win";
+    EXPECT_EQ(finish["level_name"], "Orange_boss");
+    EXPECT_EQ(finish["result"], "win");
+    EXPECT_EQ(finish["continue"], 0);
+    // The headless clock counts the whole seconds of frames played: the fight began at 1.5 s
+    // (second 1) and ended at 14.5 s (second 14), the pause of the popups included.
+    EXPECT_EQ(finish["time"], 13);
+    EXPECT_EQ(e2e::ReadSaved(Save(), "boss_Orange"), "2");
+    // The roster's reward for the win and the win popup's, each a tenth of Orange's 7,500.
+    EXPECT_GE(std::stoll(e2e::ReadSaved(Save(), "money")), 1500);
+}
+
+}  // namespace
