@@ -29,4 +29,13 @@ bench: setup
 	@set -e; for b in $(BUILD)-bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-fuzz
+
+# The fuzz targets (docs/fuzzing.md): a clang build with AddressSanitizer and
+# UndefinedBehaviorSanitizer, then FUZZ_SECONDS of fuzzing per target.
+FUZZ_SECONDS ?= 60
+.PHONY: fuzz
+fuzz: setup
+	cmake -S . -B $(BUILD)-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DBEAMFALL_SANITIZE=ON -DBEAMFALL_FUZZ=ON
+	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_targets
+	bash fuzz/run.sh $(FUZZ_SECONDS) $(BUILD)-fuzz

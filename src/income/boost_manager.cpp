@@ -66,8 +66,8 @@ void BoostManager::GetReward() {
         spdlog::warn("[boost] no boost record of type \"{}\"; nothing started", currentType);
         return;
     }
-    const engine::DateTime end = NowOf(GetServices()).AddSeconds(record->duration);
-    DictUtil::AddOrUpdate(activeBoosts, currentType, engine::FormatDateTime(end));
+    const engine::DateTime now = NowOf(GetServices());
+    SetEnd(currentType, engine::FormatDateTime(now.AddSeconds(record->duration)), now);
     DictUtil::AddOrUpdate(activeBoostsBool, currentType, true);
     RecalcAllLaserDamage();
 }
@@ -84,20 +84,43 @@ void BoostManager::Unsubscribe() {
 std::int64_t BoostManager::SecondsLeft(const std::string& type) const {
     const std::string* endText = activeBoosts.Find(type);
     if (endText == nullptr) return 0;
+    const engine::DateTime now = NowOf(GetServices());
     // Asked every frame (the button's countdown) and for every coin banked: the end text is
     // parsed again only when it changed.
     ParsedEnd& parsed = parsedEnds_[type];
     if (parsed.text != *endText) {
         const auto end = engine::ParseDateTime(*endText);
         if (!end) return 0;  // only valid texts get in (Load checks them), so this is never taken
-        parsed = ParsedEnd{*endText, *end};
+        parsed = ParsedEnd{*endText, *end, now.unixSeconds, false};
+    } else if (now.unixSeconds < parsed.seenAt) {
+        // The clock was set back: the end goes back with it, so the boost keeps only the time it
+        // had left and a player cannot wind the clock to stretch it.
+        parsed.moment.unixSeconds -= parsed.seenAt - now.unixSeconds;
+        parsed.moved = true;
     }
-    return parsed.moment.SecondsSince(NowOf(GetServices()));
+    parsed.seenAt = now.unixSeconds;
+    return parsed.moment.SecondsSince(now);
+}
+
+void BoostManager::SetEnd(const std::string& type, const std::string& endText, const engine::DateTime& now) {
+    DictUtil::AddOrUpdate(activeBoosts, type, endText);
+    // Watched from this moment on, so a clock set back before the first look cannot stretch it.
+    if (const auto end = engine::ParseDateTime(endText)) parsedEnds_[type] = ParsedEnd{endText, *end, now.unixSeconds, false};
+}
+
+void BoostManager::KeepMovedEnds() {
+    for (auto& [type, parsed] : parsedEnds_) {
+        if (!parsed.moved) continue;
+        parsed.moved = false;
+        parsed.text = engine::FormatDateTime(engine::LocalDateTimeAt(parsed.moment.unixSeconds));
+        if (activeBoosts.contains(type)) activeBoosts[type] = parsed.text;
+    }
 }
 
 int BoostManager::GetBoostTime(const std::string& type) {
     if (!activeBoosts.contains(type)) return 0;
     const auto seconds = static_cast<int>(std::clamp<std::int64_t>(SecondsLeft(type), INT32_MIN, INT32_MAX));
+    KeepMovedEnds();
     if (seconds > 0 || !DictUtil::HasKey(activeBoostsBool, type)) return seconds;
     activeBoostsBool[type] = false;
     RecalcAllLaserDamage();
@@ -131,6 +154,8 @@ std::string BoostManager::MillisToStringTime(int sec) { return fmt::format("{:02
 void BoostManager::Save() {
     engine::KeyValueStore* store = GetServices().store;
     if (store == nullptr) return;
+    for (const auto& [type, endText] : activeBoosts) (void)SecondsLeft(type);  // a clock set back since the last look
+    KeepMovedEnds();
     for (const auto& [type, endText] : activeBoosts) store->SetString("boost_" + type, endText);
 }
 
@@ -144,7 +169,8 @@ void BoostManager::Load() {
         spdlog::warn("[save] key 'time' does not hold a date-time; boosts start fresh");
         return;
     }
-    const std::string nowText = engine::FormatDateTime(NowOf(GetServices()));
+    const engine::DateTime now = NowOf(GetServices());
+    const std::string nowText = engine::FormatDateTime(now);
     for (const BoostBoxSO& record : boostsSO) {
         const std::string key = "boost_" + record.type;
         std::string endText = store->GetString(key, nowText);
@@ -154,9 +180,21 @@ void BoostManager::Load() {
             endText = nowText;
             end = engine::ParseDateTime(endText);
         }
-        activeBoosts[record.type] = endText;
-        if (const std::int64_t left = end->SecondsSince(*lastSave); left > 0)
-            offlineBoosts[record.type] = static_cast<int>(std::min<std::int64_t>(left, INT32_MAX));
+        // A boost never has more left than its duration, and never more than it had when the game
+        // saved: an end planted far away, or a clock set back since the save, cannot stretch it.
+        const std::int64_t leftAtSave = std::min<std::int64_t>(end->SecondsSince(*lastSave), record.duration);
+        const std::int64_t left = end->SecondsSince(now);
+        if (const std::int64_t kept = std::min(left, leftAtSave); kept < left) {
+            if (left > record.duration)
+                spdlog::warn("[save] key '{}' ends {} s from now, more than the boost's {} s; it runs {} s", key, left,
+                             record.duration, std::max<std::int64_t>(kept, 0));
+            else
+                spdlog::info("[boost] the clock is earlier than at the last save; '{}' keeps the {} s it had left",
+                             key, std::max<std::int64_t>(kept, 0));
+            endText = engine::FormatDateTime(now.AddSeconds(kept));
+        }
+        SetEnd(record.type, endText, now);
+        if (leftAtSave > 0) offlineBoosts[record.type] = static_cast<int>(std::min<std::int64_t>(leftAtSave, INT32_MAX));
     }
 }
 

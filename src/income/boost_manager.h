@@ -1,7 +1,9 @@
 #pragma once
 // The timed boosts: the gold boost "boost_x2", started by a rewarded ad, multiplies the value of
 // gold until its end moment. End moments are absolute (date-time text), so a running boost keeps
-// running across restarts. One BoostManager lives for the whole run (BoostManager::instance); it
+// running across restarts. Whatever the clock does, a boost's time left stays within its
+// duration: a saved end further away than that counts as the duration, and a clock set back
+// (during a run or between two) moves the end back with it, so no boost is ever stretched. One BoostManager lives for the whole run (BoostManager::instance); it
 // registers itself with the game state as the source of the boost factors (it must be created
 // after Global, as the scene builder does, and before the rewarded-ad controller, whose first
 // loaded signal it listens for).
@@ -42,7 +44,8 @@ public:
     // Failure handler: the ad did not pay; only drops both handlers.
     void ClearRewardHandlers();
     // Whole seconds left of the boost of `type`: 0 or less when it is not running, 0 when never
-    // started. The first call that sees a boost of this run end recomputes the laser damages.
+    // started. The first call that sees a boost of this run end recomputes the laser damages; a
+    // call that sees the clock set back moves the boost's end in activeBoosts back with it.
     int GetBoostTime(const std::string& type);
     [[nodiscard]] BigInteger GetGoldMul() const override;
     [[nodiscard]] BigInteger GetDamageMul() const override { return 1; }
@@ -65,15 +68,23 @@ public:
 private:
     [[nodiscard]] const BoostBoxSO* Record(const std::string& type) const;
     [[nodiscard]] int Multiplier(const std::string& type) const;
+    // Seconds from now to the boost's end, moving the end back (in parsedEnds_) when the clock
+    // went back since the last look.
     [[nodiscard]] std::int64_t SecondsLeft(const std::string& type) const;
+    // Sets the end of the boost of `type` to `endText`, watched for clock moves from `now` on.
+    void SetEnd(const std::string& type, const std::string& endText, const engine::DateTime& now);
+    // Writes the ends that SecondsLeft moved back into activeBoosts.
+    void KeepMovedEnds();
     void RecalcAllLaserDamage();
     void Unsubscribe();
 
     std::string currentType;
     bool rewardedAdLoaded = false;
     struct ParsedEnd {
-        std::string text;        // an end moment's text as last parsed
-        engine::DateTime moment; // ... and the moment it names
+        std::string text;         // an end moment's text as last parsed
+        engine::DateTime moment;  // the end it counts to: the text's, or earlier if the clock went back
+        std::int64_t seenAt = 0;  // the clock's instant (unix seconds) at the last look
+        bool moved = false;       // moment moved back since the text was last written
     };
     mutable OrderedMap<std::string, ParsedEnd> parsedEnds_;  // type -> its end as last parsed
 };

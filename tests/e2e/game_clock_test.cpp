@@ -159,14 +159,10 @@ TEST_F(GameClock, TwoRunsTwoHoursApartSeeThePhonesTimes) {
     std::int64_t left = 20;
     while (left < 200 && !(banked(left - 1) < banked(left) && banked(left) < banked(left + 1))) ++left;
     ASSERT_LT(left, 200) << "the second run banks coins in two seconds running";
-    // The phone's boost, started before the first run: it covers all of that run and runs out
-    // `left` seconds into the second.
-    Exec("s.db", "INSERT OR REPLACE INTO kv VALUES ('boost_boost_x2', '" + Moment(kHoursAway + left) + "');");
-
     // ---- the first run ----
     Play("s.db", 0, kRunSeconds, "first.jsonl");
     EXPECT_EQ(Saved("s.db", "time"), Moment(kRunSeconds)) << "the quit saved the game clock's end of the run";
-    EXPECT_EQ(Money("s.db") - Money("before.db"), 2 * firstGainWithoutBoost) << "the boost doubled the whole run";
+    EXPECT_EQ(Money("s.db") - Money("before.db"), firstGainWithoutBoost) << "no boost ran";
     const auto firstFinishes = CheckStageTimes(Reports("first.jsonl"), 0);
     ASSERT_FALSE(firstFinishes.empty()) << "the strong save climbs a stage";
     // The first stage-up, reported as N seconds, happened while N seconds had been played: a run
@@ -181,7 +177,10 @@ TEST_F(GameClock, TwoRunsTwoHoursApartSeeThePhonesTimes) {
     }
 
     // ---- two hours later ----
+    // The phone's boost, started just before the second run (a boost runs at most its 300 s): it
+    // runs out `left` seconds into that run.
     fs::copy_file(dir / "s.db", dir / "between.db");
+    Exec("s.db", "INSERT OR REPLACE INTO kv VALUES ('boost_boost_x2', '" + Moment(kHoursAway + left) + "');");
     const std::int64_t secondGainWithoutBoost = GainWithoutBoost("between.db", kHoursAway, kRunSeconds);
     Play("s.db", kHoursAway, kRunSeconds, "second.jsonl");
     EXPECT_EQ(Saved("s.db", "time"), Moment(kHoursAway + kRunSeconds));

@@ -108,6 +108,108 @@ TEST(BoostSave, BadSavedMomentsStartFreshWithAWarning) {
     }
 }
 
+// Whatever the clock does, a boost never has more left than its duration, nor more than it had.
+
+// A saved end further away than the boost's 300 s counts as 300 s from the start, with a warning.
+TEST(BoostClock, ASavedEndBeyondTheDurationRunsTheDurationOnly) {
+    struct Case {
+        const char* what;
+        std::int64_t endIn;  // seconds from the start to the saved end; 0: the year 9999
+        int runs;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"an end in the year 9999", 0, 300, true},
+        {"one second too far", 301, 300, true},
+        {"exactly the duration", 300, 300, false},
+        {"some of it left", 120, 120, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        GameFixture game;
+        const engine::DateTime now = game.clock.Now();
+        game.store.SetString("time", engine::FormatDateTime(now.AddSeconds(-10)));
+        game.store.SetString("boost_boost_x2", c.endIn == 0 ? std::string("9999-12-31T23:59:59+00:00")
+                                                            : engine::FormatDateTime(now.AddSeconds(c.endIn)));
+        test_support::LogCapture logs;
+        game.StartIdle();
+        EXPECT_EQ(logs.HasWarningWith("'boost_boost_x2'"), c.warned) << logs.All();
+        EXPECT_EQ(BoostManager::instance->GetBoostTime("boost_x2"), c.runs);
+        EXPECT_LE(BoostManager::instance->GetDamageBoostTime(), 300) << "the seconds left at the save, capped too";
+        EXPECT_EQ(Global::instance->GetGoldPrice(), 10);
+        game.clock.Advance(c.runs);
+        EXPECT_EQ(BoostManager::instance->GetBoostTime("boost_x2"), 0);
+        EXPECT_EQ(Global::instance->GetGoldPrice(), 5) << "over after its duration at most";
+        game.engine.AppQuit();
+        const auto saved = engine::ParseDateTime(std::get<std::string>(game.store.Saved().at("boost_boost_x2")));
+        ASSERT_TRUE(saved.has_value());
+        EXPECT_LE(saved->SecondsSince(game.clock.Now()), 0) << "the save holds the end it ran to";
+    }
+}
+
+// The clock set back while a boost runs takes the end back with it; set back after the boost
+// ended, it does not start it again; forward, it uses the boost up.
+TEST_F(BoostTest, SettingTheClockBackNeverStretchesABoost) {
+    B().ActivateBoost("boost_x2");
+    clock.Advance(100);
+    ASSERT_EQ(B().GetBoostTime("boost_x2"), 200);
+    clock.Advance(-3600);
+    EXPECT_EQ(B().GetBoostTime("boost_x2"), 200) << "an hour back: the 200 s it had";
+    EXPECT_EQ(Global::instance->GetGoldPrice(), 10);
+    clock.Advance(50);
+    EXPECT_EQ(B().GetBoostTime("boost_x2"), 150);
+    engine.AppQuit();
+    const auto saved = engine::ParseDateTime(std::get<std::string>(store.Saved().at("boost_boost_x2")));
+    ASSERT_TRUE(saved.has_value());
+    EXPECT_EQ(saved->SecondsSince(clock.Now()), 150) << "the save holds the moved end";
+    clock.Advance(150);
+    EXPECT_EQ(B().GetBoostTime("boost_x2"), 0);
+    clock.Advance(-86'400);
+    EXPECT_LE(B().GetBoostTime("boost_x2"), 0) << "a day back after the end: still over";
+    EXPECT_EQ(Global::instance->GetGoldPrice(), 5);
+
+    B().ActivateBoost("boost_x2");
+    clock.Advance(-60);
+    EXPECT_EQ(Global::instance->GetGoldPrice(), 10) << "the gold price sees the same clock";
+    EXPECT_EQ(B().GetBoostTime("boost_x2"), 300);
+    clock.Advance(3600);
+    EXPECT_LE(B().GetBoostTime("boost_x2"), 0) << "forward, the boost is used up";
+}
+
+// Between two runs: a clock earlier than the last save gives back none of the time the boost ran.
+TEST(BoostClock, AClockSetBackBeforeTheNextStartKeepsWhatWasLeftAtTheSave) {
+    struct Case {
+        const char* what;
+        std::int64_t ranBeforeQuit;  // of its 300 s
+        int leftAtNextStart;         // an hour earlier than the quit
+    };
+    const Case cases[] = {
+        {"40 s used", 40, 260},
+        {"used up before the quit", 400, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto first = std::make_unique<GameFixture>();
+        first->StartIdle();
+        test_support::ReplaceAdController(first->engine);
+        first->engine.RunFrame();
+        BoostManager::instance->ActivateBoost("boost_x2");
+        first->clock.Advance(c.ranBeforeQuit);
+        first->engine.AppQuit();
+        const engine::DateTime quitAt = first->clock.Now();
+
+        GameFixture next;
+        next.CopySaveFrom(first->store);
+        first.reset();
+        next.clock.Set(quitAt.AddSeconds(-3600));
+        next.StartIdle();
+        EXPECT_EQ(std::max(BoostManager::instance->GetBoostTime("boost_x2"), 0), c.leftAtNextStart);
+        EXPECT_EQ(Global::instance->GetGoldPrice(), c.leftAtNextStart > 0 ? 10 : 5);
+        next.clock.Advance(c.leftAtNextStart);
+        EXPECT_LE(BoostManager::instance->GetBoostTime("boost_x2"), 0);
+    }
+}
+
 TEST(BoostTexts, MinutesAndSecondsWithinTheHour) {
     const std::pair<int, const char*> cases[] = {{3725, "02:05"}, {300, "05:00"}, {59, "00:59"}, {3600, "00:00"}, {0, "00:00"}};
     for (const auto& [sec, text] : cases) EXPECT_EQ(BoostManager::MillisToStringTime(sec), text) << sec;

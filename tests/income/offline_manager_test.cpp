@@ -113,6 +113,8 @@ TEST_F(Offline, TheOfferFollowsTheTimeAwayTheUpgradesAndARunningBoost) {
         {"productivity 5 pays the whole estimate", {8 * 3600, 1, 5}, true, 1800, 1},
         {"a gold boost still running doubles the offer", {8 * 3600, 1, 1, 120}, true, 1800, 2},
         {"a clock set back before the save", {-3600}, false, 0, 1},
+        {"a save from the year 0100: never more than the cap", {60'000'000'000}, true, 1800, 1},
+        {"a save dated in the year 8000: nothing", {-190'000'000'000}, false, 0, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

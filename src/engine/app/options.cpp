@@ -1,5 +1,6 @@
 #include "engine/app/options.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/input/screenshot_file.h"
+#include "engine/input/script.h"
 
 namespace engine {
 
@@ -24,12 +26,26 @@ bool StaysWithinWritableYears(const DateTime& start, double runSeconds) {
 }
 
 // Why the interface dump could never be written to `file`, or nothing. The screenshot's check of
-// the folder, with words of its own for a folder given as the file: the dump is not a PNG.
+// the folder, with words of its own for a folder given as the file: the dump is not a PNG. The
+// dump is written in place, so a device (/dev/stdout) takes it as well as a file does.
 std::optional<std::string> DumpFileProblem(const std::filesystem::path& file) {
     std::error_code error;
     if (std::filesystem::is_directory(file, error)) return file.string() + " is a folder: name the file to write";
-    return ScreenshotFileProblem(file);
+    return FolderProblem(file);
 }
+
+// A number of seconds in plain decimal form ("2", "2.5", "1e3"): no sign but "-", no hex, no
+// unit, nothing around it. CLI11's and the C library's readers take "0x10" as 16.
+std::optional<double> Seconds(const std::string& text) {
+    double value = 0.0;
+    const char* end = text.data() + text.size();
+    const auto [stop, problem] = std::from_chars(text.data(), end, value, std::chars_format::general);
+    if (text.empty() || problem != std::errc() || stop != end || !std::isfinite(value)) return std::nullopt;
+    return value;
+}
+
+// An argument quoted in a message: cut short, with binary bytes shown as escapes.
+std::string Quoted(const std::string& text) { return "\"" + PrintableExcerpt(text) + "\""; }
 
 }  // namespace
 
@@ -37,20 +53,18 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
     AppOptions options;
     CLI::App cli{description, "beamfall"};
     cli.add_flag("--headless", options.headless, "Play without a window or sound, as fast as the CPU allows");
-    double seconds = 0.0;
+    // Numbers are read as text and checked by hand, so that every bad one gets a message of the
+    // game's own and nothing is converted loosely.
+    std::string seconds;
     auto* secondsOption =
         cli.add_option("--seconds", seconds,
-                       "Seconds of game time to play, then quit (saving). Headless default 60; a window without it "
-                       "plays until closed")
-            ->check(CLI::NonNegativeNumber);
-    std::uint64_t seed = 0;
-    auto* seedOption = cli.add_option("--seed", seed, "Seed of the random numbers (default: a new one each run)")
-                           ->check(CLI::Validator(
-                               [](const std::string& text) {
-                                   const bool digits = !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
-                                   return digits ? std::string() : std::string("a seed is a whole number of 0 or more");
-                               },
-                               "", "digits"));
+                       "Seconds of game time to play, then quit (saving), from 0 to 1000000000. Headless default 60; "
+                       "a window without it plays until closed")
+            ->type_name("SECONDS");
+    std::string seed;
+    auto* seedOption =
+        cli.add_option("--seed", seed, "Seed of the random numbers, 0 to 18446744073709551615 (default: a new one each run)")
+            ->type_name("N");
     std::string save, analytics, config, script, screenshot;
     auto* saveOption = cli.add_option("--save", save, "Save file (SQLite)");
     auto* analyticsOption = cli.add_option("--analytics", analytics, "Analytics log (JSON Lines)");
@@ -84,14 +98,33 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
     } catch (const CLI::CallForHelp&) {
         return ParseExit{0, cli.help()};
     } catch (const CLI::ParseError& e) {
-        return ParseExit{2, std::string("beamfall: ") + e.what() + "\n\n" + cli.help()};
+        // CLI11 repeats the arguments it could not place, whatever bytes they hold.
+        return ParseExit{2, "beamfall: " + PrintableExcerpt(e.what(), 400) + "\n\n" + cli.help()};
     }
     const auto bad = [&cli](const std::string& problem) { return ParseExit{2, "beamfall: " + problem + "\n\n" + cli.help()}; };
     if (*secondsOption) {
-        if (!std::isfinite(seconds) || seconds > 1e9) return bad("--seconds: give a number of seconds from 0 to 1000000000");
-        options.seconds = seconds;
+        const std::optional<double> value = Seconds(seconds);
+        if (!value)
+            return bad("--seconds: " + Quoted(seconds) +
+                       " is not a number of seconds: give the game time to play in seconds, from 0 to 1000000000 (for "
+                       "example 600)");
+        if (*value < 0.0 || *value > 1e9)
+            return bad("--seconds: " + PrintableExcerpt(seconds) +
+                       " is out of range: give the game time to play in seconds, from 0 to 1000000000");
+        options.seconds = *value;
     }
-    if (*seedOption) options.seed = seed;
+    if (*seedOption) {
+        std::uint64_t value = 0;
+        const char* end = seed.data() + seed.size();
+        const auto [stop, problem] = std::from_chars(seed.data(), end, value);
+        const bool digits = !seed.empty() && seed.find_first_not_of("0123456789") == std::string::npos;
+        if (digits && problem == std::errc::result_out_of_range)
+            return bad("--seed: " + PrintableExcerpt(seed) +
+                       " is out of range: a seed is a whole number from 0 to 18446744073709551615");
+        if (!digits || problem != std::errc() || stop != end)
+            return bad("--seed: " + Quoted(seed) + " is not a seed: give a whole number from 0 to 18446744073709551615");
+        options.seed = value;
+    }
     if (*saveOption) options.savePath = save;
     if (*analyticsOption) options.analyticsPath = analytics;
     if (*configOption) options.configPath = config;
@@ -104,38 +137,34 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
 
     if (*atOption) {
         if (!options.screenshotPath) return bad("--at needs --screenshot FILE: it says when that screenshot is taken");
-        double value = 0.0;
-        std::size_t used = 0;
-        try {
-            value = std::stod(at, &used);
-        } catch (const std::exception&) {
-            used = 0;
-        }
-        if (at.empty() || used != at.size() || !std::isfinite(value) || value < 0.0)
-            return bad("--at: \"" + at + "\" is not a time: give the game time in seconds, 0 or more (for example 2.5)");
-        options.screenshotAt = value;
-        if (const auto end = options.EndSeconds(); end && value > *end)
+        const std::optional<double> value = Seconds(at);
+        if (!value || *value < 0.0)
+            return bad("--at: " + Quoted(at) + " is not a time: give the game time in seconds, 0 or more (for example 2.5)");
+        options.screenshotAt = *value;
+        if (const auto end = options.EndSeconds(); end && *value > *end)
             return bad(fmt::format("--at {} lies past the end of the run at {} s (--seconds{}): the screenshot would never "
                                    "be taken",
-                                   at, *end, options.seconds ? "" : ", 60 by default when headless"));
+                                   PrintableExcerpt(at), *end, options.seconds ? "" : ", 60 by default when headless"));
     }
     if (*nowOption) {
         if (!options.headless) return bad("--now needs --headless: a window keeps the system clock");
         const std::optional<DateTime> moment = ParseDateTime(now);
         if (!moment)
-            return bad("--now: \"" + now +
-                       "\" is not a date-time: give the local date and time with its UTC offset, "
+            return bad("--now: " + Quoted(now) +
+                       " is not a date-time: give the local date and time with its UTC offset, "
                        "YYYY-MM-DDTHH:MM:SS+HH:MM (for example 2026-03-29T03:00:05+02:00)");
         if (!StaysWithinWritableYears(*moment, options.HeadlessSeconds()))
             return bad(fmt::format("--now: a run of {} s from {} would not stay within the years 0000 to 9999 in every "
                                    "time zone",
-                                   options.HeadlessSeconds(), now));
+                                   options.HeadlessSeconds(), PrintableExcerpt(now)));
         options.now = moment;
     }
     if (options.screenshotPath)
-        if (auto problem = ScreenshotFileProblem(*options.screenshotPath)) return bad("--screenshot: " + *problem);
+        if (auto problem = ScreenshotFileProblem(*options.screenshotPath))
+            return bad("--screenshot: " + PrintableExcerpt(*problem, 1000));
     if (options.interfaceDumpPath)
-        if (auto problem = DumpFileProblem(*options.interfaceDumpPath)) return bad("--dump-interface: " + *problem);
+        if (auto problem = DumpFileProblem(*options.interfaceDumpPath))
+            return bad("--dump-interface: " + PrintableExcerpt(*problem, 1000));
     return options;
 }
 

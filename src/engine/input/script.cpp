@@ -8,7 +8,6 @@
 #include <cstring>
 #include <fstream>
 #include <optional>
-#include <sstream>
 
 #include <spdlog/spdlog.h>
 
@@ -37,17 +36,26 @@ std::string_view WithoutComment(std::string_view line) {
     return line;
 }
 
-std::vector<std::string_view> Words(std::string_view text) {
-    std::vector<std::string_view> words;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        while (i < text.size() && IsSpace(text[i])) ++i;
-        const std::size_t start = i;
-        while (i < text.size() && !IsSpace(text[i])) ++i;
-        if (i > start) words.push_back(text.substr(start, i - start));
+// The words of a line, one after the other, without a copy: a line costs no allocation.
+class Words {
+public:
+    explicit Words(std::string_view text) : rest_(text) {}
+    // The next word, or an empty view at the end of the line.
+    std::string_view Next() {
+        std::size_t i = 0;
+        while (i < rest_.size() && IsSpace(rest_[i])) ++i;
+        std::size_t end = i;
+        while (end < rest_.size() && !IsSpace(rest_[end])) ++end;
+        const std::string_view word = rest_.substr(i, end - i);
+        rest_.remove_prefix(end);
+        return word;
     }
-    return words;
-}
+    // What follows the last word read, blanks around it dropped.
+    [[nodiscard]] std::string_view Rest() const { return Trim(rest_); }
+
+private:
+    std::string_view rest_;
+};
 
 std::optional<double> Number(std::string_view word) {
     double value = 0.0;
@@ -57,104 +65,226 @@ std::optional<double> Number(std::string_view word) {
     return value;
 }
 
+std::string Quoted(std::string_view word) { return "\"" + PrintableExcerpt(word) + "\""; }
+
 constexpr const char* kActions = "press PATH, touch X Y, drag X1 Y1 X2 Y2 SECONDS or screenshot FILE";
 
 // One action line (comment removed, not blank) into `action`; the problem when it does not parse.
 std::optional<std::string> ParseLine(std::string_view line, ScriptAction& action) {
-    const std::vector<std::string_view> words = Words(line);
-    const auto time = Number(words[0]);
+    Words words(line);
+    const std::string_view timeWord = words.Next();
+    const auto time = Number(timeWord);
     if (!time || *time < 0.0)
-        return "\"" + std::string(words[0]) + "\" is not a time: start the line with the game time in seconds (for example 1.5)";
+        return Quoted(timeWord) + " is not a time: start the line with the game time in seconds (for example 1.5)";
+    // Beyond this the tick count would overflow and the action run in the first frame.
+    if (*time > kLongestScriptSeconds)
+        return Quoted(timeWord) + " is too late: a script's times run from 0 to 1000000000 s";
     action.time = *time;
-    if (words.size() < 2) return "the time needs an action after it: " + std::string(kActions);
-    const std::string_view verb = words[1];
+    const std::string_view verb = words.Next();
+    if (verb.empty()) return "the time needs an action after it: " + std::string(kActions);
     if (verb != "press" && verb != "touch" && verb != "drag" && verb != "screenshot")
-        return "unknown action \"" + std::string(verb) + "\": use " + kActions;
-    // A path or a file name is the rest of the line, so names with blanks work.
-    const bool takesName = verb == "press" || verb == "screenshot";
-    const std::string name = std::string(Trim(line.substr(static_cast<std::size_t>(verb.data() - line.data()) + verb.size())));
-    std::vector<double> numbers;
-    for (std::size_t i = 2; i < words.size() && !takesName; ++i) {
-        const auto n = Number(words[i]);
-        if (!n) return "\"" + std::string(words[i]) + "\" is not a number";
-        numbers.push_back(*n);
+        return "unknown action " + Quoted(verb) + ": use " + kActions;
+    if (verb == "press" || verb == "screenshot") {
+        // A path or a file name is the rest of the line, so names with blanks work.
+        action.path = std::string(words.Rest());
+        action.verb = verb == "press" ? ScriptVerb::Press : ScriptVerb::Screenshot;
+        if (!action.path.empty()) return std::nullopt;
+        return verb == "press" ? "press needs the path of an element, for example: 1.5 press Canvas/Strip/Next"
+                               : "screenshot needs the file to write, for example: 2.5 screenshot shots/field.png";
     }
-    if (verb == "press") {
-        action.verb = ScriptVerb::Press;
-        action.path = name;
-        if (action.path.empty()) return "press needs the path of an element, for example: 1.5 press Canvas/Strip/Next";
-        return std::nullopt;
+    // Every word after the verb must be a number; a drag takes five, a touch two.
+    constexpr std::size_t kMost = 5;
+    double numbers[kMost] = {};
+    std::string_view written[kMost];
+    std::size_t count = 0;
+    for (std::string_view word = words.Next(); !word.empty(); word = words.Next(), ++count) {
+        const auto n = Number(word);
+        if (!n) return Quoted(word) + " is not a number";
+        if (count < kMost) {
+            numbers[count] = *n;
+            written[count] = word;
+        }
     }
-    if (verb == "screenshot") {
-        action.verb = ScriptVerb::Screenshot;
-        action.path = name;
-        if (action.path.empty()) return "screenshot needs the file to write, for example: 2.5 screenshot shots/field.png";
-        return std::nullopt;
-    }
-    if (verb == "touch") {
-        if (numbers.size() != 2) return "touch takes a screen point: touch X Y";
-        action.verb = ScriptVerb::Touch;
-        action.from = Vec2{static_cast<float>(numbers[0]), static_cast<float>(numbers[1])};
-        return std::nullopt;
-    }
-    // What is left is a drag.
-    if (numbers.size() != 5) return "drag takes two screen points and a duration: drag X1 Y1 X2 Y2 SECONDS";
-    if (numbers[4] < 0.0) return "a drag cannot last a negative time";
-    action.verb = ScriptVerb::Drag;
+    const bool touch = verb == "touch";
+    if (touch && count != 2) return "touch takes a screen point: touch X Y";
+    if (!touch && count != 5) return "drag takes two screen points and a duration: drag X1 Y1 X2 Y2 SECONDS";
+    for (std::size_t i = 0; i < (touch ? 2u : 4u); ++i)
+        if (std::abs(numbers[i]) > kFarthestScriptPoint)
+            return Quoted(written[i]) + " is too far off the screen: points lie within -1000000 and 1000000 pixels";
     action.from = Vec2{static_cast<float>(numbers[0]), static_cast<float>(numbers[1])};
+    if (touch) {
+        action.verb = ScriptVerb::Touch;
+        return std::nullopt;
+    }
+    if (numbers[4] < 0.0) return "a drag cannot last a negative time";
+    if (numbers[4] > kLongestScriptSeconds) return "a drag lasts at most 1000000000 s";
+    action.verb = ScriptVerb::Drag;
     action.to = Vec2{static_cast<float>(numbers[2]), static_cast<float>(numbers[3])};
     action.seconds = numbers[4];
     return std::nullopt;
 }
 
+// The length of the UTF-8 sequence at the start of `text` that encodes one printable character,
+// or 0 when it is a control character or not UTF-8 (an overlong form, a surrogate, a cut
+// sequence).
+std::size_t PrintableCharacterLength(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char first = byte(0);
+    if (first < 0x80) return first >= 0x20 && first != 0x7F ? 1 : 0;
+    std::size_t length = 0;
+    std::uint32_t code = 0;
+    if ((first & 0xE0) == 0xC0) {
+        length = 2;
+        code = first & 0x1F;
+    } else if ((first & 0xF0) == 0xE0) {
+        length = 3;
+        code = first & 0x0F;
+    } else if ((first & 0xF8) == 0xF0) {
+        length = 4;
+        code = first & 0x07;
+    } else {
+        return 0;
+    }
+    if (text.size() < length) return 0;
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80) return 0;
+        code = (code << 6) | (byte(i) & 0x3F);
+    }
+    constexpr std::uint32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (code < kSmallest[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+    if (code >= 0x80 && code <= 0x9F) return 0;  // the C1 controls, which terminals obey too
+    return length;
+}
+
 }  // namespace
+
+std::string PrintableExcerpt(std::string_view text, std::size_t maxCharacters) {
+    std::string out;
+    out.reserve(std::min(text.size(), maxCharacters * 4) + 3);
+    std::size_t characters = 0;
+    while (!text.empty()) {
+        if (characters == maxCharacters) return out + "...";
+        const std::size_t length = PrintableCharacterLength(text);
+        if (length == 0) {
+            constexpr char kHex[] = "0123456789ABCDEF";
+            const auto byte = static_cast<unsigned char>(text.front());
+            out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+            text.remove_prefix(1);
+        } else {
+            out.append(text.substr(0, length));
+            text.remove_prefix(length);
+        }
+        ++characters;
+    }
+    return out;
+}
 
 std::string ScriptError::Text() const {
     return line > 0 ? file + ":" + std::to_string(line) + ": " + message : file + ": " + message;
 }
 
+namespace {
+
+// A script built one line at a time, for a text in memory and for a file read in pieces alike.
+class ScriptBuilder {
+public:
+    // `lines`: how many lines the text has, to hold one action each without growing.
+    ScriptBuilder(const std::string& file, std::size_t lines) {
+        script_.file = file;
+        script_.actions.reserve(lines);
+    }
+    // Adds the next line (without its '\n'); the problem when it does not parse.
+    std::optional<ScriptError> Add(std::string_view raw) {
+        ++lineNumber_;
+        const std::string_view line = Trim(WithoutComment(raw));
+        if (line.empty()) return std::nullopt;
+        ScriptAction& action = script_.actions.emplace_back();
+        action.line = lineNumber_;
+        if (auto problem = ParseLine(line, action)) return ScriptError{script_.file, lineNumber_, std::move(*problem)};
+        return std::nullopt;
+    }
+    // The script, its actions by time.
+    Script Finish() {
+        // Only worth a copy when comments and blank lines left much of the room unused.
+        if (script_.actions.capacity() > 2 * script_.actions.size() + 64) script_.actions.shrink_to_fit();
+        // By time, and by line within a time: the order a stable sort by time gives, in place (a
+        // stable sort would take a second copy of every action).
+        const auto earlier = [](const ScriptAction& a, const ScriptAction& b) {
+            return a.time < b.time || (a.time == b.time && a.line < b.line);
+        };
+        if (!std::is_sorted(script_.actions.begin(), script_.actions.end(), earlier))
+            std::sort(script_.actions.begin(), script_.actions.end(), earlier);
+        return std::move(script_);
+    }
+
+private:
+    Script script_;
+    int lineNumber_ = 0;
+};
+
+}  // namespace
+
 std::variant<Script, ScriptError> ParseScript(std::string_view text, const std::string& file) {
-    Script script;
-    script.file = file;
-    int lineNumber = 0;
+    ScriptBuilder builder(file, static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     std::size_t begin = 0;
     while (begin <= text.size()) {
         std::size_t end = text.find('\n', begin);
         if (end == std::string_view::npos) end = text.size();
-        ++lineNumber;
-        const std::string_view line = Trim(WithoutComment(text.substr(begin, end - begin)));
+        if (auto error = builder.Add(text.substr(begin, end - begin))) return std::move(*error);
         begin = end + 1;
-        if (line.empty()) continue;
-        ScriptAction action;
-        action.line = lineNumber;
-        if (auto problem = ParseLine(line, action)) return ScriptError{file, lineNumber, std::move(*problem)};
-        script.actions.push_back(std::move(action));
     }
-    std::stable_sort(script.actions.begin(), script.actions.end(),
-                     [](const ScriptAction& a, const ScriptAction& b) { return a.time < b.time; });
-    return script;
+    return builder.Finish();
 }
 
 std::variant<Script, ScriptError> LoadScript(const std::filesystem::path& path) {
+    const std::string name = PrintableExcerpt(path.string(), 400);
     std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return ScriptError{path.string(), 0, "is a folder, not a script"};
+    if (std::filesystem::is_directory(path, error)) return ScriptError{name, 0, "is a folder, not a script"};
     std::ifstream in(path, std::ios::binary);
-    if (!in) return ScriptError{path.string(), 0, std::string("cannot read the script (") + std::strerror(errno) + ")"};
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (in.bad()) return ScriptError{path.string(), 0, "cannot read the script"};
-    auto parsed = ParseScript(text.str(), path.string());
-    if (auto* script = std::get_if<Script>(&parsed)) {
-        // In file order, so the first bad line is the one named.
-        std::vector<const ScriptAction*> shots;
-        for (const ScriptAction& action : script->actions)
-            if (action.verb == ScriptVerb::Screenshot) shots.push_back(&action);
-        std::sort(shots.begin(), shots.end(), [](const ScriptAction* a, const ScriptAction* b) { return a->line < b->line; });
-        for (const ScriptAction* shot : shots)
-            if (auto problem = ScreenshotFileProblem(shot->path))
-                return ScriptError{path.string(), shot->line, "screenshot " + shot->path + ": " + *problem};
+    if (!in) return ScriptError{name, 0, std::string("cannot read the script (") + std::strerror(errno) + ")"};
+    // Read twice in pieces, never whole: once to count the lines, once to parse them, so that the
+    // memory a script takes is its actions alone.
+    std::vector<char> chunk(std::size_t{1} << 16);
+    const auto read = [&] {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        return std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount()));
+    };
+    std::size_t lines = 1;
+    for (std::string_view piece = read(); !piece.empty(); piece = read())
+        lines += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+    if (in.bad()) return ScriptError{name, 0, "cannot read the script"};
+    in.clear();
+    in.seekg(0);
+    ScriptBuilder builder(name, lines);
+    std::string cut;  // the start of a line that the end of a piece cut off
+    for (std::string_view piece = read(); !piece.empty(); piece = read()) {
+        for (std::size_t end = piece.find('\n'); end != std::string_view::npos; end = piece.find('\n')) {
+            std::optional<ScriptError> problem;
+            if (cut.empty()) {
+                problem = builder.Add(piece.substr(0, end));
+            } else {
+                cut.append(piece.substr(0, end));
+                problem = builder.Add(cut);
+                cut.clear();
+            }
+            if (problem) return std::move(*problem);
+            piece.remove_prefix(end + 1);
+        }
+        cut.append(piece);
     }
-    return parsed;
+    if (in.bad()) return ScriptError{name, 0, "cannot read the script"};
+    if (auto problem = builder.Add(cut)) return std::move(*problem);
+    Script script = builder.Finish();
+    // In file order, so the first bad line is the one named.
+    std::vector<const ScriptAction*> shots;
+    for (const ScriptAction& action : script.actions)
+        if (action.verb == ScriptVerb::Screenshot) shots.push_back(&action);
+    std::sort(shots.begin(), shots.end(), [](const ScriptAction* a, const ScriptAction* b) { return a->line < b->line; });
+    for (const ScriptAction* shot : shots)
+        if (auto problem = ScreenshotFileProblem(shot->path))
+            return ScriptError{name, shot->line,
+                               "screenshot " + PrintableExcerpt(shot->path, 400) + ": " + PrintableExcerpt(*problem, 1000)};
+    return script;
 }
 
 bool ScriptRunner::HasScreenshots() const {
@@ -201,19 +331,20 @@ void ScriptRunner::Press(Engine& engine, const ScriptAction& action, int pointer
     GameObject* element = engine.Find(action.path);
     if (element == nullptr) {
         spdlog::warn("[script] {}:{}: press {}: nothing has this path; the line is skipped", script_.file, action.line,
-                     action.path);
+                     PrintableExcerpt(action.path, 400));
         return;
     }
     const auto rect = ScreenRectOf(*element);
     if (!rect) {
         spdlog::warn("[script] {}:{}: press {}: the object is not on a canvas; the line is skipped", script_.file,
-                     action.line, action.path);
+                     action.line, PrintableExcerpt(action.path, 400));
         return;
     }
     // Pressed where it is drawn, through the same routing as a finger: an element that is hidden
     // or covered does not get the press.
     if (!element->ActiveInHierarchy())
-        spdlog::info("[script] {}:{}: press {}: the element is hidden", script_.file, action.line, action.path);
+        spdlog::info("[script] {}:{}: press {}: the element is hidden", script_.file, action.line,
+                     PrintableExcerpt(action.path, 400));
     Send(PointerAction::Down, pointerId, rect->Center());
     Send(PointerAction::Up, pointerId, rect->Center());
 }

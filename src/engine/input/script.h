@@ -30,16 +30,22 @@
 
 namespace engine {
 
-enum class ScriptVerb { Press, Touch, Drag, Screenshot };
+enum class ScriptVerb : std::uint8_t { Press, Touch, Drag, Screenshot };
+
+// The latest time a script may name and the longest drag, in seconds: the longest run
+// (--seconds), and well within the ticks the engine counts time in.
+inline constexpr double kLongestScriptSeconds = 1e9;
+// How far from the screen's origin a scripted point may lie, in pixels either way.
+inline constexpr double kFarthestScriptPoint = 1e6;
 
 struct ScriptAction {
-    int line = 0;         // 1-based line in the script file
-    double time = 0.0;    // game seconds
+    double time = 0.0;     // game seconds, 0 to kLongestScriptSeconds
+    double seconds = 0.0;  // drag: how long the move lasts (0 to kLongestScriptSeconds)
+    std::string path;      // press: the element's path; screenshot: the file to write
+    Vec2 from{0, 0};       // touch: the point; drag: the start (screen pixels)
+    Vec2 to{0, 0};         // drag: the end
+    int line = 0;          // 1-based line in the script file
     ScriptVerb verb = ScriptVerb::Touch;
-    std::string path;     // press: the element's path; screenshot: the file to write
-    Vec2 from{0, 0};      // touch: the point; drag: the start (screen pixels)
-    Vec2 to{0, 0};        // drag: the end
-    double seconds = 0.0;  // drag: how long the move lasts
 };
 
 struct Script {
@@ -55,12 +61,22 @@ struct ScriptError {
     [[nodiscard]] std::string Text() const;
 };
 
-// Parses a script's text; `file` names it in messages. The first bad line is the error.
+// Parses a script's text; `file` names it in messages. The first bad line is the error. Time and
+// memory grow in proportion to the text (a script not written in time order is sorted, in
+// n log n).
 std::variant<Script, ScriptError> ParseScript(std::string_view text, const std::string& file);
-// Reads and parses the script file at `path`, and checks that every screenshot's folder exists
-// (relative names count from the working directory), so a shot that could never be written stops
-// the run before it starts.
+// Reads and parses the script file at `path`, and checks that every screenshot's file could be
+// written (its folder exists; an existing file is a regular file, not a folder, a link or a
+// device; relative names count from the working directory), so a shot that could never be
+// written stops the run before it starts. The file is read in pieces, never whole: the memory a
+// script takes is its actions (72 bytes each) and their names.
 std::variant<Script, ScriptError> LoadScript(const std::filesystem::path& path);
+
+// Outside text (a script's word, a command-line argument, a file name) made fit to quote in a
+// message: valid UTF-8 stays as it is; NUL, other control characters and bytes that are not
+// UTF-8 show as \xNN; a text of more than `maxCharacters` characters is cut there and ends in
+// "...". The result is the caller's.
+std::string PrintableExcerpt(std::string_view text, std::size_t maxCharacters = 40);
 
 // A screenshot the script asks for, due in the frame that has just run.
 struct ScriptScreenshot {

@@ -2,9 +2,58 @@
 
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
 #include <system_error>
 
 namespace engine {
+
+namespace {
+
+// Why `file` may not be replaced by a screenshot, or nothing: it is new or a regular file. Asked
+// again right before the move, so that a link or a device put there during the run is kept too.
+std::optional<std::string> NotARegularFile(const std::filesystem::path& file) {
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::symlink_status(file, error);
+    if (std::filesystem::is_symlink(status)) return file.string() + " is a symbolic link, not a regular file";
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status))
+        return file.string() + " is not a regular file (a device, a pipe or a socket)";
+    return std::nullopt;
+}
+
+// Makes `partial` as a new regular file, never through a link of that name, and returns it
+// open for writing; nothing, with the reason in `why`, when it cannot. A regular file left there
+// by an interrupted run is replaced; anything else in the way is refused.
+std::FILE* CreatePartial(const std::filesystem::path& partial, std::string& why) {
+    struct stat seen {};
+    if (::lstat(partial.c_str(), &seen) == 0) {
+        if (!S_ISREG(seen.st_mode)) {
+            why = partial.string() + " is in the way (it is not a regular file)";
+            return nullptr;
+        }
+        ::unlink(partial.c_str());
+    }
+    const int fd = ::open(partial.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        why = std::strerror(errno);
+        return nullptr;
+    }
+    std::FILE* out = ::fdopen(fd, "wb");
+    if (out == nullptr) {
+        why = std::strerror(errno);
+        ::close(fd);
+        ::unlink(partial.c_str());
+    }
+    return out;
+}
+
+}  // namespace
 
 bool SaveScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file, std::string& error) {
     const std::string name = file.string();
@@ -21,6 +70,10 @@ bool SaveScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file, s
     if (!folder.empty() && !std::filesystem::is_directory(folder, fsError)) {
         error = "cannot write the screenshot " + name + ": " + folder.string() +
                 (std::filesystem::exists(folder, fsError) ? " is not a folder" : " does not exist");
+        return false;
+    }
+    if (auto problem = NotARegularFile(file)) {
+        error = "cannot write the screenshot " + name + ": " + *problem;
         return false;
     }
 
@@ -46,10 +99,30 @@ bool SaveScreenshot(SDL_Renderer* renderer, const std::filesystem::path& file, s
     // where an earlier screenshot was.
     std::filesystem::path partial = file;
     partial += ".part";
-    const bool saved = IMG_SavePNG(surface, partial.string().c_str()) == 0;
+    std::string why;
+    std::FILE* out = CreatePartial(partial, why);
+    if (out == nullptr) {
+        error = "cannot write the screenshot " + name + ": " + why;
+        SDL_FreeSurface(surface);
+        return false;
+    }
+    SDL_RWops* stream = SDL_RWFromFP(out, SDL_FALSE);
+    bool saved = stream != nullptr && IMG_SavePNG_RW(surface, stream, 0) == 0;
+    if (!saved) why = stream != nullptr ? IMG_GetError() : SDL_GetError();
+    if (stream != nullptr) SDL_RWclose(stream);
     SDL_FreeSurface(surface);
+    // A full disk may show only when the last buffered bytes go out.
+    if (std::fclose(out) != 0 && saved) {
+        saved = false;
+        why = std::strerror(errno);
+    }
     if (!saved) {
-        error = "cannot write the screenshot " + name + ": " + IMG_GetError();
+        error = "cannot write the screenshot " + name + ": " + why;
+        std::filesystem::remove(partial, fsError);
+        return false;
+    }
+    if (auto problem = NotARegularFile(file)) {
+        error = "cannot write the screenshot " + name + ": " + *problem;
         std::filesystem::remove(partial, fsError);
         return false;
     }

@@ -1,8 +1,10 @@
 #include "engine/services/datetime.h"
 
-#include <cassert>
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <ctime>
+#include <limits>
 
 #include <spdlog/spdlog.h>
 
@@ -53,6 +55,28 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
     return (a % b != 0 && (a < 0) != (b < 0)) ? q - 1 : q;
 }
 
+// The earliest and latest instants whose local reading at `offsetSeconds` still falls within the
+// years 0000 to 9999, the years the text form has digits for.
+std::int64_t EarliestWritable(std::int32_t offsetSeconds) {
+    return DaysFromCivil(0, 1, 1) * kSecondsPerDay - offsetSeconds;
+}
+std::int64_t LatestWritable(std::int32_t offsetSeconds) {
+    return DaysFromCivil(9999, 12, 31) * kSecondsPerDay + kSecondsPerDay - 1 - offsetSeconds;
+}
+
+// A zone beyond +-18:00 is told when the clock first reads it, not on every reading: the offset
+// of the last reading is kept, and a change to one the text cannot hold warns.
+std::atomic<std::int32_t> lastOffsetRead{0};
+
+void NoteOffsetRead(std::int32_t offsetSeconds) {
+    if (lastOffsetRead.exchange(offsetSeconds) == offsetSeconds) return;
+    if (offsetSeconds >= -kMaxOffsetSeconds && offsetSeconds <= kMaxOffsetSeconds) return;
+    const std::int32_t magnitude = offsetSeconds < 0 ? -offsetSeconds : offsetSeconds;
+    spdlog::warn("[datetime] the local zone is {}{:02}:{:02} from UTC, beyond the +-18:00 the date-time text holds; "
+                 "moments are kept in UTC",
+                 offsetSeconds < 0 ? '-' : '+', magnitude / 3600, magnitude / 60 % 60);
+}
+
 bool IsLeapYear(std::int64_t year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
@@ -79,7 +103,10 @@ bool ReadDigits(std::string_view text, std::size_t pos, std::size_t count, int& 
 }  // namespace
 
 DateTime DateTime::AddSeconds(std::int64_t seconds) const {
-    return LocalDateTimeAt(unixSeconds + seconds);
+    std::int64_t later = 0;
+    if (__builtin_add_overflow(unixSeconds, seconds, &later))
+        later = seconds < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
+    return LocalDateTimeAt(later);
 }
 
 std::int64_t DateTime::SecondsSince(const DateTime& earlier) const {
@@ -95,22 +122,36 @@ DateTime LocalDateTimeAt(std::int64_t unixSeconds) {
         spdlog::warn("[datetime] no local time for instant {}; using UTC", unixSeconds);
         return {unixSeconds, 0};
     }
-    return {unixSeconds, static_cast<std::int32_t>(local.tm_gmtoff)};
+    const auto offset = static_cast<std::int32_t>(local.tm_gmtoff);
+    NoteOffsetRead(offset);
+    // glibc takes TZ offsets up to 24:59:59, which no real zone uses and the text cannot write;
+    // the instant stays exact in UTC.
+    if (offset < -kMaxOffsetSeconds || offset > kMaxOffsetSeconds) return {unixSeconds, 0};
+    return {unixSeconds, offset};
 }
 
 std::string FormatDateTime(const DateTime& moment) {
-    assert(moment.utcOffsetSeconds >= -kMaxOffsetSeconds && moment.utcOffsetSeconds <= kMaxOffsetSeconds &&
-           "DateTime::utcOffsetSeconds must lie within +-18:00; build moments with LocalDateTimeAt");
+    // Whatever the moment holds, the text must be one ParseDateTime reads back: a moment read from
+    // a zone the text cannot hold is written in UTC, and an instant outside the years the text
+    // has digits for is written as the nearest one within them.
+    const std::int32_t offsetSeconds =
+        moment.utcOffsetSeconds < -kMaxOffsetSeconds || moment.utcOffsetSeconds > kMaxOffsetSeconds
+            ? 0
+            : moment.utcOffsetSeconds;
     // The text carries the offset in whole minutes. Historical zone offsets with seconds (local
     // mean time before 1900) are rounded, and the local fields are computed from the rounded
     // offset, so the text still names exactly the same instant.
-    const std::int32_t offsetMinutes =
-        static_cast<std::int32_t>(FloorDiv(moment.utcOffsetSeconds + 30, 60));
-    const std::int64_t localSeconds = moment.unixSeconds + std::int64_t{offsetMinutes} * 60;
+    const std::int32_t offsetMinutes = static_cast<std::int32_t>(FloorDiv(offsetSeconds + 30, 60));
+    const std::int64_t instant =
+        std::clamp(moment.unixSeconds, EarliestWritable(offsetMinutes * 60), LatestWritable(offsetMinutes * 60));
+    if (instant != moment.unixSeconds)
+        spdlog::warn("[datetime] instant {} lies outside the years 0000 to 9999; written as the nearest moment within "
+                     "them",
+                     moment.unixSeconds);
+    const std::int64_t localSeconds = instant + std::int64_t{offsetMinutes} * 60;
     const std::int64_t days = FloorDiv(localSeconds, kSecondsPerDay);
     const std::int64_t secondOfDay = localSeconds - days * kSecondsPerDay;
     const CivilDate date = CivilFromDays(days);
-    assert(date.year >= 0 && date.year <= 9999 && "FormatDateTime writes years 0000-9999 only");
 
     const char sign = offsetMinutes < 0 ? '-' : '+';
     const std::int32_t absMinutes = offsetMinutes < 0 ? -offsetMinutes : offsetMinutes;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -106,6 +107,89 @@ TEST(CommandLine, BadArgumentsExitTwoWithTheUsage) {
     }
 }
 
+// The first line of what a bad command line prints, checked to give exit code 2 and the usage.
+std::string Refusal(const std::vector<std::string>& args) {
+    const auto parsed = Parse(args);
+    if (!std::holds_alternative<ParseExit>(parsed)) {
+        ADD_FAILURE() << "accepted " << testing::PrintToString(args);
+        return {};
+    }
+    const auto& exit = std::get<ParseExit>(parsed);
+    EXPECT_EQ(exit.exitCode, 2) << exit.message;
+    EXPECT_NE(exit.message.find("Usage"), std::string::npos) << exit.message;
+    return exit.message.substr(0, exit.message.find('\n'));
+}
+
+// Numbers are read in their plain decimal form only: no hex, no unit, no infinity, nothing
+// clamped; every bad one says what it wants in words.
+TEST(CommandLine, NumbersOutOfTheirFormOrRangeAreNamed) {
+    const std::string seconds = "\" is not a number of seconds: give the game time to play in seconds, from 0 to "
+                                "1000000000 (for example 600)";
+    const std::string secondsRange = " is out of range: give the game time to play in seconds, from 0 to 1000000000";
+    const std::string seed = "\" is not a seed: give a whole number from 0 to 18446744073709551615";
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--headless", "--seconds", "0x10"}, "beamfall: --seconds: \"0x10" + seconds},
+        {{"--headless", "--seconds", "inf"}, "beamfall: --seconds: \"inf" + seconds},
+        {{"--headless", "--seconds", "nan"}, "beamfall: --seconds: \"nan" + seconds},
+        {{"--headless", "--seconds", "5s"}, "beamfall: --seconds: \"5s" + seconds},
+        {{"--headless", "--seconds", " 5"}, "beamfall: --seconds: \" 5" + seconds},
+        {{"--headless", "--seconds", "+5"}, "beamfall: --seconds: \"+5" + seconds},
+        {{"--headless", "--seconds", ""}, "beamfall: --seconds: \"" + seconds},
+        {{"--headless", "--seconds", "-1"}, "beamfall: --seconds: -1" + secondsRange},
+        {{"--headless", "--seconds", "1e12"}, "beamfall: --seconds: 1e12" + secondsRange},
+        {{"--headless", "--seconds", "1000000000.5"}, "beamfall: --seconds: 1000000000.5" + secondsRange},
+        {{"--seed", "18446744073709551616"},
+         "beamfall: --seed: 18446744073709551616 is out of range: a seed is a whole number from 0 to 18446744073709551615"},
+        {{"--seed", "99999999999999999999999999"},
+         "beamfall: --seed: 99999999999999999999999999 is out of range: a seed is a whole number from 0 to "
+         "18446744073709551615"},
+        {{"--seed", "-1"}, "beamfall: --seed: \"-1" + seed},
+        {{"--seed", "0x10"}, "beamfall: --seed: \"0x10" + seed},
+        {{"--seed", "1e3"}, "beamfall: --seed: \"1e3" + seed},
+        {{"--seed", ""}, "beamfall: --seed: \"" + seed},
+        {{"--screenshot", "a.png", "--at", "0x10"},
+         "beamfall: --at: \"0x10\" is not a time: give the game time in seconds, 0 or more (for example 2.5)"},
+        {{"--screenshot", "a.png", "--at", " 2"},
+         "beamfall: --at: \" 2\" is not a time: give the game time in seconds, 0 or more (for example 2.5)"},
+    };
+    for (const auto& [args, message] : cases) EXPECT_EQ(Refusal(args), message) << testing::PrintToString(args);
+
+    const std::pair<std::vector<std::string>, std::uint64_t> seeds[] = {
+        {{"--seed", "18446744073709551615"}, 18446744073709551615ULL}, {{"--seed", "0"}, 0}, {{"--seed", "007"}, 7}};
+    for (const auto& [args, value] : seeds) {
+        const auto parsed = Parse(args);
+        ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed)) << args[1];
+        EXPECT_EQ(std::get<AppOptions>(parsed).seed, value);
+    }
+    const std::pair<const char*, double> times[] = {{"1e3", 1000.0}, {"0.5", 0.5}, {"1000000000", 1e9}, {"0", 0.0}};
+    for (const auto& [text, value] : times) {
+        const auto parsed = Parse({"--headless", "--seconds", text});
+        ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed)) << text;
+        EXPECT_EQ(std::get<AppOptions>(parsed).seconds, value) << text;
+    }
+}
+
+// Whatever bytes an argument holds, the message shows them as escapes and cuts a long one short:
+// the terminal gets no control characters and no flood.
+TEST(CommandLine, MessagesShowBinaryArgumentsAsEscapesAndCutLongOnes) {
+    const std::string longWord(10'000, 'x');
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--seconds", "5\x1b[2J"}, "beamfall: --seconds: \"5\\x1B[2J\" is not a number of seconds"},
+        {{"--seed", "\xff\xfe"}, "beamfall: --seed: \"\\xFF\\xFE\" is not a seed"},
+        {{"--headless", "--now", "2026\r\n"}, "beamfall: --now: \"2026\\x0D\\x0A\" is not a date-time"},
+        {{"--headless", "--seconds", longWord}, "beamfall: --seconds: \"" + std::string(40, 'x') + "...\" is not"},
+        {{"--b\x01gus\x7f"}, "beamfall: The following argument was not expected: --b\\x01gus\\x7F"},
+    };
+    for (const auto& [args, start] : cases) {
+        const std::string line = Refusal(args);
+        EXPECT_EQ(line.substr(0, start.size()), start);
+        EXPECT_LT(line.size(), 600u);
+        for (const char c : line) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 && c != 0x7f) << line;
+    }
+    const std::string unexpected = Refusal({"--headless", longWord});
+    EXPECT_LT(unexpected.size(), 600u) << "an unknown argument is cut too";
+}
+
 // The screenshot's checks, each with the first line of its message.
 class ScreenshotArguments : public ::testing::Test {
 protected:
@@ -143,7 +227,18 @@ TEST_F(ScreenshotArguments, ProblemsAreNamedExactly) {
         {{"--headless", "--screenshot", shots}, "beamfall: --screenshot: " + shots + " is a folder: name the PNG file to write"},
         {{"--headless", "--screenshot", (dir / "file" / "a.png").string()},
          "beamfall: --screenshot: " + (dir / "file").string() + " is not a folder"},
+        {{"--headless", "--screenshot", (dir / "link.png").string()},
+         "beamfall: --screenshot: " + (dir / "link.png").string() +
+             " is a symbolic link: a screenshot replaces only a regular file; name the file itself"},
+        {{"--headless", "--screenshot", (dir / "pipe").string()},
+         "beamfall: --screenshot: " + (dir / "pipe").string() +
+             " is not a regular file (a device, a pipe or a socket): name a PNG file to write"},
+        {{"--headless", "--screenshot", "/dev/null"},
+         "beamfall: --screenshot: /dev/null is not a regular file (a device, a pipe or a socket): name a PNG file to "
+         "write"},
     };
+    fs::create_symlink(dir / "file", dir / "link.png");
+    ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
     for (const auto& [args, message] : cases) {
         const auto parsed = Parse(args);
         ASSERT_TRUE(std::holds_alternative<ParseExit>(parsed)) << message;
@@ -154,6 +249,11 @@ TEST_F(ScreenshotArguments, ProblemsAreNamedExactly) {
     }
     EXPECT_TRUE(std::holds_alternative<AppOptions>(Parse({"--headless", "--screenshot", shot})));
     EXPECT_TRUE(std::holds_alternative<AppOptions>(Parse({"--headless", "--screenshot", "in-the-working-dir.png"})));
+    EXPECT_TRUE(std::holds_alternative<AppOptions>(Parse({"--headless", "--screenshot", (dir / "file").string()})))
+        << "an earlier screenshot, a regular file, is replaced";
+    EXPECT_TRUE(fs::is_symlink(dir / "link.png")) << "nothing was touched";
+    EXPECT_TRUE(std::holds_alternative<AppOptions>(Parse({"--headless", "--dump-interface", "/dev/null"})))
+        << "the dump is written in place: a device takes it";
 }
 
 // The interface dump's file is checked as a screenshot's is, headless and in a window alike; a

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -89,6 +90,22 @@ TEST(ScriptParse, BadLinesNameTheFileTheLineAndTheProblem) {
         {"1 drag 1 2 3 4\n", "play.txt:1: drag takes two screen points and a duration: drag X1 Y1 X2 Y2 SECONDS"},
         {"1 drag 1 2 3 4 -0.5\n", "play.txt:1: a drag cannot last a negative time"},
         {"1 drag 1 2 3 inf 1\n", "play.txt:1: \"inf\" is not a number"},
+        {"4e13 touch 5 5\n", "play.txt:1: \"4e13\" is too late: a script's times run from 0 to 1000000000 s"},
+        {"1000000000.5 touch 5 5\n",
+         "play.txt:1: \"1000000000.5\" is too late: a script's times run from 0 to 1000000000 s"},
+        {"1e400 touch 5 5\n",
+         "play.txt:1: \"1e400\" is not a time: start the line with the game time in seconds (for example 1.5)"},
+        {"0x10 touch 5 5\n",
+         "play.txt:1: \"0x10\" is not a time: start the line with the game time in seconds (for example 1.5)"},
+        {"1 drag 1 2 3 4 2e9\n", "play.txt:1: a drag lasts at most 1000000000 s"},
+        {"1 touch 1e300 5\n",
+         "play.txt:1: \"1e300\" is too far off the screen: points lie within -1000000 and 1000000 pixels"},
+        {"1 drag 1 2 3 -2000000 1\n",
+         "play.txt:1: \"-2000000\" is too far off the screen: points lie within -1000000 and 1000000 pixels"},
+        {std::string("1 \x01\0\x9b\xff 5 5\n", 12), "play.txt:1: unknown action \"\\x01\\x00\\x9B\\xFF\": use " + actions},
+        {std::string(5000, '7') + "x touch 5 5\n",
+         "play.txt:1: \"" + std::string(40, '7') + "...\" is not a time: start the line with the game time in seconds "
+                                                  "(for example 1.5)"},
     };
     for (const auto& [text, message] : cases) {
         const auto parsed = engine::ParseScript(text, "play.txt");
@@ -98,6 +115,40 @@ TEST(ScriptParse, BadLinesNameTheFileTheLineAndTheProblem) {
     const auto missing = engine::LoadScript("/nonexistent/play.txt");
     ASSERT_TRUE(std::holds_alternative<ScriptError>(missing));
     EXPECT_EQ(std::get<ScriptError>(missing).Text().rfind("/nonexistent/play.txt: cannot read", 0), 0u);
+}
+
+// Times up to the longest run are played at their frame, not clamped or wrapped.
+TEST(ScriptParse, TheLatestTimeAndTheFarthestPointsAreKept) {
+    const Script script = Parse("1000000000 touch -1000000 1000000\n1e9 drag 0 0 1 1 1000000000\n");
+    ASSERT_EQ(script.actions.size(), 2u);
+    EXPECT_EQ(script.actions[0].time, 1e9);
+    EXPECT_EQ(script.actions[0].from, (Vec2{-1e6f, 1e6f}));
+    EXPECT_EQ(script.actions[1].seconds, 1e9);
+    EXPECT_EQ(engine::SecondsToTicks(script.actions[0].time), engine::Ticks{1'000'000'000} * engine::kTicksPerSecond);
+}
+
+// How outside text is quoted in messages: printable UTF-8 as it is, everything else as \xNN,
+// cut after the given number of characters (not bytes).
+TEST(ScriptMessages, OutsideTextIsShownPrintableAndCutShort) {
+    const std::pair<std::string, std::string> cases[] = {
+        {"Canvas/Go#2", "Canvas/Go#2"},
+        {"caf\xC3\xA9 \xE6\x97\xA5", "caf\xC3\xA9 \xE6\x97\xA5"},                // é, 日
+        {"\xF0\x9F\x8E\xAE", "\xF0\x9F\x8E\xAE"},                                // an emoji
+        {std::string("a\0b", 3), "a\\x00b"},
+        {"\t\r\n\x1b\x7f", "\\x09\\x0D\\x0A\\x1B\\x7F"},
+        {"\xC2\x9B", "\\xC2\\x9B"},                                                // the C1 control CSI
+        {"\xC0\xAF", "\\xC0\\xAF"},                                                // an overlong "/"
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},                                      // a surrogate
+        {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},                            // beyond U+10FFFF
+        {"\xE6\x97", "\\xE6\\x97"},                                                // cut in the middle
+        {std::string(41, 'a'), std::string(40, 'a') + "..."},
+        {std::string(40, 'a'), std::string(40, 'a')},
+    };
+    for (const auto& [text, shown] : cases) EXPECT_EQ(engine::PrintableExcerpt(text), shown) << shown;
+    std::string accents;
+    for (int i = 0; i < 41; ++i) accents += "\xC3\xA9";
+    EXPECT_EQ(engine::PrintableExcerpt(accents), accents.substr(0, 80) + "...") << "characters are counted, not bytes";
+    EXPECT_EQ(engine::PrintableExcerpt(std::string(3, '\x01'), 2), "\\x01\\x01...");
 }
 
 // A screenshot whose file could never be written stops the script when it is loaded, naming the
@@ -121,7 +172,70 @@ TEST(ScriptLoad, ScreenshotFoldersMustExist) {
     ASSERT_TRUE(std::holds_alternative<ScriptError>(folder));
     EXPECT_EQ(std::get<ScriptError>(folder).Text(), file.string() + ":1: screenshot " + (dir / "shots").string() + ": " +
                                                         (dir / "shots").string() + " is a folder: name the PNG file to write");
+
+    // Only a regular file is ever replaced by a shot: a link, a device or a pipe stops the load.
+    std::ofstream(dir / "shots" / "old.png") << "an earlier shot";
+    fs::create_symlink(dir / "shots" / "old.png", dir / "shots" / "link.png");
+    ASSERT_EQ(::mkfifo((dir / "shots" / "pipe.png").c_str(), 0600), 0);
+    const std::pair<fs::path, std::string> refused[] = {
+        {dir / "shots" / "link.png", " is a symbolic link: a screenshot replaces only a regular file; name the file itself"},
+        {dir / "shots" / "pipe.png", " is not a regular file (a device, a pipe or a socket): name a PNG file to write"},
+        {"/dev/null", " is not a regular file (a device, a pipe or a socket): name a PNG file to write"},
+    };
+    for (const auto& [target, why] : refused) {
+        const auto loaded = load("0.5 touch 1 1\n3 screenshot " + target.string() + "\n");
+        ASSERT_TRUE(std::holds_alternative<ScriptError>(loaded)) << target;
+        EXPECT_EQ(std::get<ScriptError>(loaded).Text(),
+                  file.string() + ":2: screenshot " + target.string() + ": " + target.string() + why);
+    }
+    EXPECT_TRUE(std::holds_alternative<Script>(load("3 screenshot " + (dir / "shots" / "old.png").string() + "\n")))
+        << "an earlier shot, a regular file, may be replaced";
     fs::remove_all(dir);
+}
+
+// A file is read in pieces (never whole); lines cut by a piece's end, Windows line ends, comments
+// and a last line without its end read as the same text parsed in memory, and a bad line far
+// into the file is named by its number.
+TEST(ScriptLoad, AFileReadInPiecesReadsAsItsText) {
+    namespace fs = std::filesystem;
+    const fs::path file = fs::temp_directory_path() / ("beamfall-script-pieces-" + std::to_string(::getpid()) + ".txt");
+    std::string text;
+    for (int i = 0; text.size() < 300'000; ++i) {
+        const std::string time = std::to_string(i % 997) + "." + std::to_string(i % 7);
+        switch (i % 5) {
+            case 0: text += time + " touch " + std::to_string(i % 1080) + " " + std::to_string(i % 1920) + "\n"; break;
+            case 1: text += time + " press Canvas/Row " + std::string(static_cast<std::size_t>(i % 300), 'x') + "\r\n"; break;
+            case 2: text += "# a comment of some length " + std::string(static_cast<std::size_t>(i % 500), '#') + "\n"; break;
+            case 3: text += time + " drag 1 2 3 4 0.5   # with a comment\n"; break;
+            default: text += "\n"; break;
+        }
+    }
+    text += "5 touch 1 2";  // no line end
+    const auto check = [&](const std::string& content) {
+        std::ofstream(file, std::ios::binary) << content;
+        const auto loaded = engine::LoadScript(file);
+        const auto parsed = engine::ParseScript(content, file.string());
+        ASSERT_EQ(loaded.index(), parsed.index());
+        if (const auto* error = std::get_if<ScriptError>(&parsed)) {
+            EXPECT_EQ(std::get<ScriptError>(loaded).Text(), error->Text());
+            return;
+        }
+        const auto& a = std::get<Script>(loaded).actions;
+        const auto& b = std::get<Script>(parsed).actions;
+        ASSERT_EQ(a.size(), b.size());
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            EXPECT_EQ(a[i].line, b[i].line);
+            EXPECT_EQ(a[i].time, b[i].time);
+            EXPECT_EQ(a[i].path, b[i].path) << a[i].line;
+            EXPECT_EQ(a[i].from, b[i].from);
+        }
+    };
+    check(text);
+    check(text + "\n9 tap 1 1\n");
+    fs::remove(file);
+    const auto loaded = engine::LoadScript(fs::temp_directory_path());
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(loaded));
+    EXPECT_NE(std::get<ScriptError>(loaded).Text().find("is a folder"), std::string::npos);
 }
 
 // A scene with a panel holding an "Upgrade" button, a script runner and the input system.

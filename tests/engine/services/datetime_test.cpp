@@ -6,6 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
+#include "support/log_capture.h"
 #include "support/scoped_env.h"
 
 namespace engine {
@@ -153,6 +156,64 @@ TEST(DateTimeTest, AcceptsEveryValidFieldAtItsLimits) {
         ASSERT_TRUE(parsed.has_value()) << text;
         EXPECT_EQ(FormatDateTime(*parsed), text);
     }
+}
+
+// glibc takes TZ offsets up to 24:59:59 either way; the text holds +-18:00. Beyond that the
+// clock reads UTC, with a warning, so nothing writes a text the parser refuses.
+TEST(DateTimeTest, AZoneBeyondEighteenHoursReadsAsUtc) {
+    struct Case {
+        const char* zone;  // POSIX TZ: the sign is west-positive
+        std::int32_t offset;
+        bool warned;
+    };
+    const Case cases[] = {
+        {"XXX-25", 0, true},
+        {"XXX+24:59:59", 0, true},
+        {"XXX-18:01", 0, true},
+        {"XXX-18", 18 * 3600, false},
+        {"XXX+18", -18 * 3600, false},
+    };
+    for (const Case& c : cases) {
+        ScopedEnv zone("TZ", c.zone);
+        test_support::LogCapture logs;
+        const DateTime moment = LocalDateTimeAt(1'782'000'000);
+        EXPECT_EQ(moment.unixSeconds, 1'782'000'000) << c.zone;
+        EXPECT_EQ(moment.utcOffsetSeconds, c.offset) << c.zone;
+        EXPECT_EQ(logs.HasWarningWith("beyond the +-18:00"), c.warned) << c.zone << "\n" << logs.All();
+        const auto parsed = ParseDateTime(FormatDateTime(moment));
+        ASSERT_TRUE(parsed.has_value()) << c.zone << ": " << FormatDateTime(moment);
+        EXPECT_EQ(parsed->unixSeconds, moment.unixSeconds) << c.zone;
+    }
+}
+
+// FormatDateTime takes any moment, however it was made, and writes a text the parser reads: an
+// offset beyond +-18:00 is written as UTC, an instant beyond the years 0000-9999 as the nearest
+// one within them.
+TEST(DateTimeTest, AnyMomentFormatsToATextThatParses) {
+    constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
+    constexpr std::int64_t kMin = std::numeric_limits<std::int64_t>::min();
+    struct Case {
+        DateTime moment;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{0, 25 * 3600}, "1970-01-01T00:00:00+00:00"},
+        {{0, -(24 * 3600 + 59 * 60 + 59)}, "1970-01-01T00:00:00+00:00"},
+        {{0, std::numeric_limits<std::int32_t>::min()}, "1970-01-01T00:00:00+00:00"},
+        {{-62'167'219'201, 0}, "0000-01-01T00:00:00+00:00"},
+        {{kMin, 0}, "0000-01-01T00:00:00+00:00"},
+        {{kMin, -18 * 3600}, "0000-01-01T00:00:00-18:00"},
+        {{253'402'300'800, 0}, "9999-12-31T23:59:59+00:00"},
+        {{kMax, 18 * 3600}, "9999-12-31T23:59:59+18:00"},
+        {{253'402'300'799, 3600}, "9999-12-31T23:59:59+01:00"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = FormatDateTime(c.moment);
+        EXPECT_EQ(text, c.text) << c.moment.unixSeconds << " at " << c.moment.utcOffsetSeconds;
+        EXPECT_TRUE(ParseDateTime(text).has_value()) << text;
+    }
+    EXPECT_EQ((DateTime{kMax - 5, 0}.AddSeconds(10).unixSeconds), kMax) << "the sum stops at the end";
+    EXPECT_EQ((DateTime{kMin + 5, 0}.AddSeconds(-10).unixSeconds), kMin);
 }
 
 TEST(DateTimeTest, RejectsEverythingButTheExactTextForm) {
