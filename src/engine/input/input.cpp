@@ -7,7 +7,16 @@ namespace engine {
 
 const Touch& Input::GetTouch(int index) const {
     assert(index >= 0 && index < TouchCount() && "GetTouch: index out of range; check TouchCount() first");
-    return touches_[static_cast<std::size_t>(index)];
+    return Published()[static_cast<std::size_t>(index)];
+}
+
+const std::vector<Touch>& Input::Published() const {
+    if (stale_) {
+        touches_.clear();
+        for (const Record& r : records_) touches_.push_back(r.touch);
+        stale_ = false;
+    }
+    return touches_;
 }
 
 void Input::BeginFrame() {
@@ -25,15 +34,17 @@ void Input::BeginFrame() {
             r.touch.phase = TouchPhase::Stationary;
         }
     }
-    Publish();
+    live_.clear();
+    for (std::size_t i = 0; i < records_.size(); ++i) {
+        const Record& r = records_[i];
+        if (r.touch.phase != TouchPhase::Ended && r.touch.phase != TouchPhase::Canceled) live_[r.touch.fingerId] = i;
+    }
+    stale_ = true;
 }
 
 Input::Record* Input::Live(int id) {
-    for (Record& r : records_) {
-        const bool ended = r.liftPending || r.touch.phase == TouchPhase::Ended || r.touch.phase == TouchPhase::Canceled;
-        if (r.touch.fingerId == id && !ended) return &r;
-    }
-    return nullptr;
+    const auto found = live_.find(id);
+    return found == live_.end() ? nullptr : &records_[found->second];
 }
 
 void Input::Down(int id, Vec2 position) {
@@ -44,7 +55,8 @@ void Input::Down(int id, Vec2 position) {
     // A touch of this id that lifted this frame stays listed as Ended beside the new one, so
     // neither the lift nor the press is lost.
     records_.push_back(Record{Touch{id, position, Vec2{0, 0}, TouchPhase::Began}});
-    Publish();
+    live_[id] = records_.size() - 1;
+    stale_ = true;
 }
 
 void Input::Move(int id, Vec2 position) {
@@ -53,7 +65,7 @@ void Input::Move(int id, Vec2 position) {
     r->touch.deltaPosition += position - r->touch.position;
     r->touch.position = position;
     if (r->touch.phase != TouchPhase::Began) r->touch.phase = TouchPhase::Moved;
-    Publish();
+    stale_ = true;
 }
 
 void Input::Lift(int id, Vec2 position, bool canceled) {
@@ -70,12 +82,8 @@ void Input::Lift(int id, Vec2 position, bool canceled) {
         r->touch.position = position;
         r->touch.phase = phase;
     }
-    Publish();
-}
-
-void Input::Publish() {
-    touches_.clear();
-    for (const Record& r : records_) touches_.push_back(r.touch);
+    live_.erase(id);  // lifted: no longer the live touch of its id (a lift pending shows next frame)
+    stale_ = true;
 }
 
 }  // namespace engine

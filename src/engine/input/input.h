@@ -9,6 +9,7 @@
 // so code that polls phases never misses a quick tap. Touches are listed in the order they went
 // down. The input system (input_system.h) updates this state at the start of every frame.
 
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -27,11 +28,11 @@ struct Touch {
 class Input {
 public:
     // Touches this frame (including those that ended this frame).
-    [[nodiscard]] int TouchCount() const { return static_cast<int>(touches_.size()); }
+    [[nodiscard]] int TouchCount() const { return static_cast<int>(Published().size()); }
     // The touch at `index` (0 <= index < TouchCount()), the first-pressed first.
     [[nodiscard]] const Touch& GetTouch(int index) const;
     // Every touch this frame, the first-pressed first.
-    [[nodiscard]] const std::vector<Touch>& Touches() const { return touches_; }
+    [[nodiscard]] const std::vector<Touch>& Touches() const { return Published(); }
 
     // ---- updated by the input system ----
     // Starts a frame: touches that ended last frame go, the others become Stationary (or take a
@@ -50,10 +51,14 @@ private:
         Vec2 liftPosition{0, 0};
     };
     Record* Live(int id);
+    // The public view, made again from records_ when a change has come since it was last read:
+    // many pointer events in one frame cost one copy of the list, not one each.
+    const std::vector<Touch>& Published() const;
 
     std::vector<Record> records_;
-    std::vector<Touch> touches_;  // the public view of records_
-    void Publish();
+    std::unordered_map<int, std::size_t> live_;  // id -> index in records_ of its touch still down
+    mutable std::vector<Touch> touches_;         // the public view of records_
+    mutable bool stale_ = false;
 };
 
 }  // namespace engine
