@@ -8,9 +8,12 @@ class LookRegistry;
 
 namespace scenes {
 
-// Adds the game's looks to `looks` (replacing any of the same name): "ball", "coin", "diamond",
-// "hero_<kind>" for each hero kind ("regular", "crit", "splash", "blaster", "charger"), "nuke",
-// "bullet", "wall", "collector", "funnel", "key", "boom", "hand", "lock", "skull" and "star".
+// Adds the game's looks to `looks` (replacing any of the same name): the field's ("ball", "coin",
+// "diamond", "hero_<kind>" for each hero kind, "nuke", "bullet", "wall", "collector", "funnel",
+// "key", "boom", "hand", "lock", "skull", "star"), the upgrade panel's icons ("clock", "chart"),
+// the mini-boss's and its chest's ("miniboss_*", "chest_*"), and boss mode's ("boss_<name>" for
+// each roster boss, the cooldown's frost, the chooser's icons, the arena's); docs/rendering.md
+// lists them all.
 void RegisterLooks(engine::LookRegistry& looks);
 
 }  // namespace scenes
