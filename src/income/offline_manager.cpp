@@ -13,6 +13,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "income/boost_manager.h"
+#include "ui/popup.h"
 
 OfflineManager* OfflineManager::instance = nullptr;
 
@@ -117,5 +118,5 @@ void OfflineManager::Unsubscribe() {
 }
 
 void OfflineManager::ClosePopup() {
-    if (closeOfflinePopup) closeOfflinePopup();
+    if (Popup* popup = offlinePopup.Get()) popup->Close();
 }

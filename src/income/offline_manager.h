@@ -9,10 +9,9 @@
 //
 // It must be created after Global and BoostManager (it asks the latter whether an ad has loaded)
 // and before the rewarded-ad controller, whose first loaded signal it listens for. The scene
-// authors the popup's texts and button and how the popup closes.
+// authors the popup's texts and button and the popup itself.
 
 #include <cstdint>
-#include <functional>
 
 #include "base/big_integer.h"
 #include "base/long_lived.h"
@@ -22,6 +21,7 @@ namespace engine {
 class Button;
 class Text;
 }  // namespace engine
+class Popup;
 
 class OfflineManager : public LongLived {
 public:
@@ -34,7 +34,7 @@ public:
     // ---- authored, in declaration order ----
     engine::Ref<engine::Text> rewardText;         // the plain amount
     engine::Ref<engine::Text> rewardTextWithAds;  // the doubled amount
-    std::function<void()> closeOfflinePopup;      // closes the "offline" popup (may be empty)
+    engine::Ref<Popup> offlinePopup;              // the "offline" popup, closed after a take (may be empty)
     engine::Ref<engine::Button> offlineButton;    // the take-double button
 
     // Takes the instance and subscribes onLoadedAd (before the ad controller can load one).

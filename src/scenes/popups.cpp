@@ -193,9 +193,7 @@ PopupParts BuildOffline(engine::Engine& e, GameObject& root) {
         manager->rewardText = engine::RefTo(*plain);
         manager->rewardTextWithAds = engine::RefTo(*doubled);
         manager->offlineButton = engine::RefTo(*takeDouble.button);
-        manager->closeOfflinePopup = [popup = engine::RefTo(*offline.popup)] {
-            if (Popup* p = popup.Get()) p->Close();
-        };
+        manager->offlinePopup = engine::RefTo(*offline.popup);
     }
     return offline;
 }
