@@ -73,7 +73,10 @@ BigInteger Player::GetLaserDmg(engine::GameObject& target, bool showDamage) {
 }
 
 void Player::SpawnDMGText(const BigInteger& dmg, engine::GameObject& target, const engine::Template* text) {
-    if (text == nullptr) return;
+    // A target on its way out (its fight won, its stage left) still stands in the physics world
+    // until the frame ends: its number would go under a parent that is going too.
+    const engine::GameObject* parent = target.Parent();
+    if (text == nullptr || target.IsDestroying() || (parent != nullptr && parent->IsDestroying())) return;
     engine::Vec3 position = target.Position();
     if (!bossMode) {
         const engine::Vec2 jitter = 0.5f * GetServices().random->InsideUnitCircle();
