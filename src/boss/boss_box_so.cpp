@@ -1,12 +1,13 @@
 #include "boss/boss_box_so.h"
 
-#include <fstream>
 #include <limits>
+#include <optional>
 #include <set>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+
+#include "base/text_file.h"
 
 namespace {
 
@@ -90,12 +91,10 @@ std::vector<BossBoxSO> ParseBossRecords(std::string_view text, const std::string
 }
 
 std::vector<BossBoxSO> LoadBossRecords(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadTextFile(path);
+    if (!text) {
         spdlog::warn("[data] cannot read {}; no bosses", path.string());
         return {};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseBossRecords(text.str(), path.string());
+    return ParseBossRecords(*text, path.string());
 }

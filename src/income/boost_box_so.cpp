@@ -1,11 +1,12 @@
 #include "income/boost_box_so.h"
 
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <optional>
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+
+#include "base/text_file.h"
 
 namespace {
 
@@ -63,12 +64,10 @@ std::vector<BoostBoxSO> ParseBoostRecords(std::string_view text, const std::stri
 }
 
 std::vector<BoostBoxSO> LoadBoostRecords(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    const std::optional<std::string> text = ReadTextFile(path);
+    if (!text) {
         spdlog::warn("[data] cannot read {}; no boosts", path.string());
         return {};
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseBoostRecords(text.str(), path.string());
+    return ParseBoostRecords(*text, path.string());
 }

@@ -32,6 +32,7 @@
 #include "engine/visual/text_mesh.h"
 #include "field/gold_text.h"
 #include "scenes/build_parts.h"
+#include "scenes/effect_parts.h"
 #include "scenes/field_measures.h"
 #include "scenes/templates.h"
 
@@ -193,21 +194,7 @@ void BuildHealNumber(GameObject& root) {
 
 engine::ParticleSettings OneShot(int count, float speed, float size, float lifetime, Color color, const char* sprite,
                                  float gravity) {
-    engine::ParticleSettings settings;
-    settings.duration = lifetime;
-    settings.looping = false;
-    settings.emissionRate = 0.0f;
-    settings.burstCount = count;
-    settings.startLifetime = lifetime;
-    settings.startSpeed = speed;
-    settings.startSize = size;
-    settings.startColor = color;
-    settings.sizeAtDeath = 0.15f;
-    settings.colorOverLifetime = engine::Gradient::Between(Color{1, 1, 1, 1}, Color{1, 1, 1, 0});
-    settings.gravityModifier = gravity;
-    settings.shapeRadius = 0.4f;
-    settings.sprite = engine::Sprite{sprite};
-    return settings;
+    return BurstSettings({count, speed, size, lifetime, color, sprite, gravity, 0.15f, 0.4f});
 }
 
 // A beaten boss: a shock ring across the arena, sparks, gold confetti and a flash.

@@ -15,6 +15,7 @@
 #include "field/nuke_script.h"
 #include "field/rock.h"
 #include "scenes/build_parts.h"
+#include "scenes/effect_parts.h"
 #include "scenes/field_measures.h"
 #include "scenes/templates.h"
 
@@ -52,21 +53,8 @@ void BuildCoin(GameObject& root, const char* tag, const char* sprite) {
 
 // A one-shot burst that removes itself when its particles are done.
 void BuildBurst(GameObject& root, int count, float speed, float size, float lifetime, Color color, const char* sprite) {
-    engine::ParticleSettings settings;
-    settings.duration = lifetime;
-    settings.looping = false;
-    settings.emissionRate = 0.0f;
-    settings.burstCount = count;
-    settings.startLifetime = lifetime;
-    settings.startSpeed = speed;
-    settings.startSize = size;
-    settings.startColor = color;
-    settings.sizeAtDeath = 0.1f;
-    settings.colorOverLifetime = engine::Gradient::Between(Color{1, 1, 1, 1}, Color{1, 1, 1, 0});
-    settings.gravityModifier = 0.3f;
-    settings.shapeRadius = 0.25f;
-    settings.sprite = engine::Sprite{sprite};
-    root.AddComponent<engine::ParticleSystem>(settings).sortingOrder = kOrderEffect;
+    root.AddComponent<engine::ParticleSystem>(BurstSettings({count, speed, size, lifetime, color, sprite}))
+        .sortingOrder = kOrderEffect;
 }
 
 void BuildExplosion(GameObject& root) {

@@ -18,6 +18,7 @@
 #include "engine/visual/particle_system.h"
 #include "engine/visual/sprite_renderer.h"
 #include "scenes/build_parts.h"
+#include "scenes/effect_parts.h"
 #include "scenes/field_measures.h"
 #include "scenes/templates.h"
 #include "stages/mini_boss_collision_effect.h"
@@ -94,23 +95,10 @@ void BuildWarden(GameObject& root) {
 }
 
 // A one-shot burst of `count` particles (the field's effects look the same way).
-engine::ParticleSystem& Burst(GameObject& object, int count, float speed, float size, float lifetime, Color color,
-                              const char* sprite, float gravity = 0.3f) {
-    engine::ParticleSettings settings;
-    settings.duration = lifetime;
-    settings.looping = false;
-    settings.emissionRate = 0.0f;
-    settings.burstCount = count;
-    settings.startLifetime = lifetime;
-    settings.startSpeed = speed;
-    settings.startSize = size;
-    settings.startColor = color;
-    settings.sizeAtDeath = 0.1f;
-    settings.colorOverLifetime = engine::Gradient::Between(Color{1, 1, 1, 1}, Color{1, 1, 1, 0});
-    settings.gravityModifier = gravity;
-    settings.shapeRadius = 0.2f;
-    settings.sprite = engine::Sprite{sprite};
-    auto& system = object.AddComponent<engine::ParticleSystem>(settings);
+engine::ParticleSystem& AddBurst(GameObject& object, int count, float speed, float size, float lifetime, Color color,
+                                 const char* sprite, float gravity = 0.3f) {
+    auto& system = object.AddComponent<engine::ParticleSystem>(
+        BurstSettings({count, speed, size, lifetime, color, sprite, gravity, 0.1f, 0.2f}));
     system.sortingOrder = kOrderEffect;
     return system;
 }
@@ -135,14 +123,14 @@ void Shockwave(GameObject& object, float from, float to, float lifetime, Color c
 
 void BuildStrike(GameObject& root) {
     Shockwave(root, 0.3f, 1.6f, 0.3f, Color{1.0f, 0.85f, 0.55f, 1});
-    Burst(Child(root, "Sparks"), 14, 5.0f, 0.24f, 0.4f, Color{1.0f, 0.8f, 0.45f, 1}, "spark");
+    AddBurst(Child(root, "Sparks"), 14, 5.0f, 0.24f, 0.4f, Color{1.0f, 0.8f, 0.45f, 1}, "spark");
     root.AddComponent<MiniBossCollisionEffect>().duration = 0.5f;  // the sparks' lifetime and a little
 }
 
 void BuildDeath(GameObject& root) {
     Shockwave(root, 0.8f, 7.0f, 0.7f, Color{1.0f, 0.55f, 0.3f, 1});
-    Burst(Child(root, "Sparks"), 48, 9.0f, 0.42f, 0.9f, Color{1.0f, 0.75f, 0.35f, 1}, "spark");
-    Burst(Child(root, "Embers"), 30, 4.0f, 0.3f, 1.2f, Color{1.0f, 0.35f, 0.25f, 1}, "dot", 0.6f);
+    AddBurst(Child(root, "Sparks"), 48, 9.0f, 0.42f, 0.9f, Color{1.0f, 0.75f, 0.35f, 1}, "spark");
+    AddBurst(Child(root, "Embers"), 30, 4.0f, 0.3f, 1.2f, Color{1.0f, 0.35f, 0.25f, 1}, "dot", 0.6f);
     auto& flash = root.AddComponent<engine::Light>();
     flash.color = Color{1.0f, 0.7f, 0.4f, 1.0f};
     flash.intensity = 1.2f;

@@ -23,19 +23,14 @@
 #include "engine/ui/text.h"
 #include "support/ad_double.h"
 #include "support/game_fixture.h"
+#include "support/screen_game.h"
 
 namespace boss_test {
 
-class RosterGame : public ::testing::Test {
+class RosterGame : public test_support::ScreenGame {
 protected:
     static constexpr const char* kRoster = "SafeArea/BossPanel/Roster";
     static constexpr const char* kChooser = "SafeArea/LaserPanel/Lasers";
-
-    void SetUp() override {
-        input.SetWorldPicker(engine::CameraWorldPicker(game.engine));
-        game.engine.AddSystem(&input);
-    }
-    void TearDown() override { game.engine.RemoveSystem(&input); }
 
     // Starts "Idle" on a save whose highest (and current) stage is `stage`, with `roster` in place
     // of data/bosses.json when it is given, and opens the menu panel `panel`.
@@ -52,34 +47,6 @@ protected:
         ad = &test_support::ReplaceAdController(game.engine);
         game.engine.RunFrame();
         Tap(std::string("SafeArea/Menu/") + panel);
-    }
-
-    engine::GameObject* Maybe(const std::string& path) {
-        engine::GameObject* canvas = game.engine.Find("Canvas");
-        return canvas != nullptr ? canvas->Find(path) : nullptr;
-    }
-    engine::GameObject& Find(const std::string& path) {
-        engine::GameObject* found = Maybe(path);
-        EXPECT_NE(found, nullptr) << path;
-        if (found == nullptr) throw std::runtime_error("no element " + path);
-        return *found;
-    }
-    // A tap at the centre of the element at `path`, routed like a finger, and the frame it lands in.
-    void Tap(const std::string& path) {
-        const auto rect = engine::ScreenRectOf(Find(path));
-        ASSERT_TRUE(rect.has_value()) << path;
-        const engine::Vec2 centre{rect->x + rect->width / 2, rect->y + rect->height / 2};
-        input.PointerDown(1, centre);
-        input.PointerUp(1, centre);
-        game.engine.RunFrame();
-    }
-    bool Shown(const std::string& path) { return Find(path).ActiveInHierarchy(); }
-    std::string TextOf(const std::string& path) { return Find(path).GetComponent<engine::Text>()->text; }
-    bool Pressable(const std::string& path) {
-        return Shown(path) && Find(path).GetComponent<engine::Button>()->IsInteractable();
-    }
-    void RunFrames(int frames) {
-        for (int i = 0; i < frames; ++i) game.engine.RunFrame();
     }
 
     // The card of `boss` in row `row` (1 at the top), and one of its parts.
@@ -99,9 +66,6 @@ protected:
         return found;
     }
 
-    test_support::GameFixture game{scenes::IdleContent::Full};
-    engine::InputSystem input;
-    test_support::AdDouble* ad = nullptr;
 };
 
 // A record of a roster made for a test.
