@@ -39,3 +39,15 @@ fuzz: setup
 	cmake -S . -B $(BUILD)-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DBEAMFALL_SANITIZE=ON -DBEAMFALL_FUZZ=ON
 	cmake --build $(BUILD)-fuzz -j $(JOBS) --target fuzz_targets
 	bash fuzz/run.sh $(FUZZ_SECONDS) $(BUILD)-fuzz
+
+# The save's proofs at full length (CTest runs them short): 1,000 SIGKILLs of the store's flush
+# loop and 1,000 of the real game, at random moments and at chosen points of a save
+# (docs/saving.md); then 72 hours of headless play on a crowded save, with the peak memory at
+# 1 h and at 72 h and the game seconds played per wall second.
+.PHONY: crashtest soak
+crashtest: build
+	BEAMFALL_CRASH_KILLS=1000 ./$(BUILD)/beamfall_engine_store_tests --gtest_filter='CrashTest.*'
+	BEAMFALL_CRASH_KILLS=1000 ./$(BUILD)/beamfall_e2e_tests --gtest_filter='SaveCrash.*'
+
+soak: build
+	./$(BUILD)/beamfall_e2e_tests --gtest_also_run_disabled_tests --gtest_filter='SaveSoak.*'

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include <spdlog/spdlog.h>
 
@@ -13,6 +14,7 @@
 #include "engine/config/settings.h"
 #include "engine/services/clock.h"
 #include "engine/store/key_value_store.h"
+#include "engine/store/save_request.h"
 
 Global* Global::instance = nullptr;
 
@@ -29,16 +31,34 @@ struct IntRange {
     int max;
 };
 
-// The stored int under `key`, or `fallback` when it is absent, not an int (the store warns) or
-// outside `range` (warned here). A bad value is left in the store until the next save.
-int ReadInt(engine::KeyValueStore& store, std::string_view key, int fallback, IntRange range) {
-    if (!store.HasKey(key)) return fallback;
-    const int value = store.GetInt(key, fallback);
-    if (value < range.min || value > range.max) {
-        spdlog::warn("[save] key '{}' holds {}, outside {}..{}; using {}", key, value, range.min, range.max, fallback);
-        return fallback;
+// The int the store reads under `key`: nothing when the key is absent or holds a value the store
+// refused (it has warned and kept the value then); a value of another kind that means one int is
+// that int.
+std::optional<int> StoredInt(engine::KeyValueStore& store, std::string_view key) {
+    if (!store.HasKey(key)) return std::nullopt;
+    const int value = store.GetInt(key, 0);
+    // A refused value reads as whichever default is asked for; a stored 0 reads as 0 both times.
+    if (value != 0 || store.GetInt(key, 1) == 0) return value;
+    return std::nullopt;
+}
+
+// The stored int under `key` when it lies within `range`. A value outside is refused (kept in the
+// save's table of refused values, as the next save writes over it) with a warning ending in
+// `instead`, what the game uses in its place.
+std::optional<int> ReadInRange(engine::KeyValueStore& store, std::string_view key, IntRange range,
+                               std::string_view instead) {
+    const std::optional<int> value = StoredInt(store, key);
+    if (value && (*value < range.min || *value > range.max)) {
+        spdlog::warn("[save] key '{}' holds {}, outside {}..{}; {}", key, *value, range.min, range.max, instead);
+        store.Refuse(key, fmt::format("outside {}..{}", range.min, range.max));
+        return std::nullopt;
     }
     return value;
+}
+
+// The stored int under `key`, or `fallback` when it is absent, refused or outside `range`.
+int ReadInt(engine::KeyValueStore& store, std::string_view key, int fallback, IntRange range) {
+    return ReadInRange(store, key, range, fmt::format("using {}", fallback)).value_or(fallback);
 }
 
 IntRange LaserDataRange(const std::string& key) {
@@ -107,14 +127,29 @@ void Global::Init() {
 void Global::LoadGame() {
     engine::KeyValueStore* store = GetServices().store;
     if (store == nullptr) return;
-    globalStage = ReadInt(*store, "globalStage", globalStage, {1, kMaxStage});
-    globalMaxStage = ReadInt(*store, "globalMaxStage", globalMaxStage, {1, kMaxStage});
+    // Each stage key is kept when it is valid on its own. Where they disagree the reading that
+    // loses least wins: the highest stage reached is at least the one being played.
+    globalStage = ReadInRange(*store, "globalStage", {1, kMaxStage}, "playing stage 1").value_or(globalStage);
+    const std::optional<int> maxStage = ReadInRange(*store, "globalMaxStage", {1, kMaxStage},
+                                                    "the highest stage reached is taken from key 'globalStage'");
+    globalMaxStage = maxStage.value_or(globalMaxStage);
     if (globalStage > globalMaxStage) {
-        spdlog::warn("[save] key 'globalStage' holds {}, past key 'globalMaxStage' ({}); playing stage {}", globalStage, globalMaxStage,
-                     globalMaxStage);
-        globalStage = globalMaxStage;
+        if (maxStage) {
+            spdlog::warn("[save] key 'globalMaxStage' holds {}, below key 'globalStage' ({}); the highest stage reached is {}",
+                         globalMaxStage, globalStage, globalStage);
+            store->Refuse("globalMaxStage", "below globalStage");
+        }
+        globalMaxStage = globalStage;
     }
     lastMiniBossStage = ReadInt(*store, "lastMiniBossStage", 0, {0, kMaxStage});
+    if (lastMiniBossStage > globalMaxStage) {
+        // Play cannot make this (a mini-boss is beaten on the stage it guards), but each value is
+        // valid on its own and keeping both loses nothing: only the stages up to it bring no
+        // mini-boss. Told, as every doubtful value is.
+        spdlog::warn("[save] key 'lastMiniBossStage' holds {}, past key 'globalMaxStage' ({}); kept: stages up to {} "
+                     "bring no mini-boss",
+                     lastMiniBossStage, globalMaxStage, lastMiniBossStage);
+    }
     vibrationEnabled = store->GetInt("vibration", 1) > 0;
     soundEnabled = store->GetInt("sound", 1) > 0;
     SwipeLaserGuide = store->GetInt("SwipeLaserGuide", 0) > 0;
@@ -124,6 +159,7 @@ void Global::LoadGame() {
     if (activeLaser.empty()) activeLaser = "regular";
     if (std::find(lasers.begin(), lasers.end(), activeLaser) == lasers.end()) {
         spdlog::warn("[save] key 'activeLaser' holds a text that names no laser kind; using \"regular\"");
+        store->Refuse("activeLaser", "names no laser kind");
         activeLaser = "regular";
     }
 
@@ -136,6 +172,7 @@ void Global::LoadGame() {
     } else {
         spdlog::warn("[save] key 'money' does not hold a whole number of 0 or more ({} characters); using 0",
                      moneyText.size());
+        store->Refuse("money", "not a whole number of 0 or more");
         money = 0;
     }
 
@@ -184,6 +221,8 @@ void Global::AddGlobalMaxStage() {
     if (GameEvent* bus = GameEvent::current) bus->LevelUpMaxStage(globalMaxStage);
     Report("level_up", {{"level", static_cast<std::int32_t>(globalMaxStage)}}, false);
     KillEveryBall(true);
+    // The furthest the player has come is what a crash must not take: saved once the frame is over.
+    GetEngine().Extension<engine::SaveRequest>().Ask("a new highest stage");
 }
 
 void Global::AddMoney(const BigInteger& addMoney) {

@@ -75,7 +75,10 @@ public:
     // Refreshes every money display, recomputes the laser damages and the ball hit points, restarts
     // the stage clock and reports "level_start" (sent at once).
     void Init();
-    // Reads the saved state; a missing key keeps the field's value, a bad one too (with a warning).
+    // Reads the saved state; a missing key keeps the field's value, a bad one too (with a warning,
+    // the bad value kept in the save's table of refused values). A highest stage that is bad or
+    // below the current stage becomes the current stage; a last mini-boss stage past the highest
+    // stage is kept, with a warning.
     void LoadGame();
     // Writes the whole state, with the moment of saving under "time", and flushes the store.
     void SaveGame();
@@ -83,7 +86,8 @@ public:
     // `leave` every ball vanishes without payout. Raises LevelUpStage.
     void SetGlobalStage(int stage, bool leave);
     // Raises the highest stage by one, moves to the next stage, kills every ball with payout,
-    // raises LevelUpMaxStage and reports "level_up".
+    // raises LevelUpMaxStage, reports "level_up" and asks for a save after the frame
+    // (engine::SaveRequest: the app's autosave).
     void AddGlobalMaxStage();
     // Adds `addMoney` (negative to spend); the balance never goes below 0. Raises MoneyIncrease.
     void AddMoney(const BigInteger& addMoney);

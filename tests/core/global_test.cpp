@@ -3,10 +3,20 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+
 #include "core/game_event.h"
 #include "core/global.h"
 #include "core/killable_ball.h"
+#include "engine/store/save_request.h"
+#include "engine/store/sqlite_store.h"
+#include "engine/store/store_test_support.h"
 #include "income/boost_manager.h"
+#include "income/offline_manager.h"
 #include "support/game_fixture.h"
 #include "support/log_capture.h"
 
@@ -158,55 +168,6 @@ TEST_F(GlobalTest, SaveAndLoadRoundTripIncludingThirtyDigitMoney) {
         << "coming back from the background saves nothing";
 }
 
-// Garbage under a key never crashes: that key takes its default with a warning naming it, and
-// every other key keeps its value.
-TEST_F(GlobalTest, GarbageUnderAnyKeyFallsBackToItsDefault) {
-    struct Case {
-        const char* key;
-        engine::StoredValue value;
-    };
-    const Case cases[] = {
-        {"globalStage", std::string("twelve")},   {"globalStage", std::int64_t{0}},
-        {"globalStage", std::int64_t{5'000'000'000}}, {"globalMaxStage", std::int64_t{-3}},
-        {"globalMaxStage", std::int64_t{2'000'000'000}}, {"lastMiniBossStage", 2.5},
-        {"money", std::string("12 34")},          {"money", std::string(" 9")},
-        {"money", std::string("-500")},           {"money", std::int64_t{42}},
-        {"money", std::string("1e9")},            {"activeLaser", std::string("death-ray")},
-        {"activeLaser", std::int64_t{7}},         {"vibration", std::string("yes")},
-        {"blaster", std::int64_t{-1}},            {"regular", std::int64_t{0}},
-        {"charger_open", std::int64_t{2}},        {"splash_reset", std::int64_t{999'999'999}},
-        {"offline_time", engine::Blob{{1, 2, 3}}}, {"crystal_drop_chance", std::monostate{}},
-        {"SwipeLaserGuide", std::string("done")}, {"BoomGuide", 2.5},
-    };
-    for (const Case& c : cases) {
-        GameFixture game;
-        game.store.SetString("money", "777");
-        game.store.SetInt("globalStage", 4);
-        game.store.SetInt("globalMaxStage", 9);
-        game.store.SetInt("blaster", 2);
-        game.store.SetString("activeLaser", "blaster");
-        game.store.SetInt("vibration", 0);
-        game.store.SetInt("SwipeLaserGuide", 1);
-        game.store.SetInt("BoomGuide", 1);
-        game.store.Flush();
-        game.store.PutRaw(c.key, c.value);
-        test_support::LogCapture logs;
-        game.StartIdle();
-        const Global& g = *Global::instance;
-        const std::string key = c.key;
-        EXPECT_TRUE(logs.HasWarningWith("'" + key + "'")) << key << ": " << logs.All();
-        EXPECT_EQ(g.money, key == "money" ? 0 : 777) << key;
-        EXPECT_EQ(g.globalMaxStage, key == "globalMaxStage" ? 1 : 9) << key;
-        EXPECT_EQ(g.globalStage, key == "globalStage" ? 1 : (key == "globalMaxStage" ? 1 : 4)) << key;
-        EXPECT_EQ(g.GetLaserLevel("blaster"), key == "blaster" ? 0 : 2) << key;
-        EXPECT_EQ(g.GetLaserLevel("regular"), 1) << key;
-        EXPECT_EQ(g.activeLaser, key == "activeLaser" ? "regular" : "blaster") << key;
-        EXPECT_EQ(g.vibrationEnabled, key == "vibration") << key;
-        EXPECT_EQ(g.SwipeLaserGuide, key != "SwipeLaserGuide") << key;
-        EXPECT_EQ(g.BoomGuide, key != "BoomGuide") << key;
-    }
-}
-
 // Each idle upgrade raises its own level and no other, and the next save writes it.
 TEST_F(GlobalTest, EachIdleUpgradeRaisesItsOwnLevelOnly) {
     struct Case {
@@ -281,6 +242,7 @@ TEST_F(GlobalTest, LeavingForAnEarlierStage) {
     EXPECT_EQ(log, "vanish;vanish;stage 5;");
     EXPECT_EQ(G().globalStage, 5);
     EXPECT_EQ(G().rockHp, 485);
+    EXPECT_FALSE(engine.Extension<engine::SaveRequest>().Waiting()) << "only a new highest stage asks for a save";
 }
 
 TEST_F(GlobalTest, ANewHighestStage) {
@@ -302,6 +264,8 @@ TEST_F(GlobalTest, ANewHighestStage) {
     EXPECT_EQ(log, "stage 7;max 7;die-with-payout;die-with-payout;");
     EXPECT_EQ(G().globalMaxStage, 7);
     EXPECT_EQ(G().globalStage, 7);
+    EXPECT_EQ(engine.Extension<engine::SaveRequest>().Take(), "a new highest stage")
+        << "the app saves the new highest stage once the frame is over";
 }
 
 TEST_F(GlobalTest, DifficultyTurnsHardAfterStageTwenty) {
@@ -333,15 +297,287 @@ TEST_F(GlobalTest, OnlyLoadingIdleRunsInitAgainAndOneGlobalStays) {
     EXPECT_EQ(Global::instance->money, 321);
 }
 
-TEST_F(GlobalTest, StageBeyondTheHighestIsPulledBack) {
-    store.SetInt("globalStage", 30);
-    store.SetInt("globalMaxStage", 12);
-    store.Flush();
-    test_support::LogCapture logs;
-    StartIdle();
-    EXPECT_EQ(G().globalStage, 12);
-    EXPECT_EQ(G().globalMaxStage, 12);
-    EXPECT_TRUE(logs.HasWarningWith("'globalStage'"));
+
+// ---- the save file's bad values ----
+
+using engine::Blob;
+using engine::StoredValue;
+using engine::StoredValues;
+using Rows = std::vector<std::pair<std::string, StoredValue>>;
+
+// The game on a real save file, flushed after every pause and quit step as the app does.
+struct SaveFileGame {
+    explicit SaveFileGame(const std::filesystem::path& file) : store(engine::SqliteStore::Open(file, machineClock)) {
+        game.engine.GetServices().store = store.get();
+        game.engine.SetAfterLifecycleStep([this] {
+            game.analytics.SendNow();
+            store->Flush();
+        });
+    }
+    engine::FakeClock machineClock;
+    std::unique_ptr<engine::SqliteStore> store;
+    GameFixture game;
+};
+
+// Everything the game took from its save, as texts: the state's fields, the offline offer (made
+// one second in) and the gold boost's seconds left (0 when none runs).
+std::map<std::string, std::string> Loaded() {
+    const Global& g = *Global::instance;
+    std::map<std::string, std::string> loaded = {
+        {"globalStage", std::to_string(g.globalStage)},
+        {"globalMaxStage", std::to_string(g.globalMaxStage)},
+        {"lastMiniBossStage", std::to_string(g.lastMiniBossStage)},
+        {"money", ToDecimal(g.money)},
+        {"activeLaser", g.activeLaser},
+        {"vibration", g.vibrationEnabled ? "on" : "off"},
+        {"sound", g.soundEnabled ? "on" : "off"},
+        {"SwipeLaserGuide", g.SwipeLaserGuide ? "on" : "off"},
+        {"BoomGuide", g.BoomGuide ? "on" : "off"},
+        {"offline offer", ToDecimal(OfflineManager::instance->Offer())},
+        {"gold boost left", std::to_string(std::max(0, BoostManager::instance->GetBoostTime("boost_x2")))},
+    };
+    for (const auto& [key, value] : g.laserData) loaded[key] = std::to_string(value);
+    for (const auto& [key, value] : g.upgradeData) loaded[key] = std::to_string(value);
+    return loaded;
+}
+
+// What one game on `file` loads, and what the file holds after its quit step has saved.
+struct Played {
+    std::map<std::string, std::string> loaded;
+    StoredValues after;
+    Rows refused;
+};
+
+Played Play(const std::filesystem::path& file, bool readFile = true) {
+    Played played;
+    {
+        SaveFileGame save(file);
+        save.game.StartIdle();
+        save.game.engine.RunFrames(61);  // the offline check runs one second in
+        played.loaded = Loaded();
+        save.game.engine.AppQuit();
+    }
+    if (readFile) {
+        engine::test::RawDb raw(file);
+        played.after = raw.ReadKv();
+        played.refused = raw.ReadRefused();
+    }
+    return played;
+}
+
+// A player's save a few stages in, last saved ten seconds ago, with its last-good copy beside it.
+void MakeBaseSave(const std::filesystem::path& file) {
+    engine::FakeClock clock;
+    auto store = engine::SqliteStore::Open(file, clock);
+    store->SetString("money", "777");
+    store->SetInt("globalStage", 4);
+    store->SetInt("globalMaxStage", 9);
+    store->SetInt("lastMiniBossStage", 3);
+    store->SetInt("blaster", 2);
+    store->SetString("activeLaser", "blaster");
+    store->SetInt("vibration", 0);
+    store->SetInt("SwipeLaserGuide", 1);
+    store->SetInt("BoomGuide", 1);
+    store->SetString("time", engine::FormatDateTime(clock.Now().AddSeconds(-10)));
+    ASSERT_TRUE(store->Flush());
+}
+
+// One row of the bad-values table: what is planted in the base save (or done to the whole file),
+// what the game must load where that differs from the base save's reading, what the file must
+// hold after the game's first save where that differs, and the table of refused values then.
+struct BadValue {
+    const char* what;
+    Rows planted;
+    std::map<std::string, std::string> loads;
+    StoredValues after;
+    std::optional<Rows> refused;  // nullopt: not the state's key, its reader keeps no refusals yet
+    enum class File { Base, Fresh, Untouched } file = File::Base;  // what the rest is compared with
+    std::function<void(const std::filesystem::path&)> damage = nullptr;
+    const char* warns = nullptr;  // a text some warning must hold, besides those naming refused keys
+};
+
+constexpr std::int64_t kBig = 5'000'000'000;
+// The offer of a base save away for half an hour or more (the cap of "offline_time" level 1).
+constexpr const char* kHalfHourOffer = "2760";
+
+std::string DateTimeAgo(std::int64_t seconds) { return engine::FormatDateTime(engine::FakeClock().Now().AddSeconds(-seconds)); }
+
+const BadValue kBadValues[] = {
+    // the stages: each valid value is kept; where two disagree the highest stage is at least the current one
+    {"a stage in words", {{"globalStage", std::string("twelve")}}, {{"globalStage", "1"}}, {{"globalStage", std::int64_t{1}}},
+     Rows{{"globalStage", std::string("twelve")}}},
+    {"an empty stage", {{"globalStage", std::string("")}}, {{"globalStage", "1"}}, {{"globalStage", std::int64_t{1}}},
+     Rows{{"globalStage", std::string("")}}},
+    {"a stage of raw bytes", {{"globalStage", Blob{{0xff, 0x00}}}}, {{"globalStage", "1"}}, {{"globalStage", std::int64_t{1}}},
+     Rows{{"globalStage", Blob{{0xff, 0x00}}}}},
+    {"a stage as decimal text", {{"globalStage", std::string("5")}}, {{"globalStage", "5"}}, {{"globalStage", std::int64_t{5}}},
+     Rows{}},
+    {"a stage as a whole real", {{"globalStage", 6.0}}, {{"globalStage", "6"}}, {{"globalStage", std::int64_t{6}}}, Rows{}},
+    {"stage 0", {{"globalStage", std::int64_t{0}}}, {{"globalStage", "1"}}, {{"globalStage", std::int64_t{1}}},
+     Rows{{"globalStage", std::int64_t{0}}}},
+    {"a stage past 32 bits", {{"globalStage", kBig}}, {{"globalStage", "1"}}, {{"globalStage", std::int64_t{1}}},
+     Rows{{"globalStage", kBig}}},
+    {"highest stage 0 under a valid stage 5", {{"globalStage", std::int64_t{5}}, {"globalMaxStage", std::int64_t{0}}},
+     {{"globalStage", "5"}, {"globalMaxStage", "5"}}, {{"globalStage", std::int64_t{5}}, {"globalMaxStage", std::int64_t{5}}},
+     Rows{{"globalMaxStage", std::int64_t{0}}}},
+    {"highest stage 2147483647", {{"globalMaxStage", std::int64_t{2147483647}}}, {{"globalMaxStage", "4"}},
+     {{"globalMaxStage", std::int64_t{4}}}, Rows{{"globalMaxStage", std::int64_t{2147483647}}}},
+    {"a negative highest stage", {{"globalMaxStage", std::int64_t{-3}}}, {{"globalMaxStage", "4"}},
+     {{"globalMaxStage", std::int64_t{4}}}, Rows{{"globalMaxStage", std::int64_t{-3}}}},
+    {"a stage past the highest", {{"globalStage", std::int64_t{30}}, {"globalMaxStage", std::int64_t{12}}},
+     {{"globalStage", "30"}, {"globalMaxStage", "30"}}, {{"globalStage", std::int64_t{30}}, {"globalMaxStage", std::int64_t{30}}},
+     Rows{{"globalMaxStage", std::int64_t{12}}}},
+    {"a real last mini-boss stage", {{"lastMiniBossStage", 2.5}}, {{"lastMiniBossStage", "0"}},
+     {{"lastMiniBossStage", std::int64_t{0}}}, Rows{{"lastMiniBossStage", 2.5}}},
+    {"a last mini-boss past the highest stage (kept, told)", {{"lastMiniBossStage", std::int64_t{50}}},
+     {{"lastMiniBossStage", "50"}}, {{"lastMiniBossStage", std::int64_t{50}}}, Rows{}, BadValue::File::Base, nullptr,
+     "key 'lastMiniBossStage' holds 50, past key 'globalMaxStage' (9)"},
+    {"a last mini-boss stage out of range", {{"lastMiniBossStage", std::int64_t{2'000'000}}}, {{"lastMiniBossStage", "0"}},
+     {{"lastMiniBossStage", std::int64_t{0}}}, Rows{{"lastMiniBossStage", std::int64_t{2'000'000}}}},
+    // money: a whole number of 0 or more, as decimal digits only
+    {"money with a blank inside", {{"money", std::string("12 34")}}, {{"money", "0"}}, {{"money", std::string("0")}},
+     Rows{{"money", std::string("12 34")}}},
+    {"money after a blank", {{"money", std::string(" 9")}}, {{"money", "0"}}, {{"money", std::string("0")}},
+     Rows{{"money", std::string(" 9")}}},
+    {"negative money", {{"money", std::string("-500")}}, {{"money", "0"}}, {{"money", std::string("0")}},
+     Rows{{"money", std::string("-500")}}},
+    {"money with an exponent", {{"money", std::string("1e9")}}, {{"money", "0"}}, {{"money", std::string("0")}},
+     Rows{{"money", std::string("1e9")}}},
+    {"money as an INTEGER", {{"money", std::int64_t{500}}}, {{"money", "500"}}, {{"money", std::string("500")}}, Rows{}},
+    {"money as a negative INTEGER", {{"money", std::int64_t{-500}}}, {{"money", "0"}}, {{"money", std::string("0")}},
+     Rows{{"money", std::int64_t{-500}}}},
+    {"money as a whole REAL", {{"money", 500.0}}, {{"money", "500"}}, {{"money", std::string("500")}}, Rows{}},
+    {"money as a REAL with a fraction", {{"money", 2.5}}, {{"money", "0"}}, {{"money", std::string("0")}},
+     Rows{{"money", 2.5}}},
+    {"empty money", {{"money", std::string("")}}, {{"money", "0"}}, {{"money", std::string("0")}}, Rows{}},
+    {"money as bytes", {{"money", Blob{{'7', '7'}}}}, {{"money", "0"}}, {{"money", std::string("0")}},
+     Rows{{"money", Blob{{'7', '7'}}}}},
+    {"thirty digits of money", {{"money", std::string("123456789012345678901234567890")}},
+     {{"money", "123456789012345678901234567890"}}, {{"money", std::string("123456789012345678901234567890")}}, Rows{}},
+    {"money of more digits than memory allows", {{"money", std::string(1'000'001, '9')}}, {{"money", "0"}},
+     {{"money", std::string("0")}}, Rows{{"money", std::string(1'000'001, '9')}}},
+    // the laser the hero uses in boss fights
+    {"a laser kind that does not exist", {{"activeLaser", std::string("death-ray")}}, {{"activeLaser", "regular"}},
+     {{"activeLaser", std::string("regular")}}, Rows{{"activeLaser", std::string("death-ray")}}},
+    {"a laser kind as an INTEGER", {{"activeLaser", std::int64_t{7}}}, {{"activeLaser", "regular"}},
+     {{"activeLaser", std::string("regular")}}, Rows{{"activeLaser", std::int64_t{7}}}},
+    {"an empty laser kind", {{"activeLaser", std::string("")}}, {{"activeLaser", "regular"}},
+     {{"activeLaser", std::string("regular")}}, Rows{}},
+    // levels, resets, unlocks and upgrades
+    {"a laser level as decimal text", {{"regular", std::string("5")}}, {{"regular", "5"}}, {{"regular", std::int64_t{5}}}, Rows{}},
+    {"a laser level as a whole real", {{"blaster", 3.0}}, {{"blaster", "3"}}, {{"blaster", std::int64_t{3}}}, Rows{}},
+    {"a laser level with a fraction", {{"blaster", std::string("3.5")}}, {{"blaster", "0"}}, {{"blaster", std::int64_t{0}}},
+     Rows{{"blaster", std::string("3.5")}}},
+    {"a negative laser level", {{"blaster", std::int64_t{-1}}}, {{"blaster", "0"}}, {{"blaster", std::int64_t{0}}},
+     Rows{{"blaster", std::int64_t{-1}}}},
+    {"the first laser at level 0", {{"regular", std::int64_t{0}}}, {{"regular", "1"}}, {{"regular", std::int64_t{1}}},
+     Rows{{"regular", std::int64_t{0}}}},
+    {"an unlock flag of 2", {{"charger_open", std::int64_t{2}}}, {{"charger_open", "0"}}, {{"charger_open", std::int64_t{0}}},
+     Rows{{"charger_open", std::int64_t{2}}}},
+    {"a reset count out of range", {{"splash_reset", std::int64_t{999'999'999}}}, {{"splash_reset", "0"}},
+     {{"splash_reset", std::int64_t{0}}}, Rows{{"splash_reset", std::int64_t{999'999'999}}}},
+    {"an upgrade level as bytes", {{"offline_time", Blob{{1, 2, 3}}}}, {{"offline_time", "1"}}, {{"offline_time", std::int64_t{1}}},
+     Rows{{"offline_time", Blob{{1, 2, 3}}}}},
+    {"an upgrade level of 0", {{"offline_productivity", std::int64_t{0}}}, {{"offline_productivity", "1"}},
+     {{"offline_productivity", std::int64_t{1}}}, Rows{{"offline_productivity", std::int64_t{0}}}},
+    {"an upgrade level as decimal text", {{"offline_time", std::string("7")}}, {{"offline_time", "7"}},
+     {{"offline_time", std::int64_t{7}}}, Rows{}},
+    // the switches and the hints
+    {"a switch in words", {{"vibration", std::string("yes")}}, {{"vibration", "on"}}, {{"vibration", std::int64_t{1}}},
+     Rows{{"vibration", std::string("yes")}}},
+    {"a negative switch", {{"sound", std::int64_t{-3}}}, {{"sound", "off"}}, {{"sound", std::int64_t{0}}}, Rows{}},
+    {"a switch as decimal text", {{"sound", std::string("0")}}, {{"sound", "off"}}, {{"sound", std::int64_t{0}}}, Rows{}},
+    {"a hint in words", {{"SwipeLaserGuide", std::string("done")}}, {{"SwipeLaserGuide", "off"}},
+     {{"SwipeLaserGuide", std::int64_t{0}}}, Rows{{"SwipeLaserGuide", std::string("done")}}},
+    {"a hint as a real", {{"BoomGuide", 2.5}}, {{"BoomGuide", "off"}}, {{"BoomGuide", std::int64_t{0}}},
+     Rows{{"BoomGuide", 2.5}}},
+    // keys the game does not know are left as they are
+    {"an unknown key", {{"fromAFutureVersion", std::string("x")}}, {}, {{"fromAFutureVersion", std::string("x")}}, Rows{}},
+    // moments
+    {"a last save that is no date-time", {{"time", std::string("yesterday")}}, {}, {}, std::nullopt, BadValue::File::Base,
+     nullptr, "key 'time'"},
+    {"a last save in the year 9999", {{"time", std::string("9999-12-31T23:59:59+00:00")}}, {}, {}, std::nullopt},
+    {"a last save half an hour ago", {{"time", DateTimeAgo(1800)}}, {{"offline offer", kHalfHourOffer}}, {}, std::nullopt},
+    {"a last save in the year 1", {{"time", std::string("0001-01-01T00:00:00+00:00")}}, {{"offline offer", kHalfHourOffer}}, {},
+     std::nullopt},
+    {"a boost end that is no date-time", {{"boost_boost_x2", std::string("soon")}}, {{"gold boost left", "0"}}, {}, std::nullopt,
+     BadValue::File::Base, nullptr, "key 'boost_boost_x2'"},
+    {"a boost end in the year 9999", {{"boost_boost_x2", std::string("9999-12-31T23:59:59+00:00")}}, {{"gold boost left", "300"}}, {},
+     std::nullopt},
+    // the file as a whole
+    {"a file that is not SQLite", {}, {}, {}, Rows{}, BadValue::File::Base,
+     [](const std::filesystem::path& f) { engine::test::WriteBytes(f, "not a database, but the player's file\n"); },
+     "restored its last good copy"},
+    {"a zero-byte file", {}, {}, {}, Rows{}, BadValue::File::Base,
+     [](const std::filesystem::path& f) { engine::test::WriteBytes(f, ""); }, "restored its last good copy"},
+    {"a file that is not SQLite, without a last-good copy", {}, {}, {}, Rows{}, BadValue::File::Fresh,
+     [](const std::filesystem::path& f) {
+         engine::test::WriteBytes(f, "not a database");
+         std::filesystem::remove(engine::SqliteStore::LastGoodPath(f));
+     }},
+    {"a read-only file", {}, {}, {}, Rows{}, BadValue::File::Untouched},
+};
+
+// Every row of what a damaged, foreign or hand-edited save may hold: the game never crashes,
+// loads the one reading each value has (or its default), keeps every other key's value, and after
+// its first save the file still holds, in its table of refused values, whatever it could not use.
+TEST(SaveFileValues, EveryBadValueLoadsItsReadingAndIsKept) {
+    engine::test::TempDir dir;
+    const std::filesystem::path file = dir / "save.db";
+    MakeBaseSave(file);
+    const Played base = Play(file);
+    ASSERT_TRUE(base.refused.empty());
+    std::filesystem::remove(file);
+    std::filesystem::remove(engine::SqliteStore::LastGoodPath(file));
+    const Played fresh = Play(file);
+
+    for (const BadValue& row : kBadValues) {
+        SCOPED_TRACE(row.what);
+        engine::test::RemoveSave(file);
+        MakeBaseSave(file);
+        {
+            engine::test::RawDb raw(file);
+            for (const auto& [key, value] : row.planted) {
+                raw.Exec("DELETE FROM kv WHERE key = '" + key + "'");
+                raw.Put(key, value);
+            }
+        }
+        if (row.damage) row.damage(file);
+        const std::string bytes = engine::test::ReadBytes(file);
+        std::optional<engine::test::Immutable> readOnly;
+        if (row.file == BadValue::File::Untouched) {
+            readOnly.emplace(std::vector<std::filesystem::path>{file});
+            if (!readOnly->Applied()) continue;  // this file system or process cannot mark files immutable
+        }
+        const std::vector<std::string> names = dir.Names();
+        test_support::LogCapture log;
+        const Played played = Play(file, row.file != BadValue::File::Untouched);
+
+        std::map<std::string, std::string> loads = row.file == BadValue::File::Fresh ? fresh.loaded : base.loaded;
+        for (const auto& [what, value] : row.loads) loads[what] = value;
+        EXPECT_EQ(played.loaded, loads);
+        if (row.file == BadValue::File::Untouched) {
+            EXPECT_EQ(engine::test::ReadBytes(file), bytes) << "a read-only save is never written";
+            EXPECT_EQ(dir.Names(), names) << "nor anything left beside it";
+            continue;
+        }
+        StoredValues after = row.file == BadValue::File::Fresh ? fresh.after : base.after;
+        for (const auto& [key, value] : row.after) after[key] = value;
+        // The moment of the save and the boost's end are rewritten from the clock.
+        StoredValues playedAfter = played.after;
+        for (const char* clocked : {"time", "boost_boost_x2"}) {
+            after.erase(clocked);
+            playedAfter.erase(clocked);
+        }
+        EXPECT_EQ(playedAfter, after);
+        if (row.warns != nullptr) {
+            EXPECT_TRUE(log.HasWarningWith(row.warns)) << log.All();
+        }
+        if (row.refused) {
+            EXPECT_EQ(played.refused, *row.refused);
+            for (const auto& [key, value] : *row.refused) EXPECT_TRUE(log.HasWarningWith("'" + key + "'")) << key << "\n" << log.All();
+        }
+    }
 }
 
 }  // namespace

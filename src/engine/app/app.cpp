@@ -33,10 +33,13 @@
 #include "engine/services/analytics.h"
 #include "engine/services/audio.h"
 #include "engine/services/clock.h"
+#include "engine/services/datetime.h"
 #include "engine/services/haptics.h"
 #include "engine/services/network.h"
 #include "engine/services/random.h"
+#include "engine/store/save_request.h"
 #include "engine/store/sqlite_store.h"
+#include "engine/visual/overlay.h"
 #include "engine/visual/screen.h"
 
 namespace engine {
@@ -44,6 +47,9 @@ namespace engine {
 namespace {
 
 volatile std::sig_atomic_t gQuitRequested = 0;
+
+// The exit code of a run whose last save failed (docs/command-line.md).
+constexpr int kExitUnsaved = 3;
 
 extern "C" void OnQuitSignal(int) { gQuitRequested = 1; }
 
@@ -80,6 +86,7 @@ private:
 
 // Every outside party of one run, real implementations.
 struct RunServices {
+    SystemClock machineClock;          // the machine's own time: names and spaces the save's spare files
     std::unique_ptr<WallClock> clock;  // the one every service reads
     GameClock* gameClock = nullptr;    // the same clock when the run keeps its own time (headless)
     std::unique_ptr<SeededRandom> random;
@@ -278,13 +285,123 @@ InterfaceDump DumpInterface(const Engine& engine, const AppOptions& options) {
     return dump;
 }
 
+// In a window, tells the player that the game could not be saved, for as long as saving fails.
+class SaveFailureBanner final : public OverlayComponent {
+public:
+    static constexpr const char* kText = "The game could not be saved. It will try again.";
+    bool shown = false;
+    void OnOverlay(OverlayBuilder& builder) override {
+        if (shown) builder.Box(kText);
+    }
+};
+
+// The saves of one run and what became of them. The save is flushed after every pause and quit
+// step (the engine's after-lifecycle step), and in between by the autosave: every
+// save.autosave_interval seconds of the run's time and whenever the game asks
+// (engine::SaveRequest), it runs the pause step and its resume at once, so every component
+// writes what it writes on a pause, the flush saves it all in one transaction, and the game goes
+// on at the next frame. A failed save keeps its changes for the next one; the log, the summary,
+// the exit code and, in a window, a banner tell the player.
+class Saves {
+public:
+    Saves(Engine& engine, RunServices& run, const std::string& savePath, double interval, bool window)
+        : engine_(engine), run_(run), savePath_(savePath), timer_(interval), window_(window) {}
+
+    // The engine's after-lifecycle step: sends the analytics and flushes the save.
+    void AfterLifecycleStep() {
+        run_.analytics->SendNow();
+        if (!flushing_) return;
+        Note(run_.store->Flush());
+    }
+    // Runs the lifecycle step `step` (the pause, the quit) and logs the save it made as `what`.
+    void Step(const char* what, const std::function<void()>& step) {
+        const std::uint64_t before = run_.store->Commits();
+        step();
+        timer_.Restart(Now());
+        if (ok_ && run_.store->Commits() > before) {
+            lastSaved_ = run_.clock->Now();
+            spdlog::info("[app] saved at {} ({})", FormatDateTime(*lastSaved_), what);
+        }
+    }
+    // After every frame: the autosave, when the game asked for one or the interval has passed.
+    void AfterFrame() {
+        std::optional<std::string> why = engine_.Extension<SaveRequest>().Take();
+        if (!why && timer_.Due(Now())) why = "autosave";
+        if (!why || !run_.store->CanSave()) return;  // a save that cannot be written was told at the start
+        Step(why->c_str(), [this] {
+            engine_.AppPause(true);
+            // The resume writes nothing: its flush would only try a failed save a second time.
+            flushing_ = false;
+            engine_.AppPause(false);
+            flushing_ = true;
+        });
+    }
+
+    // True when the save could be written and its last flush failed: changes are lost.
+    [[nodiscard]] bool LastFailed() const { return run_.store->CanSave() && !ok_; }
+    // Tells on stderr that the run ends unsaved, when it does.
+    void TellIfUnsaved() const {
+        if (!LastFailed()) return;
+        std::fprintf(stderr, "beamfall: the game could not be saved to %s: %s; %s\n", savePath_.c_str(),
+                     run_.store->LastError().c_str(), SinceWords().c_str());
+    }
+    // Words about the save for the headless summary.
+    [[nodiscard]] std::string SummaryWords() const {
+        if (!run_.store->CanSave()) return "NOT saved (the save file could not be written)";
+        if (!ok_) return fmt::format("NOT saved: the last save to {} failed ({}); {}", savePath_, run_.store->LastError(), SinceWords());
+        return "saved to " + savePath_;
+    }
+
+private:
+    // The run's time: real seconds in a window, the seconds of frames played headless.
+    [[nodiscard]] double Now() const {
+        if (!window_) return engine_.GetTime().UnscaledTimeSinceStart();
+        return std::chrono::duration<double>(SteadyClock::now() - began_).count();
+    }
+    [[nodiscard]] std::string SinceWords() const {
+        return lastSaved_ ? "the file holds the game as saved at " + FormatDateTime(*lastSaved_)
+                          : "the file holds the game as it was when this run began";
+    }
+    void Note(bool ok) {
+        if (ok == ok_) return;
+        ok_ = ok;
+        if (!ok) {
+            spdlog::warn("[app] the game could not be saved ({}); it tries again at the next save",
+                         run_.store->LastError());
+        } else {
+            spdlog::info("[app] saving works again");
+        }
+        if (window_) ShowBanner(!ok);
+    }
+    void ShowBanner(bool shown) {
+        GameObject* object = engine_.Find(kBannerName);
+        if (object == nullptr && !shown) return;
+        if (object == nullptr) {
+            object = &engine_.CreateObject(kBannerName);
+            object->MarkSurviveSceneLoads();
+            object->AddComponent<SaveFailureBanner>();
+        }
+        object->GetComponent<SaveFailureBanner>()->shown = shown;
+    }
+
+    static constexpr const char* kBannerName = "SaveFailureBanner";
+    Engine& engine_;
+    RunServices& run_;
+    const std::string& savePath_;
+    AutosaveTimer timer_;
+    const bool window_;
+    const SteadyClock::time_point began_ = SteadyClock::now();
+    bool ok_ = true;         // the last flush saved everything
+    bool flushing_ = true;   // false while the autosave resumes the game
+    std::optional<DateTime> lastSaved_;
+};
+
 std::string Summary(Engine& engine, const GameHooks& game, std::int64_t frames, double wallSeconds, std::uint64_t seed,
-                    const SqliteStore& store, const std::string& savePath, const Screenshots& shots,
-                    const InterfaceDump& dump) {
+                    const Saves& saves, const Screenshots& shots, const InterfaceDump& dump) {
     std::string line = fmt::format("beamfall: played {} frames ({:.2f} s of game time) in {:.3f} s, seed {}; scene {}, {} objects; ",
                                    frames, engine.GetTime().TimeSinceStart(), wallSeconds, seed, engine.ActiveSceneName(),
                                    engine.ObjectCount());
-    line += store.CanSave() ? "saved to " + savePath : "NOT saved (the save file could not be written)";
+    line += saves.SummaryWords();
     if (game.summary) {
         const std::string words = game.summary(engine);
         if (!words.empty()) line += "; " + words;
@@ -329,7 +446,7 @@ private:
 };
 
 int RunHeadless(Engine& engine, const AppOptions& options, const std::filesystem::path& dataDir,
-                const LookRegistry& looks, Screenshots& shots, std::int64_t& framesRun) {
+                const LookRegistry& looks, Screenshots& shots, Saves& saves, std::int64_t& framesRun) {
     const std::int64_t frames = EndFrames(options, engine.GetTime().TargetFrameRate()).value_or(0);
     OffscreenShots offscreen(engine, dataDir, looks, shots);
     framesRun = 0;
@@ -337,6 +454,8 @@ int RunHeadless(Engine& engine, const AppOptions& options, const std::filesystem
         engine.RunFrame();
         ++framesRun;
         offscreen.Take(shots.DueAfterFrame(engine, framesRun == frames ? RunEnd::Planned : RunEnd::No));
+        // The last frame's save is the quit step's.
+        if (framesRun < frames) saves.AfterFrame();
     }
     if (framesRun == 0 || framesRun < frames)
         offscreen.Take(shots.DueAfterFrame(engine, framesRun == frames ? RunEnd::Planned : RunEnd::Early));
@@ -448,11 +567,12 @@ struct StartTimes {
 // frames real time owes the game, watch the ad card, present, wait for the next frame.
 class WindowedRun {
 public:
-    WindowedRun(Engine& engine, InputSystem& input, ScriptRunner* script, Screenshots& shots,
+    WindowedRun(Engine& engine, InputSystem& input, ScriptRunner* script, Screenshots& shots, Saves& saves,
                 const AppOptions& options, StartTimes start, std::int64_t& framesRun)
         : engine_(engine),
           script_(script),
           shots_(shots),
+          saves_(saves),
           endFrames_(EndFrames(options, engine.GetTime().TargetFrameRate())),
           start_(start),
           framesRun_(framesRun),
@@ -466,6 +586,7 @@ public:
     // Plays until the window is closed, a quit signal or the run's end (--seconds): 0, or 1 when
     // no window or no font can be had.
     int Run(const std::filesystem::path& dataDir, const LookRegistry& looks) {
+        if (gQuitRequested) return 0;  // stopped during start-up: straight to the quit step
         if (!OpenWindow(window_)) return 1;
         start_.window = Lap();
         if (!LoadFonts()) return 1;
@@ -557,7 +678,7 @@ private:
     void Pause() {
         feed_.CancelAll();  // a finger held while the app leaves never lifts for us
         if (card_) card_->CancelAll();
-        engine_.AppPause(true);
+        saves_.Step("pause", [this] { engine_.AppPause(true); });
     }
 
     void Resume() {
@@ -581,6 +702,7 @@ private:
                 behind_ -= frameLength_;
                 ended = Ended();
                 ShootFrame(ended);
+                if (!ended) saves_.AfterFrame();
             }
         }
         last_ = now;
@@ -635,6 +757,7 @@ private:
     Engine& engine_;
     ScriptRunner* script_;
     Screenshots& shots_;
+    Saves& saves_;
     const std::optional<std::int64_t> endFrames_;
     StartTimes start_;
     std::int64_t& framesRun_;
@@ -730,8 +853,9 @@ constexpr std::size_t kHeadlessPulsesKept = 4096;
 void OpenServices(RunServices& run, const RunPlan& plan) {
     run.random = std::make_unique<SeededRandom>(plan.seed);
     run.adRandom = std::make_unique<SeededRandom>(plan.seed ^ 0x9E37'79B9'7F4A'7C15ull);
-    // A damaged save set aside is a file on this machine: its name tells the machine's time.
-    run.store = SqliteStore::Open(plan.savePath, SystemClock());
+    // A damaged save set aside and the last-good copy are files on this machine: the machine's
+    // time names and spaces them.
+    run.store = SqliteStore::Open(plan.savePath, run.machineClock);
     if (!run.store->CanSave())
         std::fprintf(stderr, "beamfall: cannot save to %s: this session's progress will not be kept\n",
                      plan.savePath.c_str());
@@ -815,10 +939,8 @@ int PlayRun(RunPlan& plan, RunServices& run, const GameHooks& game, StartTimes s
     const auto began = SteadyClock::now();
     Engine engine;
     FillServices(engine.GetServices(), run, plan.settings);
-    engine.SetAfterLifecycleStep([&run] {
-        run.analytics->SendNow();
-        run.store->Flush();
-    });
+    Saves saves(engine, run, plan.savePath, plan.settings.save.autosaveInterval, !plan.options.headless);
+    engine.SetAfterLifecycleStep([&saves] { saves.AfterLifecycleStep(); });
     AppSystems systems(engine, run.gameClock, *run.ads, std::move(plan.script));
     Screenshots shots(plan.options, systems.Script());
     if (plan.options.headless) engine.Extension<Screen>().SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
@@ -828,18 +950,20 @@ int PlayRun(RunPlan& plan, RunServices& run, const GameHooks& game, StartTimes s
     std::int64_t frames = 0;
     int code = 0;
     if (plan.options.headless) {
-        code = RunHeadless(engine, plan.options, game.dataDir, looks, shots, frames);
+        code = RunHeadless(engine, plan.options, game.dataDir, looks, shots, saves, frames);
     } else {
-        WindowedRun window(engine, systems.Input(), systems.Script(), shots, plan.options, start, frames);
+        WindowedRun window(engine, systems.Input(), systems.Script(), shots, saves, plan.options, start, frames);
         code = window.Run(game.dataDir, looks);
     }
     if (code != 0) return code;
     // A shot that failed does not cost the player the session: the quit step saves first.
-    engine.AppQuit();
+    saves.Step("quit", [&engine] { engine.AppQuit(); });
     shots.CheckTaken(engine);
     const InterfaceDump dump = DumpInterface(engine, plan.options);
+    saves.TellIfUnsaved();
     if (plan.options.headless)
-        std::puts(Summary(engine, game, frames, SecondsSince(began), plan.seed, *run.store, plan.savePath, shots, dump).c_str());
+        std::puts(Summary(engine, game, frames, SecondsSince(began), plan.seed, saves, shots, dump).c_str());
+    if (saves.LastFailed()) return kExitUnsaved;
     return shots.Failed() || dump.failed ? 1 : 0;
 }
 
@@ -851,6 +975,9 @@ int RunApp(const std::vector<std::string>& args, const GameHooks& game) {
     StartTimes start;
     start.began = SteadyClock::now();
     gQuitRequested = 0;
+    // Before anything is read or opened: a termination during start-up is kept, and the run goes
+    // straight to its quit step (which saves) once the save is open and the scene loaded.
+    InstallQuitSignals();
     LogToStderr();
     std::variant<RunPlan, int> planned = PlanRun(args, game);
     if (const int* exit = std::get_if<int>(&planned)) return *exit;
@@ -858,7 +985,6 @@ int RunApp(const std::vector<std::string>& args, const GameHooks& game) {
     RunServices run;
     ChooseClock(run, plan.options);
     OpenServices(run, plan);
-    InstallQuitSignals();
     return PlayRun(plan, run, game, start);
 }
 

@@ -9,6 +9,10 @@
 // quit step (which saves) and exit 0; the window hidden, minimised or losing focus (on phones:
 // going to the background) runs pause(true) and stops the game's frames; coming back runs
 // pause(false). After every pause and quit step the save is flushed and the analytics buffer sent.
+// A signal that arrives during start-up is kept: the quit step runs as soon as start-up is done.
+// In between, the autosave saves every save.autosave_interval seconds of the run's time and when
+// the game asks (engine::SaveRequest), the way a pause does but without pausing. A save that
+// fails is told (in a window by a banner over the game) and tried again at the next one.
 // The wall clock of a window is the system's; a headless run keeps a game clock that starts at
 // --now (or the real moment) and advances with the frames played, whatever the time scale.
 // Once the quit step has run, --dump-interface lists every interface element for script authors
@@ -37,7 +41,8 @@ struct GameHooks {
 // Runs the program with `args` (args[0] is the program name) and returns its exit code: 0 after a
 // normal quit; 2 for a bad command line, script or config file (before anything runs); 1 when no
 // window can be opened or no font found for it, and, after the quit step, when a screenshot or the
-// interface dump asked for could not be written.
+// interface dump asked for could not be written; 3 when the save file could be written but the
+// last save, the quit step's, failed (the changes since the last save that worked are lost).
 int RunApp(const std::vector<std::string>& args, const GameHooks& game);
 
 // Asks a running app to quit as soon as the current frame ends (what SIGINT and SIGTERM do).

@@ -1,5 +1,6 @@
 #pragma once
-// How the OS's window and app events map onto the game's pause and quit steps.
+// How the OS's window and app events map onto the game's pause and quit steps, and when the
+// game saves in between.
 
 #include <SDL2/SDL_events.h>
 
@@ -25,6 +26,24 @@ public:
 
 private:
     bool paused_ = false;
+};
+
+// When the timed autosave is due: an interval of the run's time after the last save. The run's
+// time is what the player lives through: real seconds in a window, the seconds of frames played
+// headless (the game clock's time).
+class AutosaveTimer {
+public:
+    // Due every `intervalSeconds`; 0 (or less) never.
+    explicit AutosaveTimer(double intervalSeconds) : interval_(intervalSeconds) {}
+    // True when `nowSeconds` lies a whole interval or more after the last save (or the start).
+    [[nodiscard]] bool Due(double nowSeconds) const { return interval_ > 0 && nowSeconds - last_ >= interval_; }
+    // A save was made or tried at `nowSeconds` (any save: the pause's, the quit's, a requested
+    // one): the next is due an interval after it, not sooner.
+    void Restart(double nowSeconds) { last_ = nowSeconds; }
+
+private:
+    double interval_;
+    double last_ = 0.0;
 };
 
 }  // namespace engine

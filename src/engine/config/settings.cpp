@@ -160,6 +160,8 @@ constexpr std::array kSettings{
     SettingSpec{"ads.display_fails", [](Settings& s, std::string_view v) { return SetFlag(s.ads.displayFails, v); }},
     SettingSpec{"ads.close_before_reward",
                 [](Settings& s, std::string_view v) { return SetFlag(s.ads.closeBeforeReward, v); }},
+    SettingSpec{"save.autosave_interval",
+                [](Settings& s, std::string_view v) { return SetSeconds(s.save.autosaveInterval, v); }},
     SettingSpec{"paths.save", [](Settings& s, std::string_view v) { return SetPath(s.paths.save, v); }},
     SettingSpec{"paths.analytics", [](Settings& s, std::string_view v) { return SetPath(s.paths.analytics, v); }},
 };

@@ -1,6 +1,6 @@
 #pragma once
 // The game's settings: the ad SDK key and ad unit identifiers, how the local test ad network
-// behaves, and where files go. docs/config.md describes every setting.
+// behaves, how often the game saves, and where files go. docs/config.md describes every setting.
 //
 // Layers, each overriding the one before:
 //   1. built-in values (every setting except the SDK key and the ad unit identifiers, which are
@@ -47,8 +47,14 @@ struct PathSettings {
     friend bool operator==(const PathSettings&, const PathSettings&) = default;
 };
 
+struct SaveSettings {
+    double autosaveInterval = 60.0;  // save.autosave_interval: seconds of play between autosaves (0: none)
+    friend bool operator==(const SaveSettings&, const SaveSettings&) = default;
+};
+
 struct Settings {
     AdSettings ads;
+    SaveSettings save;
     PathSettings paths;
     friend bool operator==(const Settings&, const Settings&) = default;
 };

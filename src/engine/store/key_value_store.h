@@ -1,7 +1,8 @@
 #pragma once
 // The player's save as the game sees it: ints and texts under fixed keys, read with a default,
-// written in memory, and put on disk only by an explicit Flush. The engine flushes once after
-// every app-pause and app-quit step, so all the writes of that step land together or not at all.
+// written in memory, and put on disk only by an explicit Flush. The app flushes once after every
+// app-pause and app-quit step and every autosave, so all the writes of that step land together or
+// not at all (docs/saving.md).
 // Not thread-safe: use a store from the game thread only.
 
 #include <string>
@@ -13,13 +14,17 @@ class KeyValueStore {
 public:
     virtual ~KeyValueStore() = default;
 
-    // The int under `key`; `defaultValue` when the key is absent. A key holding another kind of
-    // value (text, an INTEGER outside 32 bits, REAL, NULL, BLOB) also gives `defaultValue` and
-    // logs one warning naming the key (once per key until it is written again); the stored
-    // value is left untouched.
+    // The int under `key`; `defaultValue` when the key is absent. A value of another kind that
+    // means exactly one int (a REAL that is a whole number, a text of decimal digits with an
+    // optional minus, within 32 bits) reads as that int, with one warning naming the key (once per
+    // key until it is written again). Anything else (an INTEGER outside 32 bits, other texts, a
+    // REAL with a fraction, NULL, BLOB) gives `defaultValue`, warns the same way and is refused
+    // (see Refuse); the stored value stays under the key until the game writes it.
     virtual int GetInt(std::string_view key, int defaultValue) = 0;
-    // The text under `key`; `defaultValue` when the key is absent. An int is not a text: any
-    // value other than TEXT gives `defaultValue`, with the same one warning as GetInt.
+    // The text under `key`; `defaultValue` when the key is absent. An INTEGER reads as its decimal
+    // digits and a REAL that is a whole number as its exact digits ("500" for 500.0), with the
+    // warning of GetInt; anything else (a REAL with a fraction, NULL, BLOB) gives `defaultValue`,
+    // warns and is refused, as GetInt does.
     virtual std::string GetString(std::string_view key, std::string_view defaultValue) = 0;
     // Sets `key` to the int `value` (replacing a value of any kind); held in memory until Flush.
     virtual void SetInt(std::string_view key, int value) = 0;
@@ -29,7 +34,13 @@ public:
     virtual bool HasKey(std::string_view key) = 0;
     // Removes `key` (no-op when absent); held in memory until Flush.
     virtual void DeleteKey(std::string_view key) = 0;
-    // Writes every change since the last successful flush as one transaction. True when they are
+    // Keeps the value stored under `key` in the save's table of refused values, with `reason`
+    // ("outside 1..1000000"), so that the game may replace a value it cannot use without
+    // destroying it; written with the next flush, in its transaction. Call it before writing the
+    // key. No-op when the key is absent or its value is already kept (a file keeps each refused
+    // value of a key once, however many runs refuse it).
+    virtual void Refuse(std::string_view key, std::string_view reason) = 0;
+    // Writes every change (and every refused value) since the last successful flush as one transaction. True when they are
     // saved (also when there was nothing to write); false, logged, when they could not be saved:
     // the changes then stay pending for the next flush.
     virtual bool Flush() = 0;

@@ -26,6 +26,8 @@ bool MemoryStore::HasKey(std::string_view key) { return table_.Has(key); }
 
 void MemoryStore::DeleteKey(std::string_view key) { table_.Erase(key); }
 
+void MemoryStore::Refuse(std::string_view key, std::string_view reason) { table_.Refuse(key, reason); }
+
 bool MemoryStore::Flush() {
     if (!canSave_) {
         spdlog::error("[store] cannot save: memory store set unwritable; {} change(s) kept in memory",
@@ -43,6 +45,8 @@ bool MemoryStore::Flush() {
             saved_.erase(key);
         }
     }
+    record.refused = table_.Refusals();
+    refused_.insert(refused_.end(), record.refused.begin(), record.refused.end());
     table_.MarkSaved();
     record.saved = saved_;
     flushes_.push_back(std::move(record));

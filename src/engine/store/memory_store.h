@@ -23,6 +23,8 @@ public:
         std::map<std::string, std::optional<StoredValue>, std::less<>> changes;
         // The whole saved content right after the flush.
         StoredValues saved;
+        // The values the flush kept as refused, oldest first.
+        std::vector<Refusal> refused;
     };
 
     // KeyValueStore, with the rules and timing it gives.
@@ -32,8 +34,9 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) override;
     void DeleteKey(std::string_view key) override;
-    // Commits the pending changes to Saved() and appends a FlushRecord (an empty one when nothing
-    // changed); returns true. When SetCanSave(false) is in force: returns false, logs, keeps them.
+    void Refuse(std::string_view key, std::string_view reason) override;
+    // Commits the pending changes to Saved() (and the refused values to Refused()) and appends a
+    // FlushRecord (an empty one when nothing changed); returns true. When SetCanSave(false) is in force: returns false, logs, keeps them.
     bool Flush() override;
     [[nodiscard]] bool CanSave() const override { return canSave_; }
 
@@ -49,10 +52,13 @@ public:
     [[nodiscard]] const std::vector<FlushRecord>& Flushes() const { return flushes_; }
     // The saved content: what reopening the save would read (planted values included).
     [[nodiscard]] const StoredValues& Saved() const { return saved_; }
+    // Every value saved as refused, oldest first: the save's table of refused values.
+    [[nodiscard]] const std::vector<Refusal>& Refused() const { return refused_; }
 
 private:
     ValueTable table_;
     StoredValues saved_;
+    std::vector<Refusal> refused_;
     std::vector<FlushRecord> flushes_;
     bool canSave_ = true;
 };

@@ -1,9 +1,13 @@
 #include "engine/store/sqlite_store.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cctype>
+#include <cerrno>
 #include <optional>
 #include <system_error>
 #include <type_traits>
@@ -15,6 +19,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/services/datetime.h"
+#include "engine/store/stop_point.h"
 
 namespace engine {
 namespace {
@@ -28,6 +33,14 @@ constexpr const char* kCreateTable =
 constexpr const char* kUpsert =
     "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 constexpr const char* kDelete = "DELETE FROM kv WHERE key = ?1";
+// Values the game could not use, kept instead of destroyed; made with the first of them.
+constexpr const char* kCreateRefused =
+    "CREATE TABLE IF NOT EXISTS refused(key TEXT NOT NULL, value, reason TEXT NOT NULL, at TEXT NOT NULL)";
+// A value the game leaves in place (a key it no longer writes) is refused again in every run;
+// the table keeps it once.
+constexpr const char* kInsertRefused =
+    "INSERT INTO refused(key, value, reason, at) SELECT ?1, ?2, ?3, ?4 "
+    "WHERE NOT EXISTS (SELECT 1 FROM refused WHERE key = ?1 AND value IS ?2)";
 
 // A damaged save keeps its companions: SQLite would replay a stale -wal or -journal into the
 // fresh file that takes its place, and they may hold the player's last changes.
@@ -256,6 +269,28 @@ bool IsOurShape(const std::vector<Column>& columns) {
            value->type.empty() && value->notNull && value->primaryKey == 0;
 }
 
+// The table of refused values, when there is one, must take our rows, or every flush would fail.
+Diagnosis ExamineRefused(sqlite3* db) {
+    std::vector<Column> columns;
+    if (MaybeError error = Query(db, "PRAGMA table_info(refused)", [&](sqlite3_stmt* row) {
+            columns.push_back({ColumnText(row, 1), ColumnText(row, 2), sqlite3_column_int(row, 3) != 0,
+                               sqlite3_column_int(row, 5)});
+        })) {
+        return Diagnose(*error);
+    }
+    if (columns.empty()) {
+        return {};
+    }
+    const auto has = [&](const char* name) {
+        return std::any_of(columns.begin(), columns.end(), [&](const Column& c) { return SameName(c.name, name); });
+    };
+    if (columns.size() != 4 || !has("key") || !has("value") || !has("reason") || !has("at")) {
+        return {Verdict::Damaged,
+                "the refused table has the columns " + Describe(columns) + ", not (key, value, reason, at)"};
+    }
+    return {};
+}
+
 // Is this a readable save of ours (or an empty database that can become one)?
 Diagnosis Examine(sqlite3* db) {
     std::vector<std::string> problems;
@@ -305,7 +340,7 @@ Diagnosis Examine(sqlite3* db) {
         return {Verdict::Damaged, "the kv table has the columns " + Describe(columns) +
                                       ", not (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)"};
     }
-    return {};
+    return ExamineRefused(db);
 }
 
 MaybeError Configure(sqlite3* db, const std::string& file) {
@@ -345,6 +380,23 @@ std::string ImmutableUri(const std::filesystem::path& file) {
     return uri + "?immutable=1";
 }
 
+std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
+    return std::filesystem::path(path.native() + std::string(suffix));
+}
+
+bool Exists(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(path, ec).type() != std::filesystem::file_type::not_found && !ec;
+}
+
+// Reads every row through the main file alone, which needs no -shm and creates nothing beside it.
+MaybeError LoadSnapshot(const std::filesystem::path& file, ValueTable& table) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(ImmutableUri(file).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    const SqliteStore::Db snapshot(raw);
+    return rc == SQLITE_OK ? LoadRows(snapshot.get(), file.string(), table) : ErrorOf(raw, rc);
+}
+
 // A save that cannot be written is still read when possible, so the player sees their progress
 // in a run that will not be saved. Returns a note for the log line.
 std::string ReadWhatCanBeRead(sqlite3* db, const std::filesystem::path& file, ValueTable& table) {
@@ -352,16 +404,16 @@ std::string ReadWhatCanBeRead(sqlite3* db, const std::filesystem::path& file, Va
     if (!std::filesystem::is_regular_file(file, ec)) {
         return {};
     }
-    MaybeError error = LoadRows(db, file.string(), table);
-    if (error) {
-        // SQLite's usual read of a WAL file needs a -shm beside it, which a read-only folder
-        // cannot take; the main file alone needs nothing and holds every change up to its last
-        // checkpoint (all of them after a clean close).
-        sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(ImmutableUri(file).c_str(), &raw,
-                                       SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-        const SqliteStore::Db snapshot(raw);
-        error = rc == SQLITE_OK ? LoadRows(snapshot.get(), file.string(), table) : ErrorOf(raw, rc);
+    // Without a log to replay, the main file holds everything, and reading it alone leaves no
+    // empty -wal and -shm behind that this run could not remove for want of write access. With
+    // a log, SQLite's usual read sees its changes too (it needs a -shm beside the file, which a
+    // read-only folder cannot take: then the main file alone still holds every change up to its
+    // last checkpoint).
+    const std::uintmax_t walBytes = std::filesystem::file_size(WithSuffix(file, "-wal"), ec);
+    const bool logToReplay = !ec && walBytes > 0;
+    MaybeError error = logToReplay ? LoadRows(db, file.string(), table) : LoadSnapshot(file, table);
+    if (error && logToReplay) {
+        error = LoadSnapshot(file, table);
     }
     if (error) {
         return "; its saved values cannot be read either: " + error->reason;
@@ -372,6 +424,8 @@ std::string ReadWhatCanBeRead(sqlite3* db, const std::filesystem::path& file, Va
 Opened OpenFile(const std::filesystem::path& file) {
     const std::string name = file.string();
     Opened out;
+    const bool hadWal = Exists(WithSuffix(file, "-wal"));
+    const bool hadShm = Exists(WithSuffix(file, "-shm"));
     sqlite3* raw = nullptr;
     const int rc = sqlite3_open_v2(file.c_str(), &raw,
                                    SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
@@ -388,6 +442,12 @@ Opened OpenFile(const std::filesystem::path& file) {
         out.reason = std::move(diagnosis.reason);
         if (out.verdict == Verdict::Unusable) {
             out.readNote = ReadWhatCanBeRead(db, file, out.table);
+            // A save this run cannot write keeps the folder as it was: what SQLite made beside it
+            // for the read goes with the connection.
+            out.db.reset();
+            std::error_code ec;
+            if (!hadWal) std::filesystem::remove(WithSuffix(file, "-wal"), ec);
+            if (!hadShm) std::filesystem::remove(WithSuffix(file, "-shm"), ec);
         }
         return std::move(out);
     };
@@ -419,10 +479,6 @@ Opened OpenFile(const std::filesystem::path& file) {
     return out;
 }
 
-std::filesystem::path WithSuffix(const std::filesystem::path& path, std::string_view suffix) {
-    return std::filesystem::path(path.native() + std::string(suffix));
-}
-
 // True when nothing is at `path`; false when something is, or when it cannot tell (`error` set).
 bool IsFree(const std::filesystem::path& path, std::string& error) {
     std::error_code ec;
@@ -441,15 +497,35 @@ struct Moved {
     std::string error;
 };
 
-// Renames a damaged save and its companions to the first free "<name>.corrupt-<date-time>[-N]".
-Moved MoveAside(const std::filesystem::path& file, const WallClock& clock) {
+std::string SystemReason(const std::filesystem::path& path, int error) {
+    return path.string() + ": " + std::generic_category().message(error);
+}
+
+// Makes a rename or removal in `folder` durable, as a commit is.
+void SyncFolder(const std::filesystem::path& folder) {
+    const int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        (void)fsync(fd);
+        close(fd);
+    }
+}
+
+// Writes `file`'s bytes to the storage; false (errno set) when it cannot.
+bool SyncFile(const std::filesystem::path& file) {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = fsync(fd) == 0;
+    const int error = errno;
+    close(fd);
+    errno = error;
+    return ok;
+}
+
+// The first free "<name>.corrupt-<date-time>[-N]" beside `file`, companions' names included.
+Moved FreeSetAsideName(const std::filesystem::path& file, const WallClock& clock) {
     const std::string stem = file.filename().string() + ".corrupt-" + FormatDateTime(clock.Now());
-    std::filesystem::path target;
-    for (int n = 1;; ++n) {
-        if (n > 1000) {
-            return {{}, "no free name beside it"};
-        }
-        target = file.parent_path() / (n == 1 ? stem : fmt::format("{}-{}", stem, n));
+    for (int n = 1; n <= 1000; ++n) {
+        std::filesystem::path target = file.parent_path() / (n == 1 ? stem : fmt::format("{}-{}", stem, n));
         std::string error;
         bool free = IsFree(target, error);
         for (std::string_view companion : kCompanions) {
@@ -459,49 +535,172 @@ Moved MoveAside(const std::filesystem::path& file, const WallClock& clock) {
             return {{}, error};
         }
         if (free) {
-            break;
+            return {std::move(target), {}};
         }
     }
+    return {{}, "no free name beside it"};
+}
 
-    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> done;
-    const auto undo = [&](std::string error) {
-        for (auto it = done.rbegin(); it != done.rend(); ++it) {
+// Sets a damaged save and its companions aside under a free "<name>.corrupt-<date-time>[-N]",
+// and puts `replacement` (a sound copy, if any) in its place.
+//
+// The whole set first gets its new names as hard links while the old names still stand, so a
+// kill at any moment leaves the set complete under one of the two names: never a main file
+// under one name and its log under another (SQLite would replay a stale -wal into the fresh
+// file that takes the old name, and the log may hold the player's last changes). Only then do
+// the companions go, then the main file, which `replacement` replaces in one rename so that the
+// save's name is never empty. Where the file system has no hard links, the set is renamed
+// companions first, which still never leaves a log without its main file.
+Moved SetAside(const std::filesystem::path& file, const WallClock& clock,
+               const std::optional<std::filesystem::path>& replacement) {
+    Moved moved = FreeSetAsideName(file, clock);
+    if (!moved.error.empty()) {
+        return moved;
+    }
+    const std::filesystem::path& target = moved.target;
+    std::vector<std::string_view> present;  // the suffixes of the set: "" for the main file
+    for (std::string_view suffix : {std::string_view(), kCompanions[0], kCompanions[1], kCompanions[2]}) {
+        if (Exists(WithSuffix(file, suffix))) present.push_back(suffix);
+    }
+
+    std::vector<std::filesystem::path> linked;
+    const auto dropLinks = [&](std::string error) {
+        for (const std::filesystem::path& path : linked) {
             std::error_code ec;
-            std::filesystem::rename(it->second, it->first, ec);
-            if (ec) {
-                spdlog::error("[store] could not move {} back to {}: {}", it->second.string(),
-                              it->first.string(), ec.message());
-            }
+            std::filesystem::remove(path, ec);
         }
         return Moved{{}, std::move(error)};
     };
-    const auto move = [&](const std::filesystem::path& from, const std::filesystem::path& to) {
-        std::error_code ec;
-        std::filesystem::rename(from, to, ec);
-        if (ec) {
-            return from.string() + " -> " + to.string() + ": " + ec.message();
-        }
-        done.emplace_back(from, to);
-        return std::string();
-    };
-
-    if (std::string error = move(file, target); !error.empty()) {
-        return {{}, error};
-    }
-    for (std::string_view companion : kCompanions) {
-        const std::filesystem::path from = WithSuffix(file, companion);
-        std::string error;
-        if (IsFree(from, error)) {
+    bool links = true;
+    for (std::string_view suffix : present) {
+        const std::filesystem::path from = WithSuffix(file, suffix);
+        const std::filesystem::path to = WithSuffix(target, suffix);
+        if (link(from.c_str(), to.c_str()) == 0) {
+            linked.push_back(to);
             continue;
         }
-        if (error.empty()) {
-            error = move(from, WithSuffix(target, companion));
+        const int error = errno;
+        if (error == EPERM || error == EXDEV || error == EMLINK || error == ENOTSUP || error == EOPNOTSUPP) {
+            links = false;
+            break;
         }
-        if (!error.empty()) {
-            return undo(error);
+        return dropLinks(from.string() + " -> " + SystemReason(to, error));
+    }
+    if (!links) {
+        (void)dropLinks({});
+        // Companions first: a kill between the renames leaves the main file where it was.
+        std::vector<std::pair<std::filesystem::path, std::filesystem::path>> done;
+        for (auto it = present.rbegin(); it != present.rend(); ++it) {
+            const std::filesystem::path from = WithSuffix(file, *it);
+            const std::filesystem::path to = WithSuffix(target, *it);
+            std::error_code ec;
+            std::filesystem::rename(from, to, ec);
+            if (ec) {
+                for (auto back = done.rbegin(); back != done.rend(); ++back) {
+                    std::error_code undo;
+                    std::filesystem::rename(back->second, back->first, undo);
+                }
+                return {{}, from.string() + " -> " + to.string() + ": " + ec.message()};
+            }
+            done.emplace_back(from, to);
+        }
+    } else {
+        SyncFolder(file.parent_path());
+        StopPoint("set-aside-linked");
+        for (std::string_view companion : kCompanions) {
+            std::error_code ec;
+            std::filesystem::remove(WithSuffix(file, companion), ec);
+            if (ec) return {{}, WithSuffix(file, companion).string() + ": " + ec.message()};
+        }
+        if (!replacement) {
+            std::error_code ec;
+            std::filesystem::remove(file, ec);
+            if (ec) return {{}, file.string() + ": " + ec.message()};
         }
     }
-    return {target, {}};
+    if (replacement) {
+        std::error_code ec;
+        std::filesystem::rename(*replacement, file, ec);
+        if (ec) return {{}, replacement->string() + " -> " + file.string() + ": " + ec.message()};
+    }
+    SyncFolder(file.parent_path());
+    return moved;
+}
+
+// An empty save with nothing in its log, beside a last-good copy, is one that lost its content
+// (a power cut right after a file was written can leave it at zero bytes). A brand-new save is
+// empty too, but then there is no copy yet; and a save whose changes all sit in its -wal is
+// whole.
+bool LostItsContent(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(file, ec) || std::filesystem::file_size(file, ec) != 0 || ec) return false;
+    const std::uintmax_t walBytes = std::filesystem::file_size(WithSuffix(file, "-wal"), ec);
+    if (!ec && walBytes > 0) return false;
+    return std::filesystem::is_regular_file(SqliteStore::LastGoodPath(file), ec);
+}
+
+// Checks the last-good copy beside `file` and copies it to "<file>.restoring", ready to take the
+// damaged save's place. Nothing when there is no sound copy; `note` then says why, for the log.
+std::optional<std::filesystem::path> PrepareRestore(const std::filesystem::path& file, std::string& note) {
+    const std::filesystem::path lastGood = SqliteStore::LastGoodPath(file);
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(lastGood, ec)) {
+        return std::nullopt;
+    }
+    sqlite3* raw = nullptr;
+    int rc = sqlite3_open_v2(ImmutableUri(lastGood).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    SqliteStore::Db copy(raw);
+    Diagnosis diagnosis = rc == SQLITE_OK ? Examine(copy.get()) : Diagnose(ErrorOf(raw, rc));
+    ValueTable rows;
+    if (diagnosis.verdict == Verdict::Healthy) {
+        if (MaybeError error = LoadRows(copy.get(), lastGood.string(), rows)) diagnosis = Diagnose(*error);
+    }
+    copy.reset();
+    if (diagnosis.verdict != Verdict::Healthy) {
+        note = fmt::format("; its last good copy {} cannot be used either ({}) and is left as it is", lastGood.string(),
+                           diagnosis.reason);
+        return std::nullopt;
+    }
+    const std::filesystem::path restoring = WithSuffix(file, ".restoring");
+    std::filesystem::copy_file(lastGood, restoring, std::filesystem::copy_options::overwrite_existing, ec);
+    if (!ec && !SyncFile(restoring)) ec.assign(errno, std::generic_category());
+    if (ec) {
+        std::error_code ignored;
+        std::filesystem::remove(restoring, ignored);
+        note = fmt::format("; its last good copy {} cannot be copied ({})", lastGood.string(), ec.message());
+        return std::nullopt;
+    }
+    return restoring;
+}
+
+// Copies the open save `db` whole to `lastGood` with SQLite's online backup: into a temporary
+// file, made durable, then renamed over the old copy, so the copy is always a whole save.
+MaybeError WriteLastGood(sqlite3* db, const std::filesystem::path& lastGood) {
+    const std::filesystem::path unfinished = WithSuffix(lastGood, ".tmp");
+    std::error_code ec;
+    std::filesystem::remove(unfinished, ec);  // what a kill left halfway
+    std::filesystem::remove(WithSuffix(unfinished, "-journal"), ec);
+    MaybeError error;
+    {
+        sqlite3* raw = nullptr;
+        const int rc = sqlite3_open_v2(unfinished.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        SqliteStore::Db copy(raw);
+        if (rc != SQLITE_OK) return ErrorOf(raw, rc);
+        // A copy that is renamed into place only once whole needs no journal of its own.
+        if ((error = Exec(copy.get(), "PRAGMA journal_mode=OFF"))) return error;
+        sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", db, "main");
+        if (backup == nullptr) return ErrorOf(copy.get(), sqlite3_errcode(copy.get()));
+        const int stepped = sqlite3_backup_step(backup, -1);
+        const int finished = sqlite3_backup_finish(backup);
+        if (stepped != SQLITE_DONE) return ErrorOf(copy.get(), stepped);
+        if (finished != SQLITE_OK) return ErrorOf(copy.get(), finished);
+    }
+    if (!SyncFile(unfinished)) return SqlError{SQLITE_IOERR, SystemReason(unfinished, errno)};
+    StopPoint("last-good-written");
+    std::filesystem::rename(unfinished, lastGood, ec);
+    if (ec) return SqlError{SQLITE_IOERR, unfinished.string() + " -> " + lastGood.string() + ": " + ec.message()};
+    SyncFolder(lastGood.parent_path());
+    return std::nullopt;
 }
 
 }  // namespace
@@ -517,19 +716,24 @@ void SqliteStore::Closer::operator()(sqlite3_stmt* statement) const {
     (void)sqlite3_finalize(statement);
 }
 
-SqliteStore::SqliteStore(std::filesystem::path file, ValueTable table, Db db, Statement upsert,
-                         Statement erase)
+SqliteStore::SqliteStore(std::filesystem::path file, const WallClock& clock, ValueTable table, Db db,
+                         Statement upsert, Statement erase)
     : file_(std::move(file)),
+      clock_(clock),
       table_(std::move(table)),
       db_(std::move(db)),
       upsert_(std::move(upsert)),
       erase_(std::move(erase)) {}
 
+std::filesystem::path SqliteStore::LastGoodPath(const std::filesystem::path& file) {
+    return WithSuffix(file, ".last-good");
+}
+
 std::unique_ptr<SqliteStore> SqliteStore::Open(std::filesystem::path file, const WallClock& clock) {
     const auto inMemory = [&](const std::string& reason, ValueTable table, const std::string& readNote = {}) {
         spdlog::error("[store] cannot save: {}: {}; the game goes on without saving{}", file.string(),
                       reason, readNote);
-        return std::unique_ptr<SqliteStore>(new SqliteStore(file, std::move(table), nullptr, nullptr, nullptr));
+        return std::unique_ptr<SqliteStore>(new SqliteStore(file, clock, std::move(table), nullptr, nullptr, nullptr));
     };
 
     if (file.has_parent_path()) {
@@ -539,9 +743,17 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(std::filesystem::path file, const
             return inMemory(file.parent_path().string() + ": " + ec.message(), {});
         }
     }
-    bool setAside = false;
+    // At most three files are tried: the save, the last-good copy put in its place, a fresh save.
+    bool restored = false;
+    bool fresh = false;
     while (true) {
-        Opened opened = OpenFile(file);
+        Opened opened;
+        if (!restored && !fresh && LostItsContent(file)) {
+            opened.verdict = Verdict::Damaged;
+            opened.reason = "the file is empty";
+        } else {
+            opened = OpenFile(file);
+        }
         if (opened.verdict == Verdict::Unusable) {
             return inMemory(opened.reason, std::move(opened.table), opened.readNote);
         }
@@ -555,24 +767,37 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(std::filesystem::path file, const
             if (error) {
                 return inMemory(error->reason, std::move(opened.table));
             }
-            return std::unique_ptr<SqliteStore>(new SqliteStore(
-                std::move(file), std::move(opened.table), std::move(opened.db), std::move(upsert),
-                std::move(erase)));
+            return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(file), clock, std::move(opened.table),
+                                                                std::move(opened.db), std::move(upsert),
+                                                                std::move(erase)));
         }
         opened.db.reset();  // closed before its files move
-        if (setAside) {
+        if (fresh) {
             return inMemory("the fresh save is unreadable too: " + opened.reason, {});
         }
-        const Moved moved = MoveAside(file, clock);
+        std::string note;
+        const std::optional<std::filesystem::path> replacement =
+            restored ? std::nullopt : PrepareRestore(file, note);
+        const Moved moved = SetAside(file, clock, replacement);
         if (!moved.error.empty()) {
+            if (replacement) {
+                std::error_code ec;
+                std::filesystem::remove(*replacement, ec);
+            }
             return inMemory(fmt::format("the save is damaged ({}) and could not be moved aside ({}); "
                                         "it is left as it is",
                                         opened.reason, moved.error),
                             {});
         }
-        spdlog::warn("[store] damaged save {} moved aside to {} ({}); starting a fresh save",
-                     file.string(), moved.target.string(), opened.reason);
-        setAside = true;
+        if (replacement) {
+            spdlog::warn("[store] damaged save {} moved aside to {} ({}); restored its last good copy {} in its place",
+                         file.string(), moved.target.string(), opened.reason, LastGoodPath(file).string());
+            restored = true;
+        } else {
+            spdlog::warn("[store] damaged save {} moved aside to {} ({}){}; starting a fresh save", file.string(),
+                         moved.target.string(), opened.reason, note);
+            fresh = true;
+        }
     }
 }
 
@@ -599,17 +824,22 @@ bool SqliteStore::HasKey(std::string_view key) { return table_.Has(key); }
 
 void SqliteStore::DeleteKey(std::string_view key) { table_.Erase(key); }
 
+void SqliteStore::Refuse(std::string_view key, std::string_view reason) { table_.Refuse(key, reason); }
+
 bool SqliteStore::Flush() {
     if (!db_) {
+        lastError_ = "the save file could not be opened for writing";
         spdlog::error("[store] cannot save: {}: the save is not writable; {} change(s) kept in memory only",
                       file_.string(), table_.Changed().size());
         return false;
     }
-    if (table_.Changed().empty()) {
+    if (!table_.HasPending()) {
+        lastError_.clear();
         return true;
     }
     // IMMEDIATE takes the write lock up front, so a busy file fails here and not halfway through.
     if (MaybeError error = Exec(db_.get(), "BEGIN IMMEDIATE")) {
+        lastError_ = error->reason;
         spdlog::error("[store] flush of {} failed: {}; its {} change(s) stay pending for the next flush",
                       file_.string(), error->reason, table_.Changed().size());
         return false;
@@ -622,11 +852,51 @@ bool SqliteStore::Flush() {
             return false;
         }
     }
+    if (!WriteRefusals()) {
+        return false;
+    }
+    StopPoint("flush-written");
     if (MaybeError error = Exec(db_.get(), "COMMIT")) {
         AbandonFlush(error->reason);
         return false;
     }
+    StopPoint("flush-committed");
+    ++commits_;
     table_.MarkSaved();
+    lastError_.clear();
+    KeepLastGood();
+    return true;
+}
+
+bool SqliteStore::WriteRefusals() {
+    if (table_.Refusals().empty()) {
+        return true;
+    }
+    if (MaybeError error = Exec(db_.get(), kCreateRefused)) {
+        AbandonFlush(error->reason);
+        return false;
+    }
+    Statement insert;
+    if (MaybeError error = Prepare(db_.get(), kInsertRefused, 0, insert)) {
+        AbandonFlush(error->reason);
+        return false;
+    }
+    const std::string at = FormatDateTime(clock_.Now());
+    for (const Refusal& refusal : table_.Refusals()) {
+        sqlite3_stmt* statement = insert.get();
+        int rc = sqlite3_bind_text64(statement, 1, refusal.key.data(), refusal.key.size(), SQLITE_STATIC, SQLITE_UTF8);
+        if (rc == SQLITE_OK) rc = BindValue(statement, 2, refusal.value);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_bind_text64(statement, 3, refusal.reason.data(), refusal.reason.size(), SQLITE_STATIC,
+                                     SQLITE_UTF8);
+        if (rc == SQLITE_OK) rc = sqlite3_bind_text64(statement, 4, at.data(), at.size(), SQLITE_STATIC, SQLITE_UTF8);
+        MaybeError error = rc == SQLITE_OK ? Run(db_.get(), statement) : ErrorOf(db_.get(), rc);
+        if (rc != SQLITE_OK) (void)Rewind(db_.get(), statement);
+        if (error) {
+            AbandonFlush(error->reason);
+            return false;
+        }
+    }
     return true;
 }
 
@@ -637,8 +907,25 @@ void SqliteStore::AbandonFlush(const std::string& reason) {
             spdlog::error("[store] rollback of {} failed: {}", file_.string(), error->reason);
         }
     }
+    lastError_ = reason;
     spdlog::error("[store] flush of {} failed: {}; its {} change(s) stay pending for the next flush",
                   file_.string(), reason, table_.Changed().size());
+}
+
+void SqliteStore::KeepLastGood() {
+    const DateTime now = clock_.Now();
+    // A clock set back counts as a minute gone, or the copies would stop until it caught up.
+    if (lastGoodAt_) {
+        const std::int64_t since = now.SecondsSince(*lastGoodAt_);
+        if (since >= 0 && since < kLastGoodIntervalSeconds) return;
+    }
+    lastGoodAt_ = now;
+    const std::filesystem::path lastGood = LastGoodPath(file_);
+    if (MaybeError error = WriteLastGood(db_.get(), lastGood)) {
+        // The save itself is safe; only the spare copy is older than it could be.
+        spdlog::warn("[store] cannot keep the last good copy {}: {}; tried again in a minute", lastGood.string(),
+                     error->reason);
+    }
 }
 
 }  // namespace engine

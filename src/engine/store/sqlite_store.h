@@ -1,16 +1,23 @@
 #pragma once
-// The player's save on disk: one SQLite file (docs/save-format.md). All rows are read into
-// memory at open; reads are served from memory; writes wait in memory until Flush, which writes
-// them in one transaction, so a crash at any moment leaves the last complete flush on disk.
+// The player's save on disk: one SQLite file (docs/save-format.md, docs/saving.md). All rows are
+// read into memory at open; reads are served from memory; writes wait in memory until Flush,
+// which writes them in one transaction, so a crash at any moment leaves the last complete flush
+// on disk.
+//
+// After a successful flush, at most once a minute, the store copies the save with SQLite's online
+// backup to "<name>.last-good" beside it (written whole under a temporary name, then renamed).
 //
 // Open never fails the game. A save that cannot be created or written gives a store that lives
-// in memory only (CanSave() false). A damaged save (not a database, failing its check, or with a
-// kv table of the wrong shape) is moved aside as "<name>.corrupt-<date-time>" with its -wal,
-// -shm and -journal companions, and a fresh save begins; when it cannot be moved, it is left
-// exactly as it is and the store lives in memory only. The player's file is never overwritten.
+// in memory only (CanSave() false). A damaged save (not a database, failing its check, or with
+// tables of the wrong shape) is set aside as "<name>.corrupt-<date-time>" with its -wal, -shm and
+// -journal companions, and the last-good copy, when it is sound, takes its place (else a fresh
+// save begins); when it cannot be set aside, it is left exactly as it is and the store lives in
+// memory only. The player's file is never overwritten.
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,8 +32,12 @@ namespace engine {
 
 class SqliteStore final : public KeyValueStore {
 public:
-    // Opens the save at `file`, creating it and its folder when missing; `clock` dates the name
-    // of a damaged file moved aside. Logs what went wrong, if anything. Never returns null.
+    // Seconds of `clock` between two last-good copies, at the least.
+    static constexpr std::int64_t kLastGoodIntervalSeconds = 60;
+
+    // Opens the save at `file`, creating it and its folder when missing. `clock` (which must
+    // outlive the store) dates a damaged file's new name and the refused values, and spaces the
+    // last-good copies. Logs what went wrong, if anything. Never returns null.
     static std::unique_ptr<SqliteStore> Open(std::filesystem::path file, const WallClock& clock);
     // Closes the file. Changes not flushed are dropped (and logged): only Flush saves.
     ~SqliteStore() override;
@@ -40,13 +51,23 @@ public:
     void SetString(std::string_view key, std::string_view value) override;
     bool HasKey(std::string_view key) override;
     void DeleteKey(std::string_view key) override;
-    // One BEGIN IMMEDIATE ... COMMIT of the pending upserts and deletes. On failure rolls back,
+    void Refuse(std::string_view key, std::string_view reason) override;
+    // One BEGIN IMMEDIATE ... COMMIT of the pending upserts, deletes and refused values, then the
+    // last-good copy when a minute has passed since the previous one. On failure rolls back,
     // keeps the changes pending, logs and returns false; always false when !CanSave().
     bool Flush() override;
     [[nodiscard]] bool CanSave() const override { return db_ != nullptr; }
 
+    // Why the last Flush failed; empty when it succeeded (or none ran yet).
+    [[nodiscard]] const std::string& LastError() const { return lastError_; }
+    // How many flushes have committed something to the file since it was opened.
+    [[nodiscard]] std::uint64_t Commits() const { return commits_; }
+    // How many keys wait to be saved (written or deleted since the last successful flush).
+    [[nodiscard]] std::size_t PendingChanges() const { return table_.Changed().size(); }
     // The save file this store was opened on.
     [[nodiscard]] const std::filesystem::path& Path() const { return file_; }
+    // Where the last-good copy of the save at `file` lives: "<file>.last-good".
+    static std::filesystem::path LastGoodPath(const std::filesystem::path& file);
 
     // Releases SQLite handles; for the store's own smart pointers.
     struct Closer {
@@ -57,15 +78,21 @@ public:
     using Statement = std::unique_ptr<sqlite3_stmt, Closer>;
 
 private:
-    SqliteStore(std::filesystem::path file, ValueTable table, Db db, Statement upsert,
+    SqliteStore(std::filesystem::path file, const WallClock& clock, ValueTable table, Db db, Statement upsert,
                 Statement erase);
+    bool WriteRefusals();
     void AbandonFlush(const std::string& reason);
+    void KeepLastGood();
 
     std::filesystem::path file_;
+    const WallClock& clock_;
     ValueTable table_;
     Db db_;  // null when the store lives in memory only
     Statement upsert_;
     Statement erase_;
+    std::string lastError_;
+    std::uint64_t commits_ = 0;
+    std::optional<DateTime> lastGoodAt_;  // when this run last made the last-good copy
 };
 
 }  // namespace engine

@@ -38,7 +38,11 @@
 #include "engine/services/analytics.h"
 #include "engine/services/clock.h"
 #include "engine/store/key_value_store.h"
+#include "engine/store/save_request.h"
 #include "engine/store/sqlite_store.h"
+#include "engine/store/store_test_support.h"
+#include "engine/visual/overlay.h"
+#include "support/log_capture.h"
 
 namespace fs = std::filesystem;
 
@@ -284,6 +288,17 @@ TEST(Lifecycle, EventsMapOntoSteps) {
     EXPECT_EQ(state.Apply(A::Pause), A::None) << "hidden and unfocused is one pause";
     EXPECT_EQ(state.Apply(A::Resume), A::Resume);
     EXPECT_EQ(state.Apply(A::Quit), A::Quit);
+}
+
+TEST(Lifecycle, TheAutosaveIsDueAWholeIntervalAfterTheLastSave) {
+    engine::AutosaveTimer timer(60);
+    EXPECT_FALSE(timer.Due(59.99));
+    EXPECT_TRUE(timer.Due(60));
+    timer.Restart(75);  // any save, the pause's too, starts the interval again
+    EXPECT_FALSE(timer.Due(134.9));
+    EXPECT_TRUE(timer.Due(135));
+    engine::AutosaveTimer never(0);
+    EXPECT_FALSE(never.Due(1e9)) << "an interval of 0 turns the timed autosave off";
 }
 
 // SDL's offscreen video driver for one test (and the dummy audio driver), undone at its end.
@@ -702,6 +717,161 @@ TEST_F(AppTest, WindowedAdCardTakesThePointerUntilItIsClosed) {
     EXPECT_TRUE(story.closedAfterCloseTap) << "the close button closes a rewarded ad";
     ASSERT_EQ(story.gameClicks.size(), 1u) << "only the tap after the card was gone reached the game";
     EXPECT_GT(story.gameClicks[0], story.shownAt + 8);
+}
+
+
+// ---- saving ----
+
+// Every autosave_interval seconds of play, and whenever the game asks, the pause step's writes
+// are saved while the game plays on: the file holds them at once, no frame is lost, and the log
+// tells each save with the clock's moment (which is also what the game wrote as its time).
+TEST_F(AppTest, HeadlessAutosavesEveryIntervalAndWhenTheGameAsks) {
+    const test_support::ScopedEnv interval("BEAMFALL_SAVE_AUTOSAVE_INTERVAL", "2");
+    const test_support::ScopedEnv zone("TZ", "UTC");
+    std::map<std::int64_t, int> pausesOnDisk;
+    test_support::LogCapture log;
+    testing::internal::CaptureStdout();
+    const int code = Run({"--headless", "--seconds", "7", "--now", "2031-05-04T10:00:00+00:00"}, [&](Witness& w) {
+        const std::int64_t frame = w.GetTime().FrameCount();
+        if (frame == 150) w.GetEngine().Extension<engine::SaveRequest>().Ask("a milestone");
+        if (frame == 119 || frame == 121 || frame == 151 || frame == 299 || frame == 301) {
+            pausesOnDisk[frame] = SavedInt("pauses");
+        }
+    });
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(seen.framesAtQuit, 420) << "the game played every frame";
+    // Saved after frames 120 (2 s), 150 (asked), 270 (2 s after it) and 390; the quit step at 420.
+    EXPECT_EQ(seen.steps, (std::vector<std::string>{"pause", "resume", "pause", "resume", "pause", "resume", "pause",
+                                                    "resume", "quit"}));
+    EXPECT_EQ(pausesOnDisk, (std::map<std::int64_t, int>{{119, -1}, {121, 1}, {151, 2}, {299, 3}, {301, 3}}));
+    EXPECT_EQ(log.Count("info", {"[app] saved at 2031-05-04T10:00:02+00:00 (autosave)"}), 1) << log.All();
+    EXPECT_EQ(log.Count("info", {"[app] saved at 2031-05-04T10:00:02+00:00 (a milestone)"}), 1) << log.All();
+    EXPECT_EQ(log.Count("info", {"[app] saved at 2031-05-04T10:00:07+00:00 (quit)"}), 1) << log.All();
+    EXPECT_EQ(log.Count("info", {"[app] saved at"}), 5) << log.All();
+}
+
+TEST_F(AppTest, AnAutosaveIntervalOfZeroLeavesOnlyTheAskedSaves) {
+    const test_support::ScopedEnv interval("BEAMFALL_SAVE_AUTOSAVE_INTERVAL", "0");
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(Run({"--headless", "--seconds", "200"}, [](Witness& w) {
+                  if (w.GetTime().FrameCount() == 10) w.GetEngine().Extension<engine::SaveRequest>().Ask("a milestone");
+              }),
+              0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(seen.steps, (std::vector<std::string>{"pause", "resume", "quit"}));
+}
+
+// Another process holds the save's write lock through the end of the run: the quit step's save
+// fails, and the run says so, on stderr, in the summary and with exit code 3.
+TEST_F(AppTest, AFailedLastSaveIsToldAndEndsWithExitCodeThree) {
+    {
+        engine::SystemClock clock;
+        auto store = engine::SqliteStore::Open(dir / "save.db", clock);
+        store->SetInt("quitFrame", 1);
+        ASSERT_TRUE(store->Flush());
+    }
+    engine::test::RawDb holder(dir / "save.db");
+    holder.Exec("BEGIN IMMEDIATE");
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    const int code = Run({"--headless", "--seconds", "1", "--now", "2031-05-04T10:00:00+00:00"});
+    const std::string out = testing::internal::GetCapturedStdout();
+    const std::string err = testing::internal::GetCapturedStderr();
+    holder.Exec("ROLLBACK");
+    EXPECT_EQ(code, 3);
+    EXPECT_EQ(seen.steps, std::vector<std::string>{"quit"});
+    EXPECT_NE(out.find("; NOT saved: the last save to " + (dir / "save.db").string() + " failed ("), std::string::npos) << out;
+    EXPECT_NE(out.find("database is locked"), std::string::npos) << out;
+    EXPECT_EQ(out.find("saved to"), std::string::npos) << out;
+    EXPECT_NE(err.find("beamfall: the game could not be saved to " + (dir / "save.db").string() + ": "), std::string::npos)
+        << err;
+    EXPECT_NE(err.find("the file holds the game as it was when this run began"), std::string::npos) << err;
+    EXPECT_EQ(SavedInt("quitFrame"), 1) << "the file holds the last save that worked";
+}
+
+// A save that cannot be written at all was told at the start; the run still ends normally.
+TEST_F(AppTest, ASaveThatCouldNeverBeWrittenStillEndsWithExitCodeZero) {
+    std::ofstream(dir / "file") << "x";
+    testing::internal::CaptureStdout();
+    std::vector<std::string> args = {"beamfall", "--headless", "--seconds", "1", "--save", (dir / "file" / "save.db").string(),
+                                     "--analytics", (dir / "log.jsonl").string()};
+    engine::GameHooks hooks;
+    hooks.firstScene = "Test";
+    hooks.dataDir = fs::path(BEAMFALL_SOURCE_DIR) / "data";
+    hooks.registerScenes = [](Engine& e) { e.RegisterScene("Test", [](Engine& eng) { eng.CreateObject("W").AddComponent<Witness>(); }); };
+    EXPECT_EQ(engine::RunApp(args, hooks), 0);
+    const std::string out = testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("; NOT saved (the save file could not be written)"), std::string::npos) << out;
+}
+
+// SIGTERM while the game starts (here: while its scene is built) is kept: no frame is played, and
+// the quit step runs and saves once the start is done.
+TEST_F(AppTest, SigtermDuringStartUpRunsTheQuitStepOnceStartedUp) {
+    for (const bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "headless");
+        seen = Seen{};
+        fs::remove(dir / "save.db");
+        const OffscreenVideo video;
+        testing::internal::CaptureStdout();
+        const int code = Run(window ? std::vector<std::string>{"--seconds", "100"}
+                                    : std::vector<std::string>{"--headless", "--seconds", "100"},
+                             nullptr, [](Engine&) { std::raise(SIGTERM); });
+        testing::internal::GetCapturedStdout();
+        EXPECT_EQ(code, 0);
+        EXPECT_EQ(seen.steps, std::vector<std::string>{"quit"});
+        EXPECT_EQ(seen.framesAtQuit, 0);
+        EXPECT_EQ(SavedInt("quitFrame"), 0);
+    }
+}
+
+// In a window a failed save is shown over the game until a later one works; each pause tries
+// again with everything still unsaved.
+TEST_F(AppTest, WindowedShowsAFailedSaveAndTriesAgainAtTheNextPause) {
+    const OffscreenVideo video;
+    {
+        engine::SystemClock clock;
+        auto store = engine::SqliteStore::Open(dir / "save.db", clock);
+        store->SetInt("pauses", 0);
+        ASSERT_TRUE(store->Flush());
+    }
+    auto holder = std::make_unique<engine::test::RawDb>(dir / "save.db");
+    holder->Exec("BEGIN IMMEDIATE");
+    const auto banner = [](Engine& e) {
+        for (const engine::OverlayBox& box : engine::CollectOverlay(e))
+            if (box.text.find("could not be saved") != std::string::npos) return true;
+        return false;
+    };
+    const auto pauseAndResume = [] {
+        for (const Uint8 what : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}) {
+            SDL_Event event{};
+            event.type = SDL_WINDOWEVENT;
+            event.window.event = what;
+            SDL_PushEvent(&event);
+        }
+    };
+    std::vector<std::pair<bool, int>> seenAfterPauses;  // the banner, the pauses on disk
+    std::size_t asked = 0;  // pauses asked for; a window may play a few frames before it handles one
+    const int code = Run({}, [&](Witness& w) {
+        const auto resumes = static_cast<std::size_t>(std::count(seen.steps.begin(), seen.steps.end(), "resume"));
+        if (resumes < asked) return;
+        if (asked > 0) seenAfterPauses.emplace_back(banner(w.GetEngine()), SavedInt("pauses"));
+        if (asked == 1) holder->Exec("ROLLBACK");
+        if (asked < 2) {
+            pauseAndResume();
+            ++asked;
+        } else if (asked == 2) {
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            ++asked;
+        }
+    });
+    holder.reset();
+    if (code == 1) GTEST_SKIP() << "SDL's offscreen video driver is not available here";
+    ASSERT_EQ(code, 0);
+    EXPECT_EQ(seenAfterPauses, (std::vector<std::pair<bool, int>>{{true, 0}, {false, 2}}));
+    EXPECT_EQ(SavedInt("pauses"), 2);
 }
 
 }  // namespace

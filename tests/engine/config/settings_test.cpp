@@ -146,7 +146,7 @@ TEST(SettingsEnvironment, EveryVariableReachesItsSetting) {
         {"ads.init_delay", "2"}, {"ads.fill_rate", "0.5"}, {"ads.load_latency", "3"},
         {"ads.rewarded_length", "4"}, {"ads.interstitial_length", "6"}, {"ads.fail_loads", "7"},
         {"ads.display_fails", "true"}, {"ads.close_before_reward", "true"}, {"paths.save", "/s.db"},
-        {"paths.analytics", "/a.jsonl"},
+        {"paths.analytics", "/a.jsonl"}, {"save.autosave_interval", "30"},
     };
     std::map<std::string, std::string> variables;
     for (const std::string_view name : SettingNames()) {
@@ -159,6 +159,7 @@ TEST(SettingsEnvironment, EveryVariableReachesItsSetting) {
         .ads = {.sdkKey = kKey, .rewardedUnit = "r", .interstitialUnit = "i", .initDelay = 2.0, .fillRate = 0.5,
                 .loadLatency = 3.0, .rewardedLength = 4.0, .interstitialLength = 6.0, .failLoads = 7,
                 .displayFails = true, .closeBeforeReward = true},
+        .save = {.autosaveInterval = 30.0},
         .paths = {.save = "/s.db", .analytics = "/a.jsonl"},
     };
     EXPECT_EQ(settings, expected);

@@ -35,6 +35,11 @@ public:
     }
     KeyValueStore& Reopen() { return Open(StoredValues(store_->Saved())); }
     StoredValues Saved() { return store_->Saved(); }
+    std::vector<std::pair<std::string, StoredValue>> Refused() {
+        std::vector<std::pair<std::string, StoredValue>> kept;
+        for (const Refusal& refusal : store_->Refused()) kept.emplace_back(refusal.key, refusal.value);
+        return kept;
+    }
 
 private:
     std::unique_ptr<MemoryStore> store_;
@@ -63,6 +68,7 @@ public:
         return *store_;
     }
     StoredValues Saved() { return test::RawDb(File()).ReadKv(); }
+    std::vector<std::pair<std::string, StoredValue>> Refused() { return test::RawDb(File()).ReadRefused(); }
 
 private:
     std::filesystem::path File() const { return dir_ / "save.db"; }
@@ -170,7 +176,7 @@ TYPED_TEST(KeyValueStoreTest, ChangesReachTheSaveOnlyThroughFlush) {
 }
 
 // What a damaged or foreign save may hold under a key the game reads, and what each read gives
-// (nullopt: the default).
+// (nullopt: the default, and the value is refused: kept in the table of refused values).
 struct KindCase {
     const char* name;
     StoredValue stored;
@@ -179,21 +185,39 @@ struct KindCase {
 };
 
 const KindCase kKindCases[] = {
-    {"digits as text", std::string("12"), std::nullopt, "12"},
+    {"digits as text", std::string("12"), 12, "12"},
+    {"negative digits as text", std::string("-12"), -12, "-12"},
+    {"leading zeros", std::string("007"), 7, "007"},
     {"empty text", std::string(""), std::nullopt, ""},
-    {"int under a text key", std::int64_t{7}, 7, std::nullopt},
-    {"int max", std::int64_t{INT_MAX}, INT_MAX, std::nullopt},
-    {"int min", std::int64_t{INT_MIN}, INT_MIN, std::nullopt},
-    {"one past int max", std::int64_t{INT_MAX} + 1, std::nullopt, std::nullopt},
-    {"one before int min", std::int64_t{INT_MIN} - 1, std::nullopt, std::nullopt},
-    {"64-bit extreme", std::int64_t{INT64_MIN}, std::nullopt, std::nullopt},
-    {"real", 3.0, std::nullopt, std::nullopt},
+    {"digits with a blank inside", std::string("12 34"), std::nullopt, "12 34"},
+    {"digits after a blank", std::string(" 9"), std::nullopt, " 9"},
+    {"plus sign", std::string("+5"), std::nullopt, "+5"},
+    {"decimal point", std::string("5.0"), std::nullopt, "5.0"},
+    {"exponent", std::string("1e3"), std::nullopt, "1e3"},
+    {"hexadecimal", std::string("0x10"), std::nullopt, "0x10"},
+    {"digits past 32 bits", std::string("2147483648"), std::nullopt, "2147483648"},
+    {"int under a text key", std::int64_t{7}, 7, "7"},
+    {"int max", std::int64_t{INT_MAX}, INT_MAX, "2147483647"},
+    {"int min", std::int64_t{INT_MIN}, INT_MIN, "-2147483648"},
+    {"one past int max", std::int64_t{INT_MAX} + 1, std::nullopt, "2147483648"},
+    {"one before int min", std::int64_t{INT_MIN} - 1, std::nullopt, "-2147483649"},
+    {"64-bit extreme", std::int64_t{INT64_MIN}, std::nullopt, "-9223372036854775808"},
+    {"whole real", 3.0, 3, "3"},
+    {"negative zero", -0.0, 0, "0"},
+    {"real with a fraction", 2.5, std::nullopt, std::nullopt},
+    {"whole real past 32 bits", 1e10, std::nullopt, "10000000000"},
+    {"whole real of 301 digits", 1e300, std::nullopt,
+     "1000000000000000052504760255204420248704468581108159154915854115511802457988908195786371375080447864043704443832"
+     "8838781769425232353604305756447921847867069828483872009265758037378302337947880900593689532349707999450811190389"
+     "67640880074652742780142494579258788820056842838115669472196386865459400540160"},
     {"null", std::monostate{}, std::nullopt, std::nullopt},
     {"blob", Blob{{0x00, 0xff, 0x10}}, std::nullopt, std::nullopt},
     {"blob of text bytes", Blob{{'1', '2'}}, std::nullopt, std::nullopt},
 };
 
-TYPED_TEST(KeyValueStoreTest, WrongKindReadsTheDefaultAndKeepsTheValue) {
+// Each read gives the one value the stored one means, with one warning; a value that means none
+// gives the default and is kept as refused, while the file's row stays as it was.
+TYPED_TEST(KeyValueStoreTest, OtherKindsReadAsTheirMeaningOrAreRefusedAndKept) {
     for (const KindCase& c : kKindCases) {
         if (std::holds_alternative<std::monostate>(c.stored) && !TypeParam::kCanHoldNull) {
             continue;
@@ -218,7 +242,30 @@ TYPED_TEST(KeyValueStoreTest, WrongKindReadsTheDefaultAndKeepsTheValue) {
         StoredValues expected = planted;
         expected["int neighbour"] = std::int64_t{12};
         EXPECT_EQ(this->backend.Saved(), expected);
+        using Kept = std::vector<std::pair<std::string, StoredValue>>;
+        EXPECT_EQ(this->backend.Refused(), (c.asInt && c.asText ? Kept{} : Kept{{"bad", c.stored}}));
     }
+}
+
+// The game refuses what it cannot use (a level out of range) before it writes its own value over
+// it: the old value is kept, once, in the same flush that replaces it, and a failed flush keeps
+// both waiting.
+TYPED_TEST(KeyValueStoreTest, ARefusedValueOutlivesTheValueThatReplacesIt) {
+    KeyValueStore& store = this->backend.Open({{"level", std::int64_t{-40}}, {"name", std::string("Ada")}});
+    store.Refuse("level", "outside 0..1000000");
+    store.Refuse("level", "asked twice");
+    store.Refuse("absent", "nothing to keep");
+    store.SetInt("level", 0);
+    ASSERT_TRUE(store.Flush());
+    using Kept = std::vector<std::pair<std::string, StoredValue>>;
+    EXPECT_EQ(this->backend.Refused(), (Kept{{"level", std::int64_t{-40}}}));
+    EXPECT_EQ(this->backend.Saved(), (StoredValues{{"level", std::int64_t{0}}, {"name", std::string("Ada")}}));
+
+    // The game's own value is a new one: refusing it keeps it too.
+    store.SetInt("level", -3);
+    store.Refuse("level", "outside 0..1000000");
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(this->backend.Refused(), (Kept{{"level", std::int64_t{-40}}, {"level", std::int64_t{-3}}}));
 }
 
 }  // namespace

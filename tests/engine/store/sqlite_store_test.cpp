@@ -96,10 +96,14 @@ TEST_F(SqliteStoreTest, AFailedFlushSavesNoneOfItsChangesAndRetriesThemAll) {
     EXPECT_FALSE(store->Flush());
     EXPECT_EQ(raw.ReadKv(), (StoredValues{{"a first", std::int64_t{1}}}));
     EXPECT_EQ(log.Count("error", {"refused by the test", File().string()}), 1) << log.All();
+    EXPECT_NE(store->LastError().find("refused by the test"), std::string::npos) << store->LastError();
+    EXPECT_EQ(store->PendingChanges(), 3u);
     EXPECT_EQ(store->GetInt("m refused", 0), 3);
 
     raw.Exec("DROP TRIGGER refuse");
     ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(store->LastError(), "");
+    EXPECT_EQ(store->PendingChanges(), 0u);
     EXPECT_EQ(raw.ReadKv(), (StoredValues{{"a first", std::int64_t{4}},
                                           {"m refused", std::int64_t{3}},
                                           {"z last", std::string("x")}}));
@@ -118,7 +122,9 @@ TEST_F(SqliteStoreTest, OpensMissingFoldersAndEmptyFilesAsAFreshSave) {
         }
         EXPECT_EQ(SqliteStore::Open(file, clock)->GetInt("coins", 0), 9);
     }
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a", "empty.db"}));  // nothing set aside
+    // Nothing set aside; each save has its last-good copy beside it.
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"a", "empty.db", "empty.db.last-good"}));
+    EXPECT_TRUE(std::filesystem::exists(nested.string() + ".last-good"));
     EXPECT_EQ(log.Count("warning") + log.Count("error"), 0) << log.All();
 }
 
@@ -182,6 +188,7 @@ TEST_F(SqliteStoreTest, ASaveInAReadOnlyPlaceIsReadButNeverWritten) {
             ASSERT_TRUE(store->Flush());
         }
         const std::string bytes = ReadBytes(file);
+        const std::vector<std::string> names = test::TempDir::NamesIn(folder);
         LogCapture caseLog;
         {
             std::vector<std::filesystem::path> marked;
@@ -205,8 +212,35 @@ TEST_F(SqliteStoreTest, ASaveInAReadOnlyPlaceIsReadButNeverWritten) {
             EXPECT_FALSE(store->Flush());
         }
         EXPECT_EQ(ReadBytes(file), bytes);
+        EXPECT_EQ(test::TempDir::NamesIn(folder), names) << "no empty -wal or -shm is left behind";
         EXPECT_EQ(SqliteStore::Open(file, clock)->GetInt("coins", 0), 42);
     }
+}
+
+// A run killed with its log not yet copied into the file leaves a -wal; a read-only save still
+// shows the player what it holds, and leaves the folder as it found it.
+TEST_F(SqliteStoreTest, AReadOnlySaveWithALogIsReadWholeAndLeavesNothingBehind) {
+    {
+        auto store = Open();
+        store->SetInt("coins", 1);
+        ASSERT_TRUE(store->Flush());
+    }
+    {
+        RawDb raw(File(), /*checkpointOnClose=*/false);
+        raw.Exec("UPDATE kv SET value = 2 WHERE key = 'coins'");
+    }
+    std::filesystem::remove(File().string() + "-shm");  // as a reboot would
+    ASSERT_GT(std::filesystem::file_size(File().string() + "-wal"), 0u);
+    const std::vector<std::string> names = dir.Names();
+    test::Immutable readOnly({File()});
+    if (!readOnly.Applied()) {
+        GTEST_SKIP() << "this file system or process cannot mark files immutable";
+    }
+    auto store = Open();
+    EXPECT_FALSE(store->CanSave());
+    EXPECT_EQ(store->GetInt("coins", 0), 2) << "the log's change is read";
+    store.reset();
+    EXPECT_EQ(dir.Names(), names);
 }
 
 struct DamageCase {
@@ -248,6 +282,13 @@ TEST_F(SqliteStoreTest, ADamagedSaveIsSetAsideWhole) {
              RawDb raw(f);
              raw.Exec("CREATE TABLE kv(key TEXT PRIMARY KEY, value)");
              raw.Exec("INSERT INTO kv VALUES('coins', NULL)");
+         }},
+        {"a refused table of another shape",
+         [](const std::filesystem::path& f) {
+             RawDb raw(f);
+             raw.Exec(test::kKvTable);
+             raw.Exec("INSERT INTO kv VALUES('coins', 5)");
+             raw.Exec("CREATE TABLE refused(what TEXT)");
          }},
     };
     for (const DamageCase& c : cases) {
@@ -316,6 +357,139 @@ TEST_F(SqliteStoreTest, ADamagedSaveThatCannotBeMovedIsLeftAsItIs) {
 
     EXPECT_EQ(ReadBytes(file), bytes);
     EXPECT_EQ(dir.Names(), (std::vector<std::string>{file.filename().string()}));
+}
+
+TEST_F(SqliteStoreTest, TheLastGoodCopyFollowsTheSaveAtMostOnceAMinute) {
+    const std::filesystem::path copy = SqliteStore::LastGoodPath(File());
+    EXPECT_EQ(copy, dir / "save.db.last-good");
+    const auto coinsIn = [](const std::filesystem::path& file) { return RawDb(file).ReadKv().at("coins"); };
+    auto store = Open();
+    EXPECT_FALSE(std::filesystem::exists(copy)) << "only a successful save is copied";
+    store->SetInt("coins", 1);
+    ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(coinsIn(copy), StoredValue{std::int64_t{1}});
+
+    clock.Advance(59);
+    store->SetInt("coins", 2);
+    ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(coinsIn(copy), StoredValue{std::int64_t{1}}) << "within the minute the copy waits";
+    clock.Advance(1);
+    store->SetInt("coins", 3);
+    ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(coinsIn(copy), StoredValue{std::int64_t{3}});
+    clock.Advance(-3600);  // the clock set back: the copies go on
+    store->SetInt("coins", 4);
+    ASSERT_TRUE(store->Flush());
+    EXPECT_EQ(coinsIn(copy), StoredValue{std::int64_t{4}});
+
+    EXPECT_EQ(RawDb(copy).Query("PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"save.db", "save.db-shm", "save.db-wal", "save.db.last-good"}))
+        << "the copy is written under another name and renamed whole";
+    EXPECT_EQ(log.Count("warning") + log.Count("error"), 0) << log.All();
+}
+
+// Whatever damaged the save, the last-good copy takes its place and the damaged set is kept
+// aside whole, its log with it; the warning names the save, where it went and the copy.
+TEST_F(SqliteStoreTest, ADamagedSaveGivesWayToItsLastGoodCopy) {
+    const DamageCase cases[] = {
+        {"random bytes", [](const std::filesystem::path& f) { WriteBytes(f, RandomBytes(8192, 4)); }},
+        {"pages overwritten after the header",
+         [](const std::filesystem::path& f) {
+             std::string bytes = ReadBytes(f);
+             bytes.replace(100, bytes.size() - 100, RandomBytes(bytes.size() - 100, 5));
+             WriteBytes(f, bytes);
+         }},
+        {"emptied to zero bytes, as a power cut may leave a file", [](const std::filesystem::path& f) { WriteBytes(f, ""); }},
+        {"a damaged file with a log beside it",
+         [](const std::filesystem::path& f) {
+             WriteBytes(f, RandomBytes(4096, 6));
+             WriteBytes(f.string() + "-wal", RandomBytes(4152, 7));
+         }},
+    };
+    for (const DamageCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        test::RemoveSave(SetAsidePath());
+        test::RemoveSave(File());
+        {
+            auto store = Open();
+            store->SetInt("coins", 7);
+            store->SetString("money", "123456789012345678901234567890");
+            ASSERT_TRUE(store->Flush());
+            store->SetInt("coins", 8);  // within the minute: the copy keeps 7
+            ASSERT_TRUE(store->Flush());
+        }
+        c.make(File());
+        const std::string bytes = ReadBytes(File());
+        const bool hadWal = std::filesystem::exists(File().string() + "-wal");
+        const std::string walBytes = ReadBytes(File().string() + "-wal");
+        LogCapture caseLog;
+
+        auto store = Open();
+        ASSERT_TRUE(store->CanSave()) << caseLog.All();
+        EXPECT_EQ(store->GetInt("coins", 0), 7);
+        EXPECT_EQ(store->GetString("money", ""), "123456789012345678901234567890");
+        EXPECT_EQ(caseLog.Count("warning", {File().string(), SetAsidePath().string(),
+                                            SqliteStore::LastGoodPath(File()).string(), "restored"}),
+                  1)
+            << caseLog.All();
+        EXPECT_EQ(ReadBytes(SetAsidePath()), bytes);
+        if (hadWal) {
+            EXPECT_EQ(ReadBytes(SetAsidePath().string() + "-wal"), walBytes);
+        }
+        EXPECT_FALSE(std::filesystem::exists(File().string() + ".restoring"));
+        store->SetInt("coins", 9);
+        ASSERT_TRUE(store->Flush());
+        store.reset();
+        EXPECT_EQ(Open()->GetInt("coins", 0), 9);
+    }
+}
+
+TEST_F(SqliteStoreTest, ADamagedSaveWithADamagedCopyStartsAFreshSaveAndKeepsBoth) {
+    WriteBytes(File(), "damaged save");
+    WriteBytes(SqliteStore::LastGoodPath(File()), "damaged copy");
+    auto store = Open();
+    ASSERT_TRUE(store->CanSave()) << log.All();
+    EXPECT_FALSE(store->HasKey("coins"));
+    EXPECT_EQ(log.Count("warning", {"moved aside", SqliteStore::LastGoodPath(File()).string(), "cannot be used either",
+                                    "starting a fresh save"}),
+              1)
+        << log.All();
+    EXPECT_EQ(ReadBytes(SetAsidePath()), "damaged save");
+    EXPECT_EQ(ReadBytes(SqliteStore::LastGoodPath(File())), "damaged copy");
+}
+
+// A player who deletes the save starts over: the copy is for damage, not for undoing that.
+TEST_F(SqliteStoreTest, ADeletedSaveStartsOverWhateverItsCopyHolds) {
+    {
+        auto store = Open();
+        store->SetInt("coins", 5);
+        ASSERT_TRUE(store->Flush());
+    }
+    std::filesystem::remove(File());
+    EXPECT_FALSE(Open()->HasKey("coins"));
+    EXPECT_EQ(log.Count("warning") + log.Count("error"), 0) << log.All();
+}
+
+// A value that stays in place (no one writes its key) is refused again by every run that reads
+// it; the file keeps it once, with the moment of the first refusal.
+TEST_F(SqliteStoreTest, AValueRefusedByEveryRunIsKeptOnce) {
+    {
+        RawDb raw(File());
+        raw.Exec(test::kKvTable);
+        raw.Put("flag", Blob{{1, 2}});
+    }
+    for (int run = 0; run < 3; ++run) {
+        auto store = Open();
+        EXPECT_EQ(store->GetInt("flag", 5), 5);
+        store->SetInt("runs", run);
+        ASSERT_TRUE(store->Flush());
+        clock.Advance(3600);
+    }
+    RawDb raw(File());
+    EXPECT_EQ(raw.Query("SELECT key, typeof(value), reason, at FROM refused"),
+              (std::vector<std::vector<std::string>>{
+                  {"flag", "blob", "not an int", FormatDateTime(clock.Now().AddSeconds(-3 * 3600))}}));
+    EXPECT_EQ(raw.ReadKv().at("flag"), (StoredValue{Blob{{1, 2}}})) << "the row itself stays as it was";
 }
 
 TEST_F(SqliteStoreTest, RowsWithANonTextKeyAreSkippedAndKept) {

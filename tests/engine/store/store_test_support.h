@@ -61,9 +61,11 @@ public:
     [[nodiscard]] const std::filesystem::path& Path() const { return path_; }
     [[nodiscard]] std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
     // The names of everything directly inside, sorted.
-    [[nodiscard]] std::vector<std::string> Names() const {
+    [[nodiscard]] std::vector<std::string> Names() const { return NamesIn(path_); }
+    // The names of everything directly inside `folder`, sorted.
+    static std::vector<std::string> NamesIn(const std::filesystem::path& folder) {
         std::vector<std::string> names;
-        for (const auto& entry : std::filesystem::directory_iterator(path_)) {
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
             names.push_back(entry.path().filename().string());
         }
         std::sort(names.begin(), names.end());
@@ -148,41 +150,59 @@ public:
     // The kv table as the store would see it (rows with text keys).
     StoredValues ReadKv() {
         StoredValues values;
+        for (auto& [key, value] : ReadPairs("SELECT key, value FROM kv WHERE typeof(key) = 'text'")) {
+            values[key] = std::move(value);
+        }
+        return values;
+    }
+    // The table of refused values as (key, value) pairs in the order they were kept; empty when
+    // the file has no such table.
+    std::vector<std::pair<std::string, StoredValue>> ReadRefused() {
+        if (Query("SELECT name FROM sqlite_schema WHERE name = 'refused'").empty()) {
+            return {};
+        }
+        return ReadPairs("SELECT key, value FROM refused ORDER BY rowid");
+    }
+
+private:
+    // Each row of `sql` as its text first column and its second column of any storage class.
+    std::vector<std::pair<std::string, StoredValue>> ReadPairs(const std::string& sql) {
+        std::vector<std::pair<std::string, StoredValue>> rows;
         sqlite3_stmt* statement = nullptr;
-        if (sqlite3_prepare_v2(db_, "SELECT key, value FROM kv WHERE typeof(key) = 'text'", -1, &statement,
-                               nullptr) != SQLITE_OK) {
-            ADD_FAILURE() << sqlite3_errmsg(db_);
-            return values;
+        if (sqlite3_prepare_v2(db_, sql.c_str(), -1, &statement, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << sql << ": " << sqlite3_errmsg(db_);
+            return rows;
         }
         while (sqlite3_step(statement) == SQLITE_ROW) {
             const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
             std::string keyText(key, sqlite3_column_bytes(statement, 0));
+            StoredValue value;
             switch (sqlite3_column_type(statement, 1)) {
             case SQLITE_INTEGER:
-                values[keyText] = static_cast<std::int64_t>(sqlite3_column_int64(statement, 1));
+                value = static_cast<std::int64_t>(sqlite3_column_int64(statement, 1));
                 break;
             case SQLITE_FLOAT:
-                values[keyText] = sqlite3_column_double(statement, 1);
+                value = sqlite3_column_double(statement, 1);
                 break;
             case SQLITE_TEXT: {
                 const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
-                values[keyText] = std::string(text, sqlite3_column_bytes(statement, 1));
+                value = std::string(text, sqlite3_column_bytes(statement, 1));
                 break;
             }
             case SQLITE_BLOB: {
                 const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, 1));
-                values[keyText] = Blob{{bytes, bytes + sqlite3_column_bytes(statement, 1)}};
+                value = Blob{{bytes, bytes + sqlite3_column_bytes(statement, 1)}};
                 break;
             }
             default:
-                values[keyText] = std::monostate{};
+                value = std::monostate{};
             }
+            rows.emplace_back(std::move(keyText), std::move(value));
         }
         sqlite3_finalize(statement);
-        return values;
+        return rows;
     }
 
-private:
     sqlite3* db_ = nullptr;
 };
 
@@ -240,9 +260,9 @@ private:
     bool applied_ = true;
 };
 
-// Removes a save file and its companions.
+// Removes a save file, its companions and its last-good copy.
 inline void RemoveSave(const std::filesystem::path& file) {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    for (const char* suffix : {"", "-wal", "-shm", "-journal", ".last-good"}) {
         std::filesystem::remove(file.string() + suffix);
     }
 }
