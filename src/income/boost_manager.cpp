@@ -167,6 +167,7 @@ void BoostManager::Load() {
     const auto lastSave = engine::ParseDateTime(savedAt);
     if (!lastSave) {
         spdlog::warn("[save] key 'time' does not hold a date-time; boosts start fresh");
+        store->Refuse("time", "not a date-time");
         return;
     }
     const engine::DateTime now = NowOf(GetServices());
@@ -177,6 +178,7 @@ void BoostManager::Load() {
         auto end = engine::ParseDateTime(endText);
         if (!end) {
             spdlog::warn("[save] key '{}' does not hold a date-time; the boost is over", key);
+            store->Refuse(key, "not a date-time");
             endText = nowText;
             end = engine::ParseDateTime(endText);
         }

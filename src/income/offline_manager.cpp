@@ -68,6 +68,7 @@ void OfflineManager::CheckOffline() {
     const auto lastSave = engine::ParseDateTime(savedAt);
     if (!lastSave) {
         spdlog::warn("[save] key 'time' does not hold a date-time; no offline earnings this time");
+        store->Refuse("time", "not a date-time");
         return;
     }
     const std::int64_t away = NowOf(GetServices()).SecondsSince(*lastSave);

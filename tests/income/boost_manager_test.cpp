@@ -85,15 +85,19 @@ TEST(BoostRestart, ARunningBoostSurvivesARestart) {
     EXPECT_EQ(Global::instance->GetGoldPrice(), 10);
 }
 
+// ... and the unreadable text is kept in the save's refused values, since the next save writes a
+// valid one over it.
 TEST(BoostSave, BadSavedMomentsStartFreshWithAWarning) {
     struct Case {
         const char* time;
         const char* end;
         const char* warning;
+        const char* refusedKey;
+        const char* refusedText;
     };
     const Case cases[] = {
-        {"yesterday", "2026-12-23T10:00:00+00:00", "'time'"},
-        {"2026-12-23T10:00:00+00:00", "not a moment", "'boost_boost_x2'"},
+        {"yesterday", "2026-12-23T10:00:00+00:00", "'time'", "time", "yesterday"},
+        {"2026-12-23T10:00:00+00:00", "not a moment", "'boost_boost_x2'", "boost_boost_x2", "not a moment"},
     };
     for (const Case& c : cases) {
         GameFixture game;
@@ -105,6 +109,11 @@ TEST(BoostSave, BadSavedMomentsStartFreshWithAWarning) {
         EXPECT_TRUE(logs.HasWarningWith(c.warning)) << logs.All();
         EXPECT_LE(BoostManager::instance->GetBoostTime("boost_x2"), 0);
         EXPECT_EQ(Global::instance->GetGoldPrice(), 5);
+        game.store.Flush();
+        bool kept = false;
+        for (const engine::Refusal& refusal : game.store.Refused())
+            kept = kept || (refusal.key == c.refusedKey && refusal.value == engine::StoredValue{std::string(c.refusedText)});
+        EXPECT_TRUE(kept) << c.refusedKey << " kept among the refused values";
     }
 }
 
