@@ -1,5 +1,7 @@
 #include "engine/config/config_error.h"
 
+#include "engine/core/printable.h"
+
 namespace engine {
 
 std::string ConfigError::Text() const {
@@ -7,7 +9,8 @@ std::string ConfigError::Text() const {
     std::string text = source;
     if (line > 0) text.append(":").append(std::to_string(line));
     text.append(": ");
-    if (!setting.empty()) text.append(setting).append(": ");
+    // The setting's name is the file's own word: shown safely, and cut, like any outside text.
+    if (!setting.empty()) text.append(PrintableExcerpt(setting)).append(": ");
     return text.append(message);
 }
 

@@ -15,6 +15,7 @@
 #include <spdlog/spdlog.h>
 
 #include "engine/config/ini_file.h"
+#include "engine/core/printable.h"
 
 namespace engine {
 namespace {
@@ -27,14 +28,9 @@ constexpr std::uintmax_t kMaxFileBytes = 1 << 20;
 constexpr double kMaxSeconds = 3600.0;
 constexpr int kMaxFailLoads = 1'000'000;
 
-// A value quoted for an error message, cut short so one bad line cannot flood the terminal.
-std::string Quoted(std::string_view value) {
-    constexpr std::size_t kMax = 40;
-    if (value.size() > kMax) {
-        return "\"" + std::string(value.substr(0, kMax)) + "...\"";
-    }
-    return "\"" + std::string(value) + "\"";
-}
+// A value quoted for an error message: cut short so one bad line cannot flood the terminal, and
+// with control characters and bytes that are not UTF-8 shown as \xNN.
+std::string Quoted(std::string_view value) { return "\"" + PrintableExcerpt(value) + "\""; }
 
 // Each setter returns an error message, or nothing when it stored the value.
 using SetResult = std::optional<std::string>;

@@ -25,6 +25,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/math.h"
+#include "engine/core/printable.h"
 #include "engine/core/time.h"
 #include "engine/input/input_system.h"
 
@@ -72,11 +73,6 @@ std::variant<Script, ScriptError> ParseScript(std::string_view text, const std::
 // script takes is its actions (72 bytes each) and their names.
 std::variant<Script, ScriptError> LoadScript(const std::filesystem::path& path);
 
-// Outside text (a script's word, a command-line argument, a file name) made fit to quote in a
-// message: valid UTF-8 stays as it is; NUL, other control characters and bytes that are not
-// UTF-8 show as \xNN; a text of more than `maxCharacters` characters is cut there and ends in
-// "...". The result is the caller's.
-std::string PrintableExcerpt(std::string_view text, std::size_t maxCharacters = 40);
 
 // A screenshot the script asks for, due in the frame that has just run.
 struct ScriptScreenshot {

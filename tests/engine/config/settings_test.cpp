@@ -87,7 +87,7 @@ TEST(SettingsLines, GoodLinesSetTheirField) {
 TEST(SettingsLines, BadLinesNameFileLineSettingAndCause) {
     struct Case {
         std::string text;
-        const char* error;
+        std::string error;
     };
     const Case cases[] = {
         {"[ads]\nfill_rate = 1.5", "user.ini:2: ads.fill_rate: 1.5 is out of range (0 to 1)"},
@@ -116,6 +116,12 @@ TEST(SettingsLines, BadLinesNameFileLineSettingAndCause) {
         {"paths.analytics =", "user.ini:1: paths.analytics: must not be empty"},
         {"ads.fill_rate 1", "user.ini:1: ads.fill_rate: missing \"=\": write settings as \"key = value\""},
         {"ads.fill_rate = 1\nads.fill_rate = 0", "user.ini:2: ads.fill_rate: set twice (first on line 1)"},
+        // Outside bytes are shown escaped and long words cut, so no line can drive or flood the terminal.
+        {"ads.fill_rate = 5\x1b[2J", "user.ini:1: ads.fill_rate: \"5\\x1B[2J\" is not a number"},
+        {"ads.fill_rate = " + std::string(100, 'x'),
+         "user.ini:1: ads.fill_rate: \"" + std::string(40, 'x') + "...\" is not a number"},
+        {"ads." + std::string(5000, 'k') + " = 1",
+         "user.ini:1: ads." + std::string(36, 'k') + "...: unknown setting (docs/config.md lists them all)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
