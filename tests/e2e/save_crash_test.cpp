@@ -173,6 +173,12 @@ TEST(SaveCrash, KilledAnywhereTheSaveIsWholeAndNeverBehindItsLastReportedSave) {
             reported = last;
             ++reportedSaves;
         }
+        if (!fs::exists(save)) {
+            // Killed before the game made its save (a slow start, as under the sanitizers): there
+            // is nothing to lose yet, unless a save had been reported.
+            ASSERT_TRUE(reported.empty()) << "the save is gone after the game reported " << reported;
+            continue;
+        }
         const Inspected file = Inspect(save);
         ASSERT_EQ(file.integrity, "ok");
         if (!reported.empty()) {
