@@ -17,6 +17,7 @@ packages=(
   libcli11-dev
   libspdlog-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libplplot-dev
   clang libclang-rt-dev
 )
 

@@ -1,9 +1,13 @@
 // beamfall: the game's entry point. Everything else lives in the engine and the game folders.
 
 #include <string>
+#include <variant>
 #include <vector>
 
+#include "autoplay/install.h"
+#include "autoplay/sweep.h"
 #include "engine/app/app.h"
+#include "engine/app/options.h"
 #include "scenes/looks.h"
 #include "scenes/scenes.h"
 
@@ -17,5 +21,15 @@ int main(int argc, char** argv) {
     hooks.summary = scenes::Summary;
     hooks.dataDir = dataDir;
     hooks.description = "Beamfall: heroes fire lasers into falling balls whose hit points never stop growing.";
+    hooks.autoplay = [](engine::Engine& engine, engine::InputSystem& input, const engine::AppOptions& options) {
+        std::string error;
+        autoplay::Install(engine, input, *options.autoplay, options.reportPath.value_or(""),
+                          options.plotPath.value_or(""), error);
+        return error;
+    };
+    // A sweep plays no game of its own: it runs one process of this program per seed.
+    const auto parsed = engine::ParseCommandLine(args, hooks.description);
+    if (const auto* options = std::get_if<engine::AppOptions>(&parsed); options != nullptr && options->seeds)
+        return autoplay::RunSweep(args, *options);
     return engine::RunApp(args, hooks);
 }

@@ -1,6 +1,6 @@
-// A new game played for an hour of game time by a simple player who buys the cheapest laser
-// level it can afford whenever it can and answers the chests: the game must keep climbing, past
-// stage 10, and the chest of stage 7 gives the blaster. The test prints when each new highest
+// A new game played for an hour of game time by the greedy automatic player (it buys the
+// cheapest upgrade it can afford, answers the chests and the popups, takes the boost and the
+// bosses): the game must keep climbing, past stage 10, and the chest of stage 7 gives the blaster. The test prints when each new highest
 // stage was reached, for the balance's record.
 
 #include <gtest/gtest.h>
@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/auto_player.h"
+#include "autoplay/install.h"
 #include "core/game_event.h"
 #include "core/global.h"
 #include "engine/ads/ad_network.h"
@@ -17,7 +19,6 @@
 #include "engine/input/world_picker.h"
 #include "engine/ui/button.h"
 #include "support/game_fixture.h"
-#include "support/simple_player.h"
 
 namespace {
 
@@ -31,7 +32,7 @@ private:
     engine::AdNetwork& network_;
 };
 
-TEST(Progression, ASimplePlayerClimbsPastStageTenWithinAnHour) {
+TEST(Progression, TheGreedyPlayerClimbsPastStageTenWithinAnHour) {
     test_support::GameFixture game{scenes::IdleContent::Full};
     engine::FakeNetworkReachability network;
     game.engine.GetServices().network = &network;
@@ -40,11 +41,11 @@ TEST(Progression, ASimplePlayerClimbsPastStageTenWithinAnHour) {
     engine::InputSystem input;
     input.SetWorldPicker(engine::CameraWorldPicker(game.engine));
     game.engine.AddSystem(&input);
+    std::string error;
+    const auto installed = autoplay::Install(game.engine, input, "greedy", {}, {}, error);
+    ASSERT_TRUE(installed) << error;
+    const autoplay::AutoPlayer& player = *installed->player;
     game.StartIdle();
-    engine::GameObject& playerObject = game.engine.CreateObject("SimplePlayer");
-    playerObject.MarkSurviveSceneLoads();
-    auto& player = playerObject.AddComponent<test_support::SimplePlayer>();
-    player.input = &input;
 
     constexpr int kFramesPerSecond = 60;
     std::vector<int> reachedAt = {0};  // game second at which each highest stage was first reached
@@ -58,8 +59,8 @@ TEST(Progression, ASimplePlayerClimbsPastStageTenWithinAnHour) {
     std::string lasers;
     for (const std::string& kind : Global::instance->lasers)
         lasers += " " + kind + " " + std::to_string(Global::instance->GetLaserLevel(kind));
-    std::printf("[progression] %s%d purchases, %d chests; levels:%s\n", timeline.c_str(), player.purchases,
-                player.chestsOpened, lasers.c_str());
+    std::printf("[progression] %s%d purchases, %d chests; levels:%s\n", timeline.c_str(), player.Purchases(),
+                player.ChestsOpened(), lasers.c_str());
     game.engine.RemoveSystem(&input);
     game.engine.RemoveSystem(&ads);
     EXPECT_GT(Global::instance->globalMaxStage, 10) << timeline;

@@ -944,6 +944,14 @@ int PlayRun(RunPlan& plan, RunServices& run, const GameHooks& game, StartTimes s
     AppSystems systems(engine, run.gameClock, *run.ads, std::move(plan.script));
     Screenshots shots(plan.options, systems.Script());
     if (plan.options.headless) engine.Extension<Screen>().SetSize(Screen::kDefaultWidth, Screen::kDefaultHeight);
+    if (plan.options.autoplay) {
+        const std::string problem = game.autoplay ? game.autoplay(engine, systems.Input(), plan.options)
+                                                  : "--autoplay: this game has no automatic player";
+        if (!problem.empty()) {
+            std::fprintf(stderr, "beamfall: %s\n", problem.c_str());
+            return 2;
+        }
+    }
     if (!LoadFirstScene(engine, game, start)) return 1;
     const LookRegistry looks = GameLooks(game);
 

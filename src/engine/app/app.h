@@ -27,6 +27,8 @@ namespace engine {
 
 class Engine;
 class LookRegistry;
+class InputSystem;
+struct AppOptions;
 
 struct GameHooks {
     std::function<void(Engine&)> registerScenes;       // registers every scene by name
@@ -36,6 +38,11 @@ struct GameHooks {
     std::function<void(LookRegistry&)> registerLooks;  // adds the game's looks to the engine's own (may be empty);
                                                        // called once a run, before anything is drawn
     std::string description;                           // the first line of --help (may be empty)
+    // Puts the game's automatic player for --autoplay (with its --report and --plot) into the run,
+    // pressing through the run's input system; called before the first scene loads. Returns ""
+    // or why it cannot (an unknown strategy): the run then stops with exit code 2. May be empty:
+    // --autoplay is then refused the same way.
+    std::function<std::string(Engine&, InputSystem&, const AppOptions&)> autoplay;
 };
 
 // Runs the program with `args` (args[0] is the program name) and returns its exit code: 0 after a

@@ -44,6 +44,25 @@ std::optional<double> Seconds(const std::string& text) {
     return value;
 }
 
+// "A-B": two seeds in digits, the first at most the second.
+std::optional<AppOptions::SeedRange> SeedRangeOf(const std::string& text) {
+    const std::size_t dash = text.find('-');
+    if (dash == std::string::npos) return std::nullopt;
+    const auto read = [](std::string_view digits) -> std::optional<std::uint64_t> {
+        std::uint64_t value = 0;
+        const char* end = digits.data() + digits.size();
+        const auto [stop, problem] = std::from_chars(digits.data(), end, value);
+        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos ||
+            problem != std::errc() || stop != end)
+            return std::nullopt;
+        return value;
+    };
+    const auto first = read(std::string_view(text).substr(0, dash));
+    const auto last = read(std::string_view(text).substr(dash + 1));
+    if (!first || !last || *first > *last) return std::nullopt;
+    return AppOptions::SeedRange{*first, *last};
+}
+
 // An argument quoted in a message: cut short, with binary bytes shown as escapes.
 std::string Quoted(const std::string& text) { return "\"" + PrintableExcerpt(text) + "\""; }
 
@@ -91,6 +110,24 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
                                       "press, screen rectangle, shown, interactable) to FILE as JSON Lines")
                            ->type_name("FILE");
 
+    std::string autoplay, report, plot, seeds, jobs;
+    auto* autoplayOption =
+        cli.add_option("--autoplay", autoplay,
+                       "Let the game's automatic player play with STRATEGY (greedy: buys the cheapest upgrade it can, "
+                       "takes ads, boosts and bosses; none: never spends)")
+            ->type_name("STRATEGY");
+    auto* reportOption = cli.add_option("--report", report, "With --autoplay: write one CSV row per minute of play to FILE")
+                             ->type_name("FILE");
+    auto* plotOption =
+        cli.add_option("--plot", plot, "With --autoplay: draw the highest stage and log10 of the money over hours to a PNG")
+            ->type_name("FILE");
+    auto* seedsOption = cli.add_option("--seeds", seeds,
+                                       "With --headless --autoplay: play every seed from A to B, each in its own "
+                                       "process, and print a summary table")
+                            ->type_name("A-B");
+    auto* jobsOption =
+        cli.add_option("--jobs", jobs, "With --seeds: how many seeds play at once (default: one per core)")->type_name("N");
+
     std::vector<std::string> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
     std::reverse(rest.begin(), rest.end());  // CLI11 takes the arguments last-first
     try {
@@ -131,9 +168,39 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
     if (*scriptOption) options.scriptPath = script;
     if (*screenshotOption) options.screenshotPath = screenshot;
     if (*dumpOption) options.interfaceDumpPath = dump;
+    if (*autoplayOption) options.autoplay = autoplay;
+    if (*reportOption) options.reportPath = report;
+    if (*plotOption) options.plotPath = plot;
     for (const auto* path : {&options.savePath, &options.analyticsPath, &options.configPath, &options.scriptPath,
-                             &options.screenshotPath, &options.interfaceDumpPath})
+                             &options.screenshotPath, &options.interfaceDumpPath, &options.reportPath, &options.plotPath})
         if (*path && (*path)->empty()) return bad("a file option was given an empty path");
+
+    if (*autoplayOption && autoplay.empty()) return bad("--autoplay needs a strategy, for example --autoplay greedy");
+    if (!options.autoplay) {
+        if (options.reportPath) return bad("--report needs --autoplay STRATEGY: the report follows the automatic player");
+        if (options.plotPath) return bad("--plot needs --autoplay STRATEGY: the plot follows the automatic player");
+        if (*seedsOption) return bad("--seeds needs --autoplay STRATEGY: a sweep plays the automatic player");
+    }
+    if (*jobsOption && !*seedsOption) return bad("--jobs needs --seeds A-B: it says how many seeds play at once");
+    if (*seedsOption) {
+        const std::optional<AppOptions::SeedRange> range = SeedRangeOf(seeds);
+        if (!range)
+            return bad("--seeds: " + Quoted(seeds) +
+                       " is not a range of seeds: give two whole numbers A-B with A at most B (for example 1-16)");
+        if (!options.headless) return bad("--seeds needs --headless: every seed plays headless in its own process");
+        if (options.seed) return bad("--seeds and --seed do not go together: a sweep gives every run its seed");
+        if (!options.reportPath) return bad("--seeds needs --report STEM.csv: every seed's files are named after it");
+        options.seeds = range;
+    }
+    if (*jobsOption) {
+        unsigned value = 0;
+        const char* end = jobs.data() + jobs.size();
+        const auto [stop, problem] = std::from_chars(jobs.data(), end, value);
+        if (jobs.empty() || jobs.find_first_not_of("0123456789") != std::string::npos || problem != std::errc() ||
+            stop != end || value < 1 || value > 4096)
+            return bad("--jobs: " + Quoted(jobs) + " is not a number of processes: give a whole number from 1 to 4096");
+        options.jobs = value;
+    }
 
     if (*atOption) {
         if (!options.screenshotPath) return bad("--at needs --screenshot FILE: it says when that screenshot is taken");
@@ -165,6 +232,12 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
     if (options.interfaceDumpPath)
         if (auto problem = DumpFileProblem(*options.interfaceDumpPath))
             return bad("--dump-interface: " + PrintableExcerpt(*problem, 1000));
+    if (options.reportPath)
+        if (auto problem = DumpFileProblem(*options.reportPath))
+            return bad("--report: " + PrintableExcerpt(*problem, 1000));
+    if (options.plotPath)
+        if (auto problem = DumpFileProblem(*options.plotPath))
+            return bad("--plot: " + PrintableExcerpt(*problem, 1000));
     return options;
 }
 

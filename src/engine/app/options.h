@@ -2,7 +2,8 @@
 // The command line of `beamfall` (every option, its checks and the exit codes: docs/command-line.md):
 //   beamfall [--headless] [--seconds N] [--seed N] [--save FILE] [--analytics FILE] [--config FILE]
 //            [--screenshot FILE [--at SECONDS]] [--script FILE] [--now DATE-TIME]
-//            [--dump-interface FILE]
+//            [--dump-interface FILE] [--autoplay STRATEGY [--report FILE] [--plot FILE]
+//            [--seeds A-B [--jobs N]]]
 
 #include <cstdint>
 #include <optional>
@@ -36,6 +37,20 @@ struct AppOptions {
     // The JSON Lines file every interface element is written to once the quit step has run
     // (app/interface_dump.h); its folder exists.
     std::optional<std::string> interfaceDumpPath;
+    // The automatic player's strategy (the game knows the names: GameHooks::autoplay checks
+    // them), the CSV report and the PNG plot it writes at the quit step (their folders exist;
+    // only set together with autoplay).
+    std::optional<std::string> autoplay;
+    std::optional<std::string> reportPath;
+    std::optional<std::string> plotPath;
+    // A sweep: one headless run per seed from `first` to `last`, each its own process, `jobs` at
+    // once (0: one per core). Only set together with autoplay and headless, never with seed.
+    struct SeedRange {
+        std::uint64_t first = 0;
+        std::uint64_t last = 0;
+    };
+    std::optional<SeedRange> seeds;
+    unsigned jobs = 0;
 
     // The game time a headless run plays.
     [[nodiscard]] double HeadlessSeconds() const { return seconds.value_or(kDefaultHeadlessSeconds); }
@@ -56,7 +71,9 @@ struct ParseExit {
 // problem and the usage. Besides the syntax it checks what can be known before the run starts:
 // that a screenshot's folder exists and that its time lies within the run, that --now is a
 // date-time given to a headless run and that the run stays within the years the date-time text
-// can write, and that the interface dump's folder exists. `description` is the help text's first
+// can write, that the interface dump's, the report's and the plot's folders exist, and that the
+// automatic player's options go together (--report, --plot and --seeds need --autoplay; --seeds
+// needs --headless and excludes --seed; --jobs needs --seeds). `description` is the help text's first
 // line (the game's words about itself; empty: none).
 std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::string>& args,
                                                      const std::string& description = {});

@@ -327,12 +327,62 @@ TEST(CommandLine, NowIsAHeadlessRunsStartMoment) {
     }
 }
 
+TEST(CommandLine, TheAutomaticPlayersOptions) {
+    const auto parsed = Parse({"--headless", "--autoplay", "greedy", "--report", "r.csv", "--plot", "p.png", "--seeds",
+                               "3-18", "--jobs", "4"});
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed)) << std::get<ParseExit>(parsed).message;
+    const auto& options = std::get<AppOptions>(parsed);
+    EXPECT_EQ(options.autoplay, "greedy");
+    EXPECT_EQ(options.reportPath, "r.csv");
+    EXPECT_EQ(options.plotPath, "p.png");
+    ASSERT_TRUE(options.seeds);
+    EXPECT_EQ(options.seeds->first, 3u);
+    EXPECT_EQ(options.seeds->last, 18u);
+    EXPECT_EQ(options.jobs, 4u);
+    const auto plain = std::get<AppOptions>(Parse({"--headless", "--autoplay", "none"}));
+    EXPECT_FALSE(plain.seeds);
+    EXPECT_EQ(plain.jobs, 0u) << "one per core";
+    EXPECT_FALSE(plain.reportPath);
+}
+
+TEST(CommandLine, TheAutomaticPlayersOptionsGoTogether) {
+    const std::vector<std::string> sweep = {"--headless", "--autoplay", "none", "--report", "r.csv"};
+    const auto with = [&sweep](std::vector<std::string> more) {
+        std::vector<std::string> args = sweep;
+        args.insert(args.end(), more.begin(), more.end());
+        return args;
+    };
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--headless", "--report", "r.csv"}, "beamfall: --report needs --autoplay STRATEGY: the report follows the automatic player"},
+        {{"--headless", "--plot", "p.png"}, "beamfall: --plot needs --autoplay STRATEGY: the plot follows the automatic player"},
+        {{"--headless", "--seeds", "1-2"}, "beamfall: --seeds needs --autoplay STRATEGY: a sweep plays the automatic player"},
+        {{"--headless", "--autoplay", ""}, "beamfall: --autoplay needs a strategy, for example --autoplay greedy"},
+        {with({"--jobs", "2"}), "beamfall: --jobs needs --seeds A-B: it says how many seeds play at once"},
+        {with({"--seeds", "5-2"}), "beamfall: --seeds: \"5-2\" is not a range of seeds: give two whole numbers A-B with A at most B (for example 1-16)"},
+        {with({"--seeds", "1-x"}), "beamfall: --seeds: \"1-x\" is not a range of seeds: give two whole numbers A-B with A at most B (for example 1-16)"},
+        {with({"--seeds", "7"}), "beamfall: --seeds: \"7\" is not a range of seeds: give two whole numbers A-B with A at most B (for example 1-16)"},
+        {with({"--seeds", "1-2", "--seed", "3"}), "beamfall: --seeds and --seed do not go together: a sweep gives every run its seed"},
+        {{"--autoplay", "none", "--report", "r.csv", "--seeds", "1-2"}, "beamfall: --seeds needs --headless: every seed plays headless in its own process"},
+        {{"--headless", "--autoplay", "none", "--seeds", "1-2"}, "beamfall: --seeds needs --report STEM.csv: every seed's files are named after it"},
+        {with({"--seeds", "1-2", "--jobs", "0"}), "beamfall: --jobs: \"0\" is not a number of processes: give a whole number from 1 to 4096"},
+        {with({"--seeds", "1-2", "--jobs", "+3"}), "beamfall: --jobs: \"+3\" is not a number of processes: give a whole number from 1 to 4096"},
+        {{"--headless", "--autoplay", "none", "--report", "/no/such/folder/r.csv"}, "beamfall: --report: the folder /no/such/folder does not exist"},
+        {{"--headless", "--autoplay", "none", "--plot", "/tmp"}, "beamfall: --plot: /tmp is a folder: name the file to write"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Refusal(c.args), c.says) << testing::PrintToString(c.args);
+}
+
 TEST(CommandLine, HelpExitsZeroAndNamesEveryOption) {
     const auto parsed = Parse({"--help"});
     ASSERT_TRUE(std::holds_alternative<ParseExit>(parsed));
     EXPECT_EQ(std::get<ParseExit>(parsed).exitCode, 0);
     for (const char* option : {"--headless", "--seconds", "--seed", "--save", "--analytics", "--config", "--screenshot",
-                               "--at", "--script", "--now", "--dump-interface"})
+                               "--at", "--script", "--now", "--dump-interface", "--autoplay", "--report", "--plot",
+                               "--seeds", "--jobs"})
         EXPECT_NE(std::get<ParseExit>(parsed).message.find(option), std::string::npos) << option;
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+// Puts the automatic player and its report into a game about to start.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+namespace engine {
+class Engine;
+class InputSystem;
+}  // namespace engine
+
+namespace autoplay {
+
+class AutoPlayer;
+class Recorder;
+
+// What Install made; both objects live across scene loads and belong to the engine.
+struct Installed {
+    AutoPlayer* player = nullptr;
+    Recorder* recorder = nullptr;
+};
+
+// Adds the player of strategy `strategy` (pressing through `input`, which must outlive it) and,
+// when `reportPath` or `plotPath` is given, the recorder writing them at the quit step. Returns
+// the objects, or nothing with `error` naming the strategies known when `strategy` is not one.
+std::optional<Installed> Install(engine::Engine& engine, engine::InputSystem& input, const std::string& strategy,
+                                 const std::filesystem::path& reportPath, const std::filesystem::path& plotPath,
+                                 std::string& error);
+
+}  // namespace autoplay

@@ -1,0 +1,23 @@
+#pragma once
+// The balance plot: the highest stage and the decimal logarithm of the money against hours of
+// play, as a PNG with labelled axes and a title, drawn with PLplot's memory device.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "autoplay/report.h"
+
+namespace autoplay {
+
+inline constexpr int kPlotWidth = 1200;
+inline constexpr int kPlotHeight = 800;
+
+// Draws `rows` into an RGB picture of kPlotWidth x kPlotHeight (3 bytes a pixel, rows top down),
+// titled `title`: the highest stage (left axis) and log10 of the money (right axis) over hours.
+std::vector<unsigned char> DrawPlot(const std::vector<ReportRow>& rows, const std::string& title);
+// Draws and writes the plot as a PNG; false with `error` set when it cannot be written.
+bool WritePlot(const std::filesystem::path& file, const std::vector<ReportRow>& rows, const std::string& title,
+               std::string& error);
+
+}  // namespace autoplay

@@ -1,0 +1,94 @@
+#pragma once
+// The balance report of an automatic run: one row per minute of play (the run's frames, so a
+// boss fight paused at time scale 0 still counts its minutes), written as CSV when the app
+// quits, and drawn as a plot (plot.h) when one is asked for.
+//
+// Columns, in order (docs/balance.md tells each):
+//   minute, seconds, stage, highest_stage, money, log10_money, laser_damage,
+//   <kind>_level and <kind>_resets for regular, crit, splash, blaster, charger,
+//   crystal_drop_chance, offline_time, offline_productivity,
+//   coins_banked, coins_lost, minibosses_beaten, minibosses_timed_out, bosses_beaten, ads_watched
+//
+// The last row is the state at the quit step (the state the save holds): a run that ends on a
+// whole minute has exactly one row per minute, a run that ends between two a last shorter one.
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/component.h"
+
+namespace autoplay {
+
+// One row of the report.
+struct ReportRow {
+    int minute = 0;            // minutes of play the row closes (the last row: rounded up)
+    double seconds = 0.0;      // seconds of play when it was taken
+    int stage = 0;
+    int highestStage = 0;
+    std::string money;         // in full decimal
+    double log10Money = 0.0;   // 0 for no money
+    std::string laserDamage;   // the damage of one hit of every kind, summed, in full decimal
+    std::vector<int> laserLevels;  // level, resets for each kind of kReportedLasers
+    std::vector<int> idleLevels;   // for each key of kReportedIdle
+    std::int64_t coinsBanked = 0;
+    std::int64_t coinsLost = 0;
+    int miniBossesBeaten = 0;
+    int miniBossesTimedOut = 0;
+    int bossesBeaten = 0;
+    int adsWatched = 0;
+};
+
+inline constexpr const char* kReportedLasers[] = {"regular", "crit", "splash", "blaster", "charger"};
+inline constexpr const char* kReportedIdle[] = {"crystal_drop_chance", "offline_time", "offline_productivity"};
+
+// The report's header line (no line end).
+std::string ReportHeader();
+// One row as a CSV line (no line end).
+std::string ReportLine(const ReportRow& row);
+// Reads a report written by WriteReport; nullopt with `error` set for a file that is not one.
+std::optional<std::vector<ReportRow>> ReadReport(const std::filesystem::path& file, std::string& error);
+// Writes `rows` as a report; false with `error` set when the file cannot be written.
+bool WriteReport(const std::filesystem::path& file, const std::vector<ReportRow>& rows, std::string& error);
+
+class Recorder : public engine::Component {
+public:
+    // Where the report and the plot go (either may be empty: not written).
+    std::filesystem::path reportPath;
+    std::filesystem::path plotPath;
+
+    // Follows the bus (the mini-bosses, the bosses, the ads) from the first frame on.
+    void OnStart() override;
+    // Takes a row at every whole minute of play.
+    void OnUpdate() override;
+    // Takes the last row and writes the report and the plot; a file that cannot be written is
+    // told on stderr.
+    void OnAppQuit() override;
+    // Leaves the bus.
+    void OnDestroy() override;
+
+    // The rows so far.
+    [[nodiscard]] const std::vector<ReportRow>& Rows() const { return rows_; }
+    // A row of the game as it stands now, closing minute `minute`.
+    [[nodiscard]] ReportRow Sample(int minute) const;
+    // Whether a file asked for could not be written at the quit step.
+    [[nodiscard]] bool Failed() const { return failed_; }
+
+private:
+    void OnPopup(const std::string& name);
+    void OnTimeOut();
+    void OnAdPaid();
+    [[nodiscard]] double PlayedSeconds() const;
+
+    std::vector<ReportRow> rows_;
+    int miniBossesBeaten_ = 0;
+    int miniBossesTimedOut_ = 0;
+    int bossesBeaten_ = 0;
+    int adsWatched_ = 0;
+    bool subscribed_ = false;
+    bool failed_ = false;
+};
+
+}  // namespace autoplay
