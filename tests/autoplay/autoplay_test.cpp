@@ -28,21 +28,14 @@
 #include "engine/input/world_picker.h"
 #include "engine/services/network.h"
 #include "income/idle_upgrade_box.h"
+#include "support/ad_ticker.h"
 #include "support/game_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// Ticks the ad network at the start of every frame by the frame's real length, as the app does.
-class AdTicker final : public engine::EngineSystem {
-public:
-    explicit AdTicker(engine::AdNetwork& network) : network_(network) {}
-    void OnFrameBegin(engine::Engine& engine) override { network_.Tick(engine.GetTime().UnscaledDeltaTime()); }
-
-private:
-    engine::AdNetwork& network_;
-};
+using test_support::AdTicker;
 
 // A new game of the whole "Idle" scene with its ads and the input system the player presses
 // through, as the app runs it.

@@ -18,19 +18,12 @@
 #include "engine/services/network.h"
 #include "engine/input/world_picker.h"
 #include "engine/ui/button.h"
+#include "support/ad_ticker.h"
 #include "support/game_fixture.h"
 
 namespace {
 
-// Ticks the ad network at the start of every frame by the frame's real length, as the app does.
-class AdTicker final : public engine::EngineSystem {
-public:
-    explicit AdTicker(engine::AdNetwork& network) : network_(network) {}
-    void OnFrameBegin(engine::Engine& engine) override { network_.Tick(engine.GetTime().UnscaledDeltaTime()); }
-
-private:
-    engine::AdNetwork& network_;
-};
+using test_support::AdTicker;
 
 TEST(Progression, TheGreedyPlayerClimbsPastStageTenWithinAnHour) {
     test_support::GameFixture game{scenes::IdleContent::Full};
