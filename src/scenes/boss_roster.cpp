@@ -16,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "field/laser_manager.h"
 #include "scenes/interface_parts.h"
+#include "scenes/panel_parts.h"
 
 namespace scenes {
 
@@ -23,17 +24,7 @@ namespace {
 
 using engine::TextAlignment;
 
-// ---- the sheet: the upgrade panel's measures ----
-constexpr float kSheetRim = 10.0f;
-constexpr float kHeaderTop = 26.0f;
-constexpr float kHeaderHeight = 100.0f;
-constexpr float kListTop = kHeaderTop + kHeaderHeight + 24.0f;
-constexpr float kListMargin = 24.0f;
-constexpr float kUpgradeRowHeight = 180.0f;
-constexpr float kUpgradeRowGap = 16.0f;
-constexpr int kUpgradeRows = 4;
-constexpr float kSheetHeight = kListTop + kUpgradeRows * kUpgradeRowHeight + (kUpgradeRows - 1) * kUpgradeRowGap + kListMargin;
-constexpr float kListHeight = kSheetHeight - kListTop - kListMargin;  // 768 on the reference screen
+using namespace panel;  // the sheet, the list and the row frame of the upgrade panel
 
 // ---- the roster: three rows of two cards fill the list ----
 constexpr int kCardRows = 3;
@@ -47,53 +38,20 @@ constexpr float kCardTextLeft = kPlateInset + kPlate + 18.0f;
 constexpr float kCardTextWidth = kCardWidth - kCardTextLeft - 18.0f;
 constexpr float kCardButtonHeight = 92.0f;
 
-// ---- the chooser's rows: the upgrade rows' frame ----
-constexpr float kIconPlate = 132.0f;
-constexpr float kIconInset = 14.0f;
-constexpr float kTextLeft = 20.0f + kIconPlate + 22.0f;
-constexpr float kBadgeWidth = 268.0f;
-constexpr float kBadgeHeight = 124.0f;
-constexpr float kBadgeRight = 22.0f;
-
-const Color kSheetRimBlue{0.36f, 0.47f, 0.98f, 1.0f};
-const Color kSheetBody{0.08f, 0.10f, 0.23f, 0.97f};
 const Color kHeaderBlue{0.30f, 0.45f, 0.98f, 1.0f};
-const Color kFigures{0.78f, 0.84f, 1.0f, 1.0f};
-const Color kMuted{0.62f, 0.66f, 0.82f, 1.0f};
-const Color kBuyGreen{0.20f, 0.72f, 0.38f, 1.0f};
-const Color kAdPurple{0.62f, 0.32f, 0.92f, 1.0f};
 const Color kChooseBlue{0.24f, 0.34f, 0.72f, 1.0f};
 const Color kFrostBlue{0.55f, 0.82f, 1.0f, 1.0f};
 const Color kTimerPlate{0.05f, 0.12f, 0.30f, 0.88f};
 const Color kSoonVeil{0.02f, 0.03f, 0.08f, 0.74f};
 
-GameObject& Box(GameObject& parent, const char* name, Vec2 topLeft, Vec2 size) {
-    return CreateElement(parent, name, RectDef::Box(topLeft, size));
-}
-
-engine::Text& Line(GameObject& parent, const char* name, Vec2 topLeft, Vec2 size, float fontSize, Color color,
-                   TextAlignment alignment = TextAlignment::Left) {
-    return AddText(Box(parent, name, topLeft, size), "", fontSize, color, alignment);
-}
-
-// An element filling `parent` less `inset` on every side.
-GameObject& Inset(GameObject& parent, const char* name, float inset) {
-    GameObject& element = CreateElement(parent, name, RectDef::Fill());
-    element.GetComponent<engine::RectTransform>()->sizeDelta = Vec2{-2 * inset, -2 * inset};
-    return element;
-}
-
 // The sheet both panels share: the upgrade panel's size and place, its rim and body, and a header
 // band with a title and a line under it where that panel has its tabs.
-GameObject& Sheet(GameObject& parent, const char* name, float bottomSpace, const char* title, const char* sub,
-                  const char* icon) {
-    GameObject& sheet = CreateElement(
-        parent, name, RectDef{{0, 1}, {1, 1}, {0.5f, 1}, {0, -bottomSpace}, {-2 * kListMargin, kSheetHeight}});
-    AddImage(sheet, "rounded", kSheetRimBlue);  // catches the pointer: nothing under the sheet is pressed
-    AddImage(Inset(sheet, "Body", kSheetRim), "rounded", kSheetBody, false);
+GameObject& HeaderSheet(GameObject& parent, const char* name, float bottomSpace, const char* title, const char* sub,
+                        const char* icon) {
+    GameObject& sheet = panel::Sheet(parent, name, bottomSpace);
 
     GameObject& header = CreateElement(
-        sheet, "Header", RectDef{{0, 0}, {1, 0}, {0.5f, 0}, {0, kHeaderTop}, {-2 * kListMargin, kHeaderHeight}});
+        sheet, "Header", RectDef{{0, 0}, {1, 0}, {0.5f, 0}, {0, kBandTop}, {-2 * kListMargin, kBandHeight}});
     AddImage(header, "pill", kHeaderBlue, false);
     AddText(CreateElement(header, "Title", RectDef{{0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {-240, 56}}), title, 46, kWhite);
     AddText(CreateElement(header, "Sub", RectDef{{0, 0}, {1, 0}, {0.5f, 0}, {0, 60}, {-240, 32}}), sub, 26,
@@ -106,12 +64,6 @@ GameObject& Sheet(GameObject& parent, const char* name, float bottomSpace, const
         AddImage(mark, icon, kGold, false);
     }
     return sheet;
-}
-
-// The list area under the header.
-GameObject& List(GameObject& sheet, const char* name) {
-    return CreateElement(sheet, name,
-                         RectDef{{0, 0}, {1, 1}, {0.5f, 0}, {0, kListTop}, {-2 * kListMargin, -(kListTop + kListMargin)}});
 }
 
 // A pill button of a card, over the card's lower right.
@@ -178,18 +130,13 @@ void BuildBossRow(GameObject& root) {
 }
 
 void BuildLaserChoice(GameObject& root) {
-    root.AddComponent<engine::RectTransform>(RectDef{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kUpgradeRowHeight}});
-    AddImage(root, "rounded", kPanelInner);
+    const RowFrame frame = BuildRowFrame(root);
     ChooseLaserBox& entry = root.AddComponent<ChooseLaserBox>();
     root.AddComponent<engine::Button>().AddListener(&entry, &ChooseLaserBox::OnClick);
+    entry.image = engine::RefTo(*frame.icon);
+    entry.laserName = engine::RefTo(*frame.title);
 
-    GameObject& plate =
-        CreateElement(root, "IconPlate", RectDef{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {kIconPlate, kIconPlate}});
-    AddImage(plate, "pill", kPanel, false);
-    entry.image = engine::RefTo(AddImage(Inset(plate, "Icon", kIconInset), "", kWhite, false));
-    entry.laserName = engine::RefTo(Line(root, "Title", {kTextLeft, 16}, {420, 62}, 46, kWhite));
-
-    const RectDef badge{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-kBadgeRight, 0}, {kBadgeWidth, kBadgeHeight}};
+    const RectDef badge{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-kButtonRight, 0}, {kButtonWidth, kButtonHeight}};
     GameObject& owned = CreateElement(root, "Info", RectDef::Fill());
     entry.dps = engine::RefTo(Line(owned, "Damage", {kTextLeft, 92}, {380, 48}, 34, kFigures));
     GameObject& choose = CreateElement(owned, "Choose", badge);
@@ -236,7 +183,7 @@ const Template& LaserChoice() {
 }  // namespace templates
 
 GameObject& BuildBossRoster(GameObject& parent, float bottomSpace) {
-    GameObject& sheet = Sheet(parent, "BossPanel", bottomSpace, "BOSS FIGHTS", "Beat a boss for a big reward", "skull");
+    GameObject& sheet = HeaderSheet(parent, "BossPanel", bottomSpace, "BOSS FIGHTS", "Beat a boss for a big reward", "skull");
     BossRender& roster = List(sheet, "Roster").AddComponent<BossRender>();
     roster.box = &templates::BossCard();
     roster.row = &templates::BossRow();
@@ -247,10 +194,10 @@ GameObject& BuildBossRoster(GameObject& parent, float bottomSpace) {
 
 GameObject& BuildLaserChooser(GameObject& parent, float bottomSpace) {
     GameObject& sheet =
-        Sheet(parent, "LaserPanel", bottomSpace, "BOSS LASER", "The hero takes it into boss fights", "crosshair");
+        HeaderSheet(parent, "LaserPanel", bottomSpace, "BOSS LASER", "The hero takes it into boss fights", "crosshair");
     BossLaser& chooser = List(sheet, "Lasers").AddComponent<BossLaser>();
     chooser.chooseLaserBox = &templates::LaserChoice();
-    chooser.rowSpacing = kUpgradeRowHeight + kUpgradeRowGap;
+    chooser.rowSpacing = kRowHeight + kRowGap;
     for (LaserManager* heroes : parent.GetEngine().FindObjectsOfType<LaserManager>()) {
         chooser.manager = engine::RefTo(*heroes);
         break;

@@ -16,6 +16,7 @@
 #include "field/laser_manager.h"
 #include "income/idle_upgrade_box.h"
 #include "scenes/interface_parts.h"
+#include "scenes/panel_parts.h"
 #include "scenes/templates.h"
 
 namespace scenes {
@@ -24,44 +25,15 @@ namespace {
 
 using engine::TextAlignment;
 
-// ---- measures (canvas units) ----
-constexpr float kSheetRim = 10.0f;
-constexpr float kTabTop = 26.0f;
-constexpr float kTabHeight = 100.0f;
-constexpr float kTabGap = 20.0f;
-constexpr float kListTop = kTabTop + kTabHeight + 24.0f;
-constexpr float kListMargin = 24.0f;
-constexpr float kRowHeight = 180.0f;
-constexpr float kRowGap = 16.0f;
-constexpr float kIconPlate = 132.0f;
-constexpr float kIconInset = 14.0f;
-constexpr float kTextLeft = 20.0f + kIconPlate + 22.0f;
-constexpr float kButtonWidth = 268.0f;
-constexpr float kButtonHeight = 124.0f;
-constexpr float kButtonRight = 22.0f;
-constexpr float kPriceWidth = 200.0f;
-constexpr int kMostRows = 4;  // the laser list: one row per kind the player can own
-constexpr float kSheetHeight = kListTop + kMostRows * kRowHeight + (kMostRows - 1) * kRowGap + kListMargin;
+using namespace panel;
 
-const Color kSheetRimBlue{0.36f, 0.47f, 0.98f, 1.0f};
-const Color kSheetBody{0.08f, 0.10f, 0.23f, 0.97f};
+// ---- measures (canvas units; the sheet's and the rows' are the panels', panel_parts.h) ----
+constexpr float kTabGap = 20.0f;
+constexpr float kPriceWidth = 200.0f;
+
 const Color kTabActive{0.30f, 0.45f, 0.98f, 1.0f};
 const Color kTabIdle{0.16f, 0.19f, 0.38f, 1.0f};
-const Color kFigures{0.78f, 0.84f, 1.0f, 1.0f};
-const Color kMuted{0.62f, 0.66f, 0.82f, 1.0f};
-const Color kBuyGreen{0.20f, 0.72f, 0.38f, 1.0f};
-const Color kAdPurple{0.62f, 0.32f, 0.92f, 1.0f};
 const Color kNewRed{0.92f, 0.26f, 0.36f, 1.0f};
-
-GameObject& TextBox(GameObject& parent, const char* name, Vec2 topLeft, Vec2 size) {
-    return CreateElement(parent, name, RectDef::Box(topLeft, size));
-}
-
-engine::Text& Line(GameObject& parent, const char* name, Vec2 topLeft, Vec2 size, float fontSize, Color color,
-                   TextAlignment alignment = TextAlignment::Left) {
-    engine::Text& text = AddText(TextBox(parent, name, topLeft, size), "", fontSize, color, alignment);
-    return text;
-}
 
 // A pill button at the row's right end, with a caption, and a second smaller line under it when
 // `under` is given.
@@ -73,29 +45,10 @@ GameObject& RowButton(GameObject& row, const char* name, Color color, const char
     if (under == nullptr) {
         AddText(CreateElement(button, "Label", RectDef::Fill()), caption, 44, kWhite);
     } else {
-        AddText(TextBox(button, "Label", {0, 14}, {kButtonWidth, 56}), caption, 44, kWhite);
-        AddText(TextBox(button, "Sub", {0, 70}, {kButtonWidth, 38}), under, 28, Color{1, 1, 1, 0.85f});
+        AddText(Box(button, "Label", {0, 14}, {kButtonWidth, 56}), caption, 44, kWhite);
+        AddText(Box(button, "Sub", {0, 70}, {kButtonWidth, 38}), under, 28, Color{1, 1, 1, 0.85f});
     }
     return button;
-}
-
-struct RowFrame {
-    engine::Image* icon = nullptr;
-    engine::Text* title = nullptr;
-};
-
-// The frame every row shares: its background, the icon on its plate and the title.
-RowFrame BuildRowFrame(GameObject& root) {
-    root.AddComponent<engine::RectTransform>(RectDef{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kRowHeight}});
-    AddImage(root, "rounded", kPanelInner);
-    GameObject& plate = CreateElement(root, "IconPlate", RectDef{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {kIconPlate, kIconPlate}});
-    AddImage(plate, "pill", kPanel, false);
-    GameObject& icon = CreateElement(plate, "Icon", RectDef::Fill());
-    icon.GetComponent<engine::RectTransform>()->sizeDelta = Vec2{-2 * kIconInset, -2 * kIconInset};
-    RowFrame frame;
-    frame.icon = &AddImage(icon, "", kWhite, false);
-    frame.title = &Line(root, "Title", {kTextLeft, 16}, {420, 62}, 46, kWhite);
-    return frame;
 }
 
 // The price on the figures' second line, right-aligned just before the row's button.
@@ -110,7 +63,7 @@ void BuildLaserRow(GameObject& root) {
     box.image = engine::RefTo(*frame.icon);
 
     // Level, reset count and damage under the title, the price at the block's right end.
-    GameObject& info = TextBox(root, "Info", {kTextLeft, 82}, {470, 92});
+    GameObject& info = Box(root, "Info", {kTextLeft, 82}, {470, 92});
     box.levelText = engine::RefTo(Line(info, "Level", {0, 0}, {230, 44}, 34, kFigures));
     box.resetText = engine::RefTo(Line(info, "Reset", {230, 0}, {220, 44}, 34, kFigures));
     box.damageText = engine::RefTo(Line(info, "Damage", {0, 44}, {270, 44}, 34, kFigures));
@@ -147,7 +100,7 @@ void BuildIdleRow(GameObject& root) {
     box.idleName = engine::RefTo(*frame.title);
     box.image = engine::RefTo(*frame.icon);
     frame.icon->color = kGold;
-    GameObject& info = TextBox(root, "Info", {kTextLeft, 82}, {470, 92});
+    GameObject& info = Box(root, "Info", {kTextLeft, 82}, {470, 92});
     box.levelText = engine::RefTo(Line(info, "Level", {0, 0}, {270, 44}, 34, kFigures));
     box.valueText = engine::RefTo(Line(info, "Value", {0, 44}, {270, 44}, 34, kFigures));
     box.priceText = engine::RefTo(Price(info));
@@ -158,10 +111,10 @@ void BuildIdleRow(GameObject& root) {
 
 // A tab at the sheet's top, over its left or right half.
 engine::Image& Tab(GameObject& sheet, const char* name, const char* caption, bool left) {
-    const Vec2 size{-(kListMargin + kTabGap / 2), kTabHeight};
+    const Vec2 size{-(kListMargin + kTabGap / 2), kBandHeight};
     GameObject& tab = CreateElement(sheet, name,
-                                    left ? RectDef{{0, 0}, {0.5f, 0}, {0, 0}, {kListMargin, kTabTop}, size}
-                                         : RectDef{{0.5f, 0}, {1, 0}, {1, 0}, {-kListMargin, kTabTop}, size});
+                                    left ? RectDef{{0, 0}, {0.5f, 0}, {0, 0}, {kListMargin, kBandTop}, size}
+                                         : RectDef{{0.5f, 0}, {1, 0}, {1, 0}, {-kListMargin, kBandTop}, size});
     engine::Image& look = AddImage(tab, "pill", kTabIdle);
     tab.AddComponent<engine::Button>();
     AddText(CreateElement(tab, "Label", RectDef::Fill()), caption, 46, kWhite);
@@ -185,17 +138,9 @@ const Template& IdleUpgradeRow() {
 }  // namespace templates
 
 GameObject& BuildUpgradePanel(GameObject& parent, float bottomSpace) {
-    GameObject& sheet = CreateElement(
-        parent, "UpgradePanel",
-        RectDef{{0, 1}, {1, 1}, {0.5f, 1}, {0, -bottomSpace}, {-2 * kListMargin, kSheetHeight}});
-    AddImage(sheet, "rounded", kSheetRimBlue);  // catches the pointer: nothing under the sheet is pressed
-    GameObject& body = CreateElement(sheet, "Body", RectDef::Fill());
-    body.GetComponent<engine::RectTransform>()->sizeDelta = Vec2{-2 * kSheetRim, -2 * kSheetRim};
-    AddImage(body, "rounded", kSheetBody, false);
-
-    const RectDef listArea{{0, 0}, {1, 1}, {0.5f, 0}, {0, kListTop}, {-2 * kListMargin, -(kListTop + kListMargin)}};
-    GameObject& lasers = CreateElement(sheet, "Lasers", listArea);
-    GameObject& idle = CreateElement(sheet, "Idle", listArea);
+    GameObject& sheet = Sheet(parent, "UpgradePanel", bottomSpace);
+    GameObject& lasers = List(sheet, "Lasers");
+    GameObject& idle = List(sheet, "Idle");
 
     UpgradesLaser& upgrades = sheet.AddComponent<UpgradesLaser>();
     upgrades.laserUpgradeBox = &templates::LaserUpgradeRow();

@@ -1,0 +1,46 @@
+#include "scenes/panel_parts.h"
+
+#include "engine/ui/rect_transform.h"
+
+namespace scenes::panel {
+
+GameObject& Box(GameObject& parent, const char* name, Vec2 topLeft, Vec2 size) {
+    return CreateElement(parent, name, RectDef::Box(topLeft, size));
+}
+
+engine::Text& Line(GameObject& parent, const char* name, Vec2 topLeft, Vec2 size, float fontSize, Color color,
+                   engine::TextAlignment alignment) {
+    return AddText(Box(parent, name, topLeft, size), "", fontSize, color, alignment);
+}
+
+GameObject& Inset(GameObject& parent, const char* name, float inset) {
+    GameObject& element = CreateElement(parent, name, RectDef::Fill());
+    element.GetComponent<engine::RectTransform>()->sizeDelta = Vec2{-2 * inset, -2 * inset};
+    return element;
+}
+
+GameObject& Sheet(GameObject& parent, const char* name, float bottomSpace) {
+    GameObject& sheet = CreateElement(
+        parent, name, RectDef{{0, 1}, {1, 1}, {0.5f, 1}, {0, -bottomSpace}, {-2 * kListMargin, kSheetHeight}});
+    AddImage(sheet, "rounded", kSheetRimBlue);
+    AddImage(Inset(sheet, "Body", kSheetRim), "rounded", kSheetBody, false);
+    return sheet;
+}
+
+GameObject& List(GameObject& sheet, const char* name) {
+    return CreateElement(sheet, name,
+                         RectDef{{0, 0}, {1, 1}, {0.5f, 0}, {0, kListTop}, {-2 * kListMargin, -(kListTop + kListMargin)}});
+}
+
+RowFrame BuildRowFrame(GameObject& root) {
+    root.AddComponent<engine::RectTransform>(RectDef{{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, kRowHeight}});
+    AddImage(root, "rounded", kPanelInner);
+    GameObject& plate = CreateElement(root, "IconPlate", RectDef{{0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {20, 0}, {kIconPlate, kIconPlate}});
+    AddImage(plate, "pill", kPanel, false);
+    RowFrame frame;
+    frame.icon = &AddImage(Inset(plate, "Icon", kIconInset), "", kWhite, false);
+    frame.title = &Line(root, "Title", {kTextLeft, 16}, {420, 62}, 46, kWhite);
+    return frame;
+}
+
+}  // namespace scenes::panel
