@@ -8,6 +8,7 @@
 #include <spdlog/spdlog.h>
 
 #include "base/text_file.h"
+#include "core/record_fields.h"
 
 namespace {
 
@@ -17,37 +18,12 @@ constexpr std::int64_t kMaxTimerSeconds = 366LL * 24 * 3600;
 constexpr std::int64_t kMaxReqLevel = 1'000'000;
 constexpr std::int64_t kMaxBaseHp = std::numeric_limits<std::int32_t>::max();
 
-// Reads a whole number in [min, max] from `record[field]`; false (warned) when it is not one.
-bool ReadWhole(const nlohmann::json& record, const char* field, std::int64_t min, std::int64_t max, std::int32_t& out,
-               const std::string& where) {
-    const auto it = record.find(field);
-    if (it == record.end() || !it->is_number_integer() || it->get<std::int64_t>() < min || it->get<std::int64_t>() > max) {
-        spdlog::warn("[data] {}: \"{}\" must be a whole number from {} to {}; record skipped", where, field, min, max);
-        return false;
-    }
-    out = static_cast<std::int32_t>(it->get<std::int64_t>());
-    return true;
-}
+using records::ReadFlag;
+using records::ReadWhole;
 
+// Every text of a boss record must be there and not empty.
 bool ReadText(const nlohmann::json& record, const char* field, std::string& out, const std::string& where) {
-    const auto it = record.find(field);
-    if (it == record.end() || !it->is_string() || it->get<std::string>().empty()) {
-        spdlog::warn("[data] {}: \"{}\" must be a non-empty text; record skipped", where, field);
-        return false;
-    }
-    out = it->get<std::string>();
-    return true;
-}
-
-bool ReadFlag(const nlohmann::json& record, const char* field, bool& out, const std::string& where) {
-    const auto it = record.find(field);
-    if (it == record.end()) return true;
-    if (!it->is_boolean()) {
-        spdlog::warn("[data] {}: \"{}\" must be true or false; record skipped", where, field);
-        return false;
-    }
-    out = it->get<bool>();
-    return true;
+    return records::ReadText(record, field, true, out, where);
 }
 
 }  // namespace

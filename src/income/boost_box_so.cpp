@@ -7,34 +7,15 @@
 #include <spdlog/spdlog.h>
 
 #include "base/text_file.h"
+#include "core/record_fields.h"
 
 namespace {
 
 constexpr std::int64_t kMaxDurationSeconds = 366LL * 24 * 3600;
 constexpr std::int64_t kMaxMultiplier = 1'000'000;
 
-// Reads a whole number in [min, max] from `record[field]`; false (warned) when it is not one.
-bool ReadWhole(const nlohmann::json& record, const char* field, std::int64_t min, std::int64_t max, int& out,
-               const std::string& where) {
-    const auto it = record.find(field);
-    if (it == record.end() || !it->is_number_integer() || it->get<std::int64_t>() < min || it->get<std::int64_t>() > max) {
-        spdlog::warn("[data] {}: \"{}\" must be a whole number from {} to {}; record skipped", where, field, min, max);
-        return false;
-    }
-    out = static_cast<int>(it->get<std::int64_t>());
-    return true;
-}
-
-bool ReadText(const nlohmann::json& record, const char* field, bool required, std::string& out, const std::string& where) {
-    const auto it = record.find(field);
-    if (it == record.end() && !required) return true;
-    if (it == record.end() || !it->is_string() || (required && it->get<std::string>().empty())) {
-        spdlog::warn("[data] {}: \"{}\" must be a {}text; record skipped", where, field, required ? "non-empty " : "");
-        return false;
-    }
-    out = it->get<std::string>();
-    return true;
-}
+using records::ReadText;
+using records::ReadWhole;
 
 }  // namespace
 
