@@ -76,27 +76,31 @@ inline std::string ReadFile(const std::filesystem::path& path) {
     return text.str();
 }
 
+// Starts beamfall with `args` and the extra environment `env`, its stdout and stderr written to
+// the files `out` and `err` (made anew); returns its process id.
+inline pid_t Spawn(const std::vector<std::string>& args, const std::filesystem::path& out, const std::filesystem::path& err,
+                   const std::vector<std::string>& env = {}) {
+    const pid_t pid = fork();
+    if (pid == 0) {
+        dup2(open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 1);
+        dup2(open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), 2);
+        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
+        std::vector<char*> argv;
+        std::string exe = BEAMFALL_EXE;
+        argv.push_back(exe.data());
+        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(exe.c_str(), argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
 // A started beamfall; Finish waits for it (optionally after a signal).
 class Child {
 public:
     Child(const std::vector<std::string>& args, const std::filesystem::path& dir, const std::vector<std::string>& env = {})
-        : dir_(dir) {
-        pid_ = fork();
-        if (pid_ == 0) {
-            const int out = open((dir / "stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            const int err = open((dir / "stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(out, 1);
-            dup2(err, 2);
-            for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-            std::vector<char*> argv;
-            std::string exe = BEAMFALL_EXE;
-            argv.push_back(exe.data());
-            for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(exe.c_str(), argv.data());
-            _exit(127);
-        }
-    }
+        : dir_(dir), pid_(Spawn(args, dir / "stdout.txt", dir / "stderr.txt", env)) {}
     // Waits (up to `limit`) until the program has written `text` to stderr; false if it never did.
     bool WaitForStderr(const std::string& text, std::chrono::seconds limit = std::chrono::seconds(30)) {
         const auto end = std::chrono::steady_clock::now() + limit;

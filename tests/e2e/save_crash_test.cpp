@@ -51,22 +51,7 @@ const std::set<std::string> kStateKeys = {
 
 // The game, started with its log going to `log`; stdout is dropped.
 pid_t Start(const std::vector<std::string>& args, const fs::path& log, const std::vector<std::string>& env) {
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int err = open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        const int out = open("/dev/null", O_WRONLY);
-        dup2(err, 2);
-        dup2(out, 1);
-        for (const std::string& e : env) putenv(const_cast<char*>(e.c_str()));
-        std::vector<char*> argv;
-        std::string exe = BEAMFALL_EXE;
-        argv.push_back(exe.data());
-        for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-        argv.push_back(nullptr);
-        execv(exe.c_str(), argv.data());
-        _exit(127);
-    }
-    return pid;
+    return e2e::Spawn(args, "/dev/null", log, env);
 }
 
 // What a save file holds, as the next start of the game reads it.
