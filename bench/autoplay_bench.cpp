@@ -23,20 +23,14 @@
 #include "engine/input/input_system.h"
 #include "engine/input/world_picker.h"
 #include "engine/services/network.h"
+#include "engine/services/analytics.h"
+#include "engine/store/sqlite_store.h"
+#include "support/ad_ticker.h"
 #include "support/game_fixture.h"
 
 extern char** environ;
 
 namespace {
-
-class AdTicker final : public engine::EngineSystem {
-public:
-    explicit AdTicker(engine::AdNetwork& network) : network_(network) {}
-    void OnFrameBegin(engine::Engine& engine) override { network_.Tick(engine.GetTime().UnscaledDeltaTime()); }
-
-private:
-    engine::AdNetwork& network_;
-};
 
 double ResidentMegabytes() {
     std::ifstream statm("/proc/self/statm");
@@ -50,6 +44,19 @@ double PeakMegabytes() {
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
+
+// A folder of its own under the temporary folder, removed with everything in it at the end.
+struct ScratchFolder {
+    explicit ScratchFolder(const std::string& name)
+        : path(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))) {
+        std::filesystem::create_directories(path);
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    std::filesystem::path path;
+};
 
 // A save of a long game: stage 300, every kind owned and reset many times, the idle rows bought.
 void PlantLateGame(engine::KeyValueStore& store) {
@@ -69,24 +76,51 @@ void PlantLateGame(engine::KeyValueStore& store) {
 
 void BM_GreedyDayOnALateGame(benchmark::State& state) {
     for (auto _ : state) {
+        // The real save file and analytics sink, as a run has: the fixture's doubles keep every
+        // flush and report of the day in memory, which would be counted as the game's growth.
+        // Made before the game, so they outlive its engine's teardown.
+        const ScratchFolder dir("beamfall-day");
+        engine::FakeClock clock;
+        std::unique_ptr<engine::SqliteStore> save = engine::SqliteStore::Open(dir.path / "save.db", clock);
+        if (save == nullptr) {
+            state.SkipWithError("cannot open the save");
+            break;
+        }
+        engine::JsonLinesAnalytics analytics("/dev/null", clock);
         test_support::GameFixture game{scenes::IdleContent::Full};
         engine::FakeNetworkReachability network;
         game.engine.GetServices().network = &network;
-        AdTicker ads(game.ads);
+        game.engine.GetServices().store = save.get();
+        game.engine.GetServices().analytics = &analytics;
+        game.engine.SetAfterLifecycleStep([&] {
+            analytics.SendNow();
+            save->Flush();
+        });
+        test_support::AdTicker ads(game.ads);
         game.engine.AddSystem(&ads);
         engine::InputSystem input;
         input.SetWorldPicker(engine::CameraWorldPicker(game.engine));
         game.engine.AddSystem(&input);
-        PlantLateGame(game.store);
+        PlantLateGame(*save);
         std::string error;
         const auto installed = autoplay::Install(game.engine, input, "greedy", "/dev/null", {}, error);
         if (!installed) state.SkipWithError(error.c_str());
         game.StartIdle();
         const int startStage = Global::instance->globalMaxStage;
         const auto began = std::chrono::steady_clock::now();
-        game.engine.RunFrames(3600 * 60);
+        // As the app plays: a save (the pause step and its resume) every minute of play.
+        const auto playHours = [&](int hours) {
+            for (int minute = 0; minute < hours * 60; ++minute) {
+                game.engine.RunFrames(60 * 60);
+                game.engine.AppPause(true);
+                game.engine.AppPause(false);
+            }
+        };
+        playHours(1);
         state.counters["rss_after_1h_MB"] = ResidentMegabytes();
-        game.engine.RunFrames(23 * 3600 * 60);
+        playHours(7);
+        state.counters["rss_after_8h_MB"] = ResidentMegabytes();
+        playHours(16);
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
         state.counters["rss_after_24h_MB"] = ResidentMegabytes();
         state.counters["peak_rss_MB"] = PeakMegabytes();

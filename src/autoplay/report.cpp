@@ -100,19 +100,11 @@ std::optional<std::vector<ReportRow>> ReadReport(const std::filesystem::path& fi
     return rows;
 }
 
-bool WriteReport(const std::filesystem::path& file, const std::vector<ReportRow>& rows, std::string& error) {
-    std::ofstream out(file, std::ios::trunc);
-    out << ReportHeader() << '\n';
-    for (const ReportRow& row : rows) out << ReportLine(row) << '\n';
-    out.flush();
-    if (!out) {
-        error = "cannot write " + file.string();
-        return false;
-    }
-    return true;
-}
-
 void Recorder::OnStart() {
+    if (!reportPath.empty()) {
+        report_.open(reportPath, std::ios::trunc);
+        report_ << ReportHeader() << '\n' << std::flush;
+    }
     if (GameEvent::current == nullptr) return;
     GameEvent::current->onShowPopup.Subscribe(this, &Recorder::OnPopup);
     GameEvent::current->onMiniBossTimeOut.Subscribe(this, &Recorder::OnTimeOut);
@@ -141,9 +133,26 @@ void Recorder::OnAdPaid() { ++adsWatched_; }
 double Recorder::PlayedSeconds() const { return GetEngine().GetTime().UnscaledTimeSinceStart(); }
 
 void Recorder::OnUpdate() {
-    const int minute = static_cast<int>(rows_.size()) + 1;
+    const int minute = taken_ + 1;
     // A tick's worth below the whole minute: the frame's time is a sum of ticks, never off by more.
-    if (PlayedSeconds() + 1e-6 >= minute * 60.0) rows_.push_back(Sample(minute));
+    if (PlayedSeconds() + 1e-6 >= minute * 60.0) Take(Sample(minute));
+}
+
+void Recorder::Take(ReportRow row) {
+    WriteHeld();
+    ReportRow point;
+    point.minute = row.minute;
+    point.seconds = row.seconds;
+    point.highestStage = row.highestStage;
+    point.log10Money = row.log10Money;
+    plotted_.push_back(std::move(point));
+    held_ = std::move(row);
+    ++taken_;
+}
+
+void Recorder::WriteHeld() {
+    // Flushed a row at a time (once a minute of play), so a run that is stopped keeps its rows.
+    if (held_ && report_.is_open()) report_ << ReportLine(*held_) << '\n' << std::flush;
 }
 
 ReportRow Recorder::Sample(int minute) const {
@@ -176,14 +185,23 @@ ReportRow Recorder::Sample(int minute) const {
 void Recorder::OnAppQuit() {
     // The quit step's row is the saved state; it replaces a row of this very moment.
     const double now = PlayedSeconds();
-    if (!rows_.empty() && rows_.back().seconds + 1e-6 >= now) rows_.pop_back();
-    rows_.push_back(Sample(static_cast<int>(std::ceil(now / 60.0 - 1e-9))));
-    std::string error;
-    if (!reportPath.empty() && !WriteReport(reportPath, rows_, error)) {
-        std::fprintf(stderr, "beamfall: cannot write the report (--report): %s\n", error.c_str());
-        failed_ = true;
+    if (held_ && held_->seconds + 1e-6 >= now) {
+        held_.reset();
+        plotted_.pop_back();
+        --taken_;
     }
-    if (!plotPath.empty() && !WritePlot(plotPath, rows_, "Beamfall: the highest stage and the money", error)) {
+    Take(Sample(static_cast<int>(std::ceil(now / 60.0 - 1e-9))));
+    std::string error;
+    if (!reportPath.empty()) {
+        WriteHeld();
+        report_.flush();
+        if (!report_.is_open() || !report_) {
+            std::fprintf(stderr, "beamfall: cannot write the report (--report): cannot write %s\n", reportPath.string().c_str());
+            failed_ = true;
+        }
+        report_.close();
+    }
+    if (!plotPath.empty() && !WritePlot(plotPath, plotted_, "Beamfall: the highest stage and the money", error)) {
         std::fprintf(stderr, "beamfall: cannot write the plot (--plot): %s\n", error.c_str());
         failed_ = true;
     }

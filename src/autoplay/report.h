@@ -1,7 +1,9 @@
 #pragma once
 // The balance report of an automatic run: one row per minute of play (the run's frames, so a
-// boss fight paused at time scale 0 still counts its minutes), written as CSV when the app
-// quits, and drawn as a plot (plot.h) when one is asked for.
+// boss fight paused at time scale 0 still counts its minutes), written as CSV as the run goes
+// (each row once the next is taken, the last at the quit step), and drawn as a plot (plot.h)
+// when one is asked for. Only the plotted numbers of each row stay in memory, so a run of days
+// keeps its memory however long the game's numbers grow.
 //
 // Columns, in order (docs/balance.md tells each):
 //   minute, seconds, stage, highest_stage, money, log10_money, laser_damage,
@@ -14,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
@@ -48,10 +51,8 @@ inline constexpr const char* kReportedIdle[] = {"crystal_drop_chance", "offline_
 std::string ReportHeader();
 // One row as a CSV line (no line end).
 std::string ReportLine(const ReportRow& row);
-// Reads a report written by WriteReport; nullopt with `error` set for a file that is not one.
+// Reads a report a Recorder wrote; nullopt with `error` set for a file that is not one.
 std::optional<std::vector<ReportRow>> ReadReport(const std::filesystem::path& file, std::string& error);
-// Writes `rows` as a report; false with `error` set when the file cannot be written.
-bool WriteReport(const std::filesystem::path& file, const std::vector<ReportRow>& rows, std::string& error);
 
 class Recorder : public engine::Component {
 public:
@@ -59,18 +60,21 @@ public:
     std::filesystem::path reportPath;
     std::filesystem::path plotPath;
 
-    // Follows the bus (the mini-bosses, the bosses, the ads) from the first frame on.
+    // Follows the bus (the mini-bosses, the bosses, the ads) from the first frame on, and starts
+    // the report file with its header.
     void OnStart() override;
     // Takes a row at every whole minute of play.
     void OnUpdate() override;
-    // Takes the last row and writes the report and the plot; a file that cannot be written is
+    // Takes the last row, ends the report and writes the plot; a file that cannot be written is
     // told on stderr.
     void OnAppQuit() override;
     // Leaves the bus.
     void OnDestroy() override;
 
-    // The rows so far.
-    [[nodiscard]] const std::vector<ReportRow>& Rows() const { return rows_; }
+    // How many rows have been taken so far.
+    [[nodiscard]] int RowsTaken() const { return taken_; }
+    // The latest row taken, if any.
+    [[nodiscard]] const std::optional<ReportRow>& LastRow() const { return held_; }
     // A row of the game as it stands now, closing minute `minute`.
     [[nodiscard]] ReportRow Sample(int minute) const;
     // Whether a file asked for could not be written at the quit step.
@@ -81,8 +85,15 @@ private:
     void OnTimeOut();
     void OnAdPaid();
     [[nodiscard]] double PlayedSeconds() const;
+    // Writes the held row to the report and holds `row` in its place.
+    void Take(ReportRow row);
+    void WriteHeld();
 
-    std::vector<ReportRow> rows_;
+    std::ofstream report_;
+    std::optional<ReportRow> held_;   // the latest row, written once the next one comes (the quit
+                                      // step may take its place)
+    std::vector<ReportRow> plotted_;  // each row's time, highest stage and log10 of the money
+    int taken_ = 0;
     int miniBossesBeaten_ = 0;
     int miniBossesTimedOut_ = 0;
     int bossesBeaten_ = 0;

@@ -1,5 +1,7 @@
 #include "field/player.h"
 
+#include <cstdint>
+
 #include "core/game_event.h"
 #include "core/global.h"
 #include "engine/core/engine.h"
@@ -16,6 +18,15 @@
 #include "field/border.h"
 #include "field/gold_text.h"
 #include "field/laser_beam.h"
+
+namespace {
+
+// The frame in which a hero last looked for the hero under a pressed or lifted touch.
+struct PressLookedAt {
+    std::int64_t frame = -1;
+};
+
+}  // namespace
 
 namespace {
 
@@ -98,6 +109,12 @@ void Player::DetectPress() {
     if (input.TouchCount() == 0) return;
     const engine::Touch& touch = input.GetTouch(0);
     if (touch.phase != engine::TouchPhase::Began && touch.phase != engine::TouchPhase::Ended) return;
+    // Every hero would find the same hero under the same touch; the first to look this frame
+    // marks it for all of them.
+    std::int64_t& lookedAt = GetEngine().Extension<PressLookedAt>().frame;
+    const std::int64_t frame = GetTime().FrameCount();
+    if (lookedAt == frame) return;
+    lookedAt = frame;
     // A press on the interface (a popup's dim layer, a button) never reaches the field behind it.
     if (engine::InterfaceElementAt(GetEngine(), touch.position) != nullptr) return;
     const engine::Camera* camera = engine::Camera::Main(GetEngine());

@@ -164,17 +164,19 @@ TEST(Report, OneRowPerMinuteWithEveryColumnAndTheQuitStepsStateLast) {
     const autoplay::Installed made = played.Start("greedy", report);
     ASSERT_NE(made.recorder, nullptr);
     played.Play(180.0 - 1.0 / 60.0);  // the start ran the first frame
-    const auto& rows = made.recorder->Rows();
-    ASSERT_EQ(rows.size(), 3u);
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(rows[i].minute, static_cast<int>(i) + 1);
-        EXPECT_NEAR(rows[i].seconds, 60.0 * static_cast<double>(i + 1), 1.0 / 60.0);
-    }
-    played.game.engine.AppQuit();
+    EXPECT_EQ(made.recorder->RowsTaken(), 3);
     std::string error;
+    const auto sofar = autoplay::ReadReport(report, error);
+    ASSERT_TRUE(sofar) << error;
+    EXPECT_EQ(sofar->size(), 2u) << "each row is written once the next is taken";
+    played.game.engine.AppQuit();
     const auto read = autoplay::ReadReport(report, error);
     ASSERT_TRUE(read) << error;
     ASSERT_EQ(read->size(), 3u) << "the quit step at a whole minute takes that minute's row";
+    for (std::size_t i = 0; i < read->size(); ++i) {
+        EXPECT_EQ((*read)[i].minute, static_cast<int>(i) + 1);
+        EXPECT_NEAR((*read)[i].seconds, 60.0 * static_cast<double>(i + 1), 1.0 / 60.0);
+    }
     const autoplay::ReportRow& last = read->back();
     EXPECT_EQ(last.money, Global::instance->money.get_str());
     EXPECT_EQ(last.highestStage, Global::instance->globalMaxStage);
@@ -205,11 +207,17 @@ TEST(Autoplay, ASeededRunPlaysTheSameTwice) {
     std::vector<std::string> lines[2];
     for (auto& run : lines) {
         PlayedGame played;
-        const autoplay::Installed made = played.Start("greedy", TempFile("same.csv"));
+        const fs::path report = TempFile("same.csv");
+        played.Start("greedy", report);
         played.Play(300.0);
-        for (const autoplay::ReportRow& row : made.recorder->Rows()) run.push_back(autoplay::ReportLine(row));
+        played.game.engine.AppQuit();
+        std::string error;
+        const auto read = autoplay::ReadReport(report, error);
+        ASSERT_TRUE(read) << error;
+        for (const autoplay::ReportRow& row : *read) run.push_back(autoplay::ReportLine(row));
+        fs::remove(report);
     }
-    ASSERT_EQ(lines[0].size(), 5u);
+    ASSERT_EQ(lines[0].size(), 6u) << "five whole minutes and the quit step's row";
     EXPECT_EQ(lines[0], lines[1]);
     EXPECT_NE(lines[0].front(), lines[0].back()) << "the game moved on";
 }

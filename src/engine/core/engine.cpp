@@ -94,6 +94,7 @@ GameObject& Engine::CreateObject(std::string name, GameObject* parent) {
     object.generation_ = slot.generation;
     object.order_ = nextOrder_++;
     ++liveObjects_;
+    ++worldVersion_;
     if (parent) {
         assert(!parent->IsDestroying() && "CreateObject: the parent is being destroyed");
         object.parent_ = parent;
@@ -115,6 +116,7 @@ void Engine::RegisterComponent(GameObject& object, Component& component) {
     component.slot_ = index;
     component.generation_ = slot.generation;
     component.order_ = nextOrder_++;
+    ++worldVersion_;
     if (batchDepth_ > 0) {
         pendingCreate_.push_back(component.SelfRef());
     } else if (object.ActiveInHierarchy()) {
@@ -203,6 +205,7 @@ void Engine::OnDeactivated(GameObject& object) {
 }
 
 void Engine::OnReparented(GameObject& object, GameObject* oldParent) {
+    ++worldVersion_;
     if (oldParent == nullptr) std::erase(roots_, &object);
     if (object.parent_ == nullptr) {
         // Keep roots in creation order so every walk of the world is deterministic.
@@ -214,6 +217,7 @@ void Engine::OnReparented(GameObject& object, GameObject* oldParent) {
 
 void Engine::Destroy(GameObject& object) {
     if (object.destroying_) return;
+    ++worldVersion_;
     std::vector<GameObject*> stack{&object};
     while (!stack.empty()) {
         GameObject* current = stack.back();
@@ -234,6 +238,7 @@ void Engine::Destroy(GameObject& object, float delaySeconds) {
 void Engine::Destroy(Component& component) {
     if (component.destroying_) return;
     component.destroying_ = true;
+    ++worldVersion_;
     ++component.Object().componentsVersion_;  // GetComponents leaves it out from now on
     componentDestroyQueue_.push_back(component.SelfRef());
 }
@@ -278,6 +283,7 @@ std::vector<GameObject*> Engine::FindObjectsWithTag(std::string_view tag) const 
 void Engine::RunDestruction() {
     // Destruction steps may destroy more; keep going until nothing is left to do.
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
+        ++worldVersion_;
         std::vector<Ref<Component>> components;
         components.swap(componentDestroyQueue_);
         for (const Ref<Component>& ref : components) {
@@ -321,6 +327,7 @@ void Engine::RunDestruction() {
             slot.object.reset();
         }
     }
+    ++worldVersion_;  // the freed objects and components have left the world
     CompactStepLists();
 }
 

@@ -163,22 +163,25 @@ public:
     // Every object tagged `tag` and not being destroyed, in AllObjects order.
     [[nodiscard]] std::vector<GameObject*> FindObjectsWithTag(std::string_view tag) const;
     // Every component of type T (or derived) on objects not being destroyed, in AllObjects order.
+    // The answer is kept per type until the world's make-up changes (an object or component made
+    // or destroyed, an object moved to another parent), so asking every frame costs a copy of the
+    // list, not a walk of the world.
     template <class T>
     [[nodiscard]] std::vector<T*> FindObjectsOfType() const {
+        const std::vector<void*>& found = FoundOfType<T>();
         std::vector<T*> out;
-        for (GameObject* object : AllObjects())
-            if (!object->IsDestroying())
-                for (T* t : object->GetComponents<T>()) out.push_back(t);
+        out.reserve(found.size());
+        for (void* t : found) out.push_back(static_cast<T*>(t));
         return out;
     }
     // The first of those, or nullptr.
     template <class T>
     [[nodiscard]] T* FindObjectOfType() const {
-        for (GameObject* object : AllObjects())
-            if (!object->IsDestroying())
-                if (T* t = object->GetComponent<T>()) return t;
-        return nullptr;
+        const std::vector<void*>& found = FoundOfType<T>();
+        return found.empty() ? nullptr : static_cast<T*>(found.front());
     }
+    // A number that changes whenever the world's make-up does (see FindObjectsOfType).
+    [[nodiscard]] std::uint64_t WorldVersion() const { return worldVersion_; }
     // How many objects exist (those waiting for their destruction step included).
     [[nodiscard]] std::size_t ObjectCount() const { return liveObjects_; }
 
@@ -216,6 +219,19 @@ public:
     [[nodiscard]] std::size_t TweenCount() const;
 
 private:
+    template <class T>
+    const std::vector<void*>& FoundOfType() const {
+        TypeFound& found = foundOfType_[std::type_index(typeid(T))];
+        if (found.version != worldVersion_) {
+            found.items.clear();
+            for (GameObject* object : AllObjects())
+                if (!object->IsDestroying())
+                    for (T* t : object->GetComponents<T>()) found.items.push_back(t);
+            found.version = worldVersion_;
+        }
+        return found.items;
+    }
+
     // ---- the bookkeeping behind components, objects, handles, routine waits and tween handles ----
     friend class Component;
     friend class GameObject;
@@ -314,6 +330,14 @@ private:
     std::vector<std::uint32_t> freeComponentSlots_;
     std::vector<GameObject*> roots_;
     std::size_t liveObjects_ = 0;
+    // Bumped by every change of the world's make-up; the per-type answers of FindObjectsOfType
+    // hold the version they were found at (each T* kept as void*, cast back to the same T).
+    std::uint64_t worldVersion_ = 1;
+    struct TypeFound {
+        std::uint64_t version = 0;
+        std::vector<void*> items;
+    };
+    mutable std::unordered_map<std::type_index, TypeFound> foundOfType_;
     std::uint64_t nextOrder_ = 1;
 
     int batchDepth_ = 0;

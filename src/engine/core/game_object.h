@@ -9,6 +9,10 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <cstddef>
+#include <cstdint>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -18,6 +22,33 @@
 namespace engine {
 
 struct Template;
+
+namespace component_lookup {
+// `component` as a T, or nullptr. Whether a component's own type is a T never changes, so the
+// answer is kept per type (in a small table of each thread, by the type's address) and later
+// lookups skip the dynamic_cast of every component that is not one: finding a type among many
+// objects costs a table look-up per component, not a walk of its type's bases. A table slot
+// taken by another type only costs the cast again.
+template <class T>
+T* As(Component* component) {
+    if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
+        return component;
+    } else if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
+        return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
+    } else {
+        constexpr std::size_t kSlots = 64;
+        struct Known {
+            const std::type_info* type = nullptr;
+            bool isA = false;
+        };
+        thread_local Known known[kSlots];
+        const std::type_info* type = &typeid(*component);
+        Known& slot = known[(reinterpret_cast<std::uintptr_t>(type) >> 4) % kSlots];
+        if (slot.type != type) slot = Known{type, dynamic_cast<T*>(component) != nullptr};
+        return slot.isA ? dynamic_cast<T*>(component) : nullptr;
+    }
+}
+}  // namespace component_lookup
 
 class GameObject {
 public:
@@ -59,6 +90,8 @@ public:
     [[nodiscard]] GameObject* Parent() const { return parent_; }
     [[nodiscard]] GameObject& Root();
     [[nodiscard]] const std::vector<GameObject*>& Children() const { return children_; }
+    // The object's place in the order of making: an object made later has a higher number.
+    [[nodiscard]] std::uint64_t CreationOrder() const { return order_; }
     // Moves this object under `parent` (nullptr: the scene root). With keepWorld the object stays
     // where it is on screen; otherwise its local transform is kept.
     void SetParent(GameObject* parent, bool keepWorld = true);
@@ -108,7 +141,7 @@ public:
     [[nodiscard]] T* GetComponent() const {
         for (const auto& c : components_)
             if (!c->destroying_)
-                if (auto* t = dynamic_cast<T*>(c.get())) return t;
+                if (auto* t = component_lookup::As<T>(c.get())) return t;
         return nullptr;
     }
     // Every component of type T on this object.
@@ -124,7 +157,7 @@ public:
         out.clear();
         for (const auto& c : components_)
             if (!c->destroying_)
-                if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+                if (auto* t = component_lookup::As<T>(c.get())) out.push_back(t);
     }
     // The first T on this object or a descendant (depth first), or nullptr.
     template <class T>

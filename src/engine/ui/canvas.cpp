@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <utility>
 
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
@@ -48,13 +50,49 @@ void Canvas::ForEachShown(const std::function<void(GameObject&, const Rect&)>& v
     Visit(root, ui_detail::CanvasPlacement(*this), visit);
 }
 
-std::vector<Canvas*> Canvas::InDrawOrder(const Engine& engine) {
+namespace {
+
+// The engine's made canvases, in the order they were made.
+struct CanvasList {
     std::vector<Canvas*> canvases;
-    for (Canvas* canvas : engine.FindObjectsOfType<Canvas>())
-        if (canvas->Object().ActiveInHierarchy()) canvases.push_back(canvas);
-    // FindObjectsOfType walks roots in creation order, so a stable sort keeps later ones on top.
-    std::stable_sort(canvases.begin(), canvases.end(),
-                     [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
+};
+
+// Where `object` stands in a walk of the world (roots in creation order, each followed by its
+// subtree): the root's creation order, then the child index at every level below it.
+std::vector<std::uint64_t> TreePlace(const GameObject& object) {
+    std::vector<std::uint64_t> place;
+    const GameObject* at = &object;
+    for (; at->Parent() != nullptr; at = at->Parent()) {
+        const auto& siblings = at->Parent()->Children();
+        place.push_back(static_cast<std::uint64_t>(std::find(siblings.begin(), siblings.end(), at) - siblings.begin()));
+    }
+    place.push_back(at->CreationOrder());
+    std::reverse(place.begin(), place.end());
+    return place;
+}
+
+}  // namespace
+
+void Canvas::OnCreate() { GetEngine().Extension<CanvasList>().canvases.push_back(this); }
+
+void Canvas::OnDestroy() {
+    if (CanvasList* list = GetEngine().FindExtension<CanvasList>()) std::erase(list->canvases, this);
+}
+
+std::vector<Canvas*> Canvas::InDrawOrder(const Engine& engine) {
+    std::vector<std::pair<std::vector<std::uint64_t>, Canvas*>> shown;
+    if (const CanvasList* list = engine.FindExtension<CanvasList>())
+        for (Canvas* canvas : list->canvases)
+            if (canvas->Object().ActiveInHierarchy() && !canvas->Object().IsDestroying())
+                shown.emplace_back(TreePlace(canvas->Object()), canvas);
+    // Lower sorting orders first; equal ones in world order, so the later-made root is on top.
+    std::stable_sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) {
+        if (a.second->sortingOrder != b.second->sortingOrder) return a.second->sortingOrder < b.second->sortingOrder;
+        return a.first < b.first;
+    });
+    std::vector<Canvas*> canvases;
+    canvases.reserve(shown.size());
+    for (const auto& entry : shown) canvases.push_back(entry.second);
     return canvases;
 }
 

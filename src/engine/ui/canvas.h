@@ -49,6 +49,11 @@ public:
 
     // Every canvas whose object is shown, lowest first (the order they are drawn in).
     [[nodiscard]] static std::vector<Canvas*> InDrawOrder(const Engine& engine);
+
+    // A canvas joins its engine's list of canvases when it is made and leaves it when it is
+    // destroyed, so finding the canvases (every hit test and frame) never walks the world.
+    void OnCreate() override;
+    void OnDestroy() override;
 };
 
 }  // namespace engine

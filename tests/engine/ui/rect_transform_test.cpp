@@ -133,4 +133,28 @@ TEST(Canvas, DrawOrderBySortingOrderThenCreation) {
     EXPECT_EQ(engine::Canvas::InDrawOrder(engine), (std::vector<engine::Canvas*>{&low, &main}));
 }
 
+TEST(Canvas, EqualOrdersDrawInTheWorldsOrderThroughNestingMovesAndDestruction) {
+    engine::Engine engine;
+    engine::GameObject& first = engine.CreateObject("First");
+    engine::GameObject& second = engine.CreateObject("Second");
+    auto& top = second.AddComponent<engine::Canvas>();
+    // Made last, but under the first root: the world's walk reaches it before the second root.
+    auto& nested = engine.CreateObject("Nested", &first).AddComponent<engine::Canvas>();
+    EXPECT_EQ(engine::Canvas::InDrawOrder(engine), (std::vector<engine::Canvas*>{&nested, &top}));
+    nested.Object().SetParent(&second);
+    EXPECT_EQ(engine::Canvas::InDrawOrder(engine), (std::vector<engine::Canvas*>{&top, &nested}))
+        << "a child comes after its parent";
+    engine::GameObject& hidden = engine.CreateObject("Hidden");
+    hidden.SetActive(false);
+    auto& late = hidden.AddComponent<engine::Canvas>();
+    EXPECT_EQ(engine::Canvas::InDrawOrder(engine), (std::vector<engine::Canvas*>{&top, &nested}));
+    hidden.SetActive(true);
+    EXPECT_EQ(engine::Canvas::InDrawOrder(engine), (std::vector<engine::Canvas*>{&top, &nested, &late}))
+        << "a canvas shown for the first time joins";
+    engine.Destroy(second);
+    EXPECT_EQ(engine::Canvas::InDrawOrder(engine), (std::vector<engine::Canvas*>{&late})) << "gone as soon as destroyed";
+    engine.RunFrame();
+    EXPECT_EQ(engine::Canvas::InDrawOrder(engine), (std::vector<engine::Canvas*>{&late}));
+}
+
 }  // namespace
