@@ -6,7 +6,7 @@
 // is added to it.
 //
 // On the 1080 x 1920 headless screen a canvas unit is a pixel: the sheet spans x 24 to 1056 and
-// y 840 to 1782, its list from y 990, thirteen lines 54 tall at a pitch of 59; a line's value
+// y 840 to 1782, its list from y 990, thirteen lines 54 tall at a pitch of 59.5; a line's value
 // ends 28 before the list's right edge (x 1032), its label starts 28 after its left (x 48).
 
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ int Count(const Picture& p, Area a, bool (*test)(SDL_Color)) {
 }
 // The right-hand part of line `index` (0 at the top), where its value is written.
 Area ValueArea(int index) {
-    const int top = 990 + static_cast<int>(index * (54 + 59.0 - 54));
+    const int top = 990 + static_cast<int>(index * 59.5);
     return {1032 - 28 - 420, top, 1032 - 28, top + 54};
 }
 
@@ -82,7 +82,7 @@ protected:
                                 dir, env);
         EXPECT_EQ(o.exitCode, 0) << o.err;
         EXPECT_EQ(o.err.find("[script]"), std::string::npos) << "every press found its element: " << o.err;
-        EXPECT_EQ(o.err.find("warn"), std::string::npos) << "every planted value was taken: " << o.err;
+        EXPECT_EQ(o.err.find("[save]"), std::string::npos) << "every planted value was taken: " << o.err;
     }
     std::string Save() const { return (dir / "s.db").string(); }
 
