@@ -173,6 +173,7 @@ void AdInterstitial::OnAdHidden(const std::string& adUnit, const engine::AdInfo&
     if (adUnit != adUnitId) return;
     isWatching = false;
     ads::Report(GetServices(), ads::kWatch, GetAdEventParams("watched"));
+    if (GameEvent* bus = GameEvent::current) bus->AdWatched(kPlacement);
     RestartInterval();
     LoadInterstitial();
 }

@@ -100,7 +100,8 @@ private:
     void OnAdDisplayFailed(const std::string& adUnit, const engine::AdError& error, const engine::AdInfo& info) override;
     // Reports "video_ads_watch" "clicked".
     void OnAdClicked(const std::string& adUnit, const engine::AdInfo& info) override;
-    // Reports "video_ads_watch" "watched", restarts the interval and loads again.
+    // Reports "video_ads_watch" "watched", raises AdWatched("next_stage"), restarts the interval and
+    // loads again.
     void OnAdHidden(const std::string& adUnit, const engine::AdInfo& info) override;
 
     void RestartInterval();

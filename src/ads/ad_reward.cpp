@@ -133,7 +133,10 @@ void AdReward::OnAdReceivedReward(const std::string& adUnit, const engine::AdRew
     if (adUnit != adUnitId) return;
     isWatching = false;
     ReportFull("watched");
-    if (GameEvent* bus = GameEvent::current) bus->rewardRewardedAd();
+    if (GameEvent* bus = GameEvent::current) {
+        bus->AdWatched(shownPlacement_);
+        bus->rewardRewardedAd();
+    }
 }
 
 void AdReward::OnAdHidden(const std::string& adUnit, const engine::AdInfo&) {

@@ -75,7 +75,7 @@ private:
     void OnAdDisplayFailed(const std::string& adUnit, const engine::AdError& error, const engine::AdInfo& info) override;
     // Reports "video_ads_watch" "clicked".
     void OnAdClicked(const std::string& adUnit, const engine::AdInfo& info) override;
-    // Reports "video_ads_watch" "watched" and raises rewardRewardedAd.
+    // Reports "video_ads_watch" "watched" and raises AdWatched (the placement), then rewardRewardedAd.
     void OnAdReceivedReward(const std::string& adUnit, const engine::AdReward& reward, const engine::AdInfo& info) override;
     // Reports "video_ads_watch" "canceled" when the ad had not rewarded, raises errorRewardedAd
     // and loads again.

@@ -98,6 +98,7 @@ void BossGeneral::Beaten() {
     GameEvent::current->showPopup("win");
     if (BossManager* manager = bossManager.Get()) manager->isWin = true;
     if (GlobalBossManager* roster = GlobalBossManager::instance) roster->IncreaseBossLevel(boss);
+    GameEvent::current->BossBeaten(boss);
     // The whole placed boss goes, its pattern, its looks and the balls under it with it; the burst
     // is made beside it, so it outlives it.
     engine::GameObject* placed = &Object();

@@ -1,5 +1,5 @@
 #pragma once
-// The game's event bus: one long-lived object, GameEvent::current, carrying twenty-two events.
+// The game's event bus: one long-lived object, GameEvent::current, carrying twenty-eight events.
 //
 // A component subscribes a handler (one of its own methods) to an event's list when it starts and
 // unsubscribes it when it is destroyed:
@@ -14,6 +14,7 @@
 
 #include <string>
 
+#include "base/big_integer.h"
 #include "base/long_lived.h"
 #include "engine/core/bound_method.h"
 
@@ -61,6 +62,12 @@ public:
     BusList<> onRewardRewardedAd;
     BusList<> onErrorRewardedAd;
     BusList<> onLoadedRewardedAd;
+    BusList<> onBallDestroyed;                    // a ball of the field died (not one that vanished)
+    BusList<bool> onCoinBanked;                   // the collector paid for a coin; true for a diamond
+    BusList<const BigInteger&> onMoneyEarned;     // the amount Global added (above 0; spending is not earning)
+    BusList<> onMiniBossBeaten;
+    BusList<const std::string&> onBossBeaten;     // boss name
+    BusList<const std::string&> onAdWatched;      // placement: a rewarded ad paid, or an interstitial closed
 
     // ---- raise operations, named after their events ----
     void InitLasers() { onInitLasers.Raise(); }
@@ -85,6 +92,12 @@ public:
     void rewardRewardedAd() { onRewardRewardedAd.Raise(); }
     void errorRewardedAd() { onErrorRewardedAd.Raise(); }
     void loadedRewardedAd() { onLoadedRewardedAd.Raise(); }
+    void BallDestroyed() { onBallDestroyed.Raise(); }
+    void CoinBanked(bool diamond) { onCoinBanked.Raise(diamond); }
+    void MoneyEarned(const BigInteger& amount) { onMoneyEarned.Raise(amount); }
+    void MiniBossBeaten() { onMiniBossBeaten.Raise(); }
+    void BossBeaten(const std::string& boss) { onBossBeaten.Raise(boss); }
+    void AdWatched(const std::string& placement) { onAdWatched.Raise(placement); }
 
     void OnCreate() override { ClaimInstance(current); }
     void OnDestroy() override { ReleaseInstance(current); }

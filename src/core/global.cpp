@@ -228,7 +228,10 @@ void Global::AddGlobalMaxStage() {
 void Global::AddMoney(const BigInteger& addMoney) {
     money += addMoney;
     if (money < 0) money = 0;
-    if (GameEvent* bus = GameEvent::current) bus->MoneyIncrease();
+    if (GameEvent* bus = GameEvent::current) {
+        if (addMoney > 0) bus->MoneyEarned(addMoney);
+        bus->MoneyIncrease();
+    }
 }
 
 void Global::AddDebugMoney() { AddMoney(BigInteger("999999999999")); }

@@ -89,7 +89,8 @@ public:
     // raises LevelUpMaxStage, reports "level_up" and asks for a save after the frame
     // (engine::SaveRequest: the app's autosave).
     void AddGlobalMaxStage();
-    // Adds `addMoney` (negative to spend); the balance never goes below 0. Raises MoneyIncrease.
+    // Adds `addMoney` (negative to spend); the balance never goes below 0. Raises MoneyEarned with
+    // the amount when it is above 0, then MoneyIncrease.
     void AddMoney(const BigInteger& addMoney);
     // Adds 999,999,999,999 (a developer's shortcut; no player control reaches it).
     void AddDebugMoney();

@@ -1,5 +1,6 @@
 #include "field/gold_collector.h"
 
+#include "core/game_event.h"
 #include "core/global.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
@@ -24,6 +25,7 @@ void GoldCollector::OnTriggerEnter(engine::Collider& other) {
         const BigInteger price = Global::instance->GetGoldPrice();
         const BigInteger amount = isDiamond ? BigInteger(price * 10) : price;
         Global::instance->AddMoney(amount);
+        if (GameEvent* bus = GameEvent::current) bus->CoinBanked(isDiamond);
         if (engine::Audio* audio = GetServices().audio) audio->PlayCue(isDiamond ? "diamond" : "coin");
         if (Gold* coin = entering.GetComponent<Gold>()) coin->Bank();
         const engine::Template* number = isDiamond ? diamondIncomeText : goldIncomeText;

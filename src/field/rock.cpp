@@ -5,6 +5,7 @@
 #include <glm/geometric.hpp>
 
 #include "base/big_integer_formatter.h"
+#include "core/game_event.h"
 #include "core/global.h"
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"
@@ -154,6 +155,7 @@ void Rock::Die() {
         Pulse(0.05f, 1.0f);
     }
     if (engine::Audio* audio = GetServices().audio) audio->PlayCue("ball");
+    if (GameEvent* bus = GameEvent::current) bus->BallDestroyed();
     Destroy(Object());
 }
 
@@ -218,6 +220,7 @@ void Rock::BoomBoom() {
 
     Pulse(0.2f, 2.0f);
     if (engine::Audio* audio = GetServices().audio) audio->PlayCue("boom");
+    if (GameEvent* bus = GameEvent::current) bus->BallDestroyed();
     Destroy(Object());
 }
 

@@ -38,33 +38,10 @@ constexpr float kCardTextLeft = kPlateInset + kPlate + 18.0f;
 constexpr float kCardTextWidth = kCardWidth - kCardTextLeft - 18.0f;
 constexpr float kCardButtonHeight = 92.0f;
 
-const Color kHeaderBlue{0.30f, 0.45f, 0.98f, 1.0f};
 const Color kChooseBlue{0.24f, 0.34f, 0.72f, 1.0f};
 const Color kFrostBlue{0.55f, 0.82f, 1.0f, 1.0f};
 const Color kTimerPlate{0.05f, 0.12f, 0.30f, 0.88f};
 const Color kSoonVeil{0.02f, 0.03f, 0.08f, 0.74f};
-
-// The sheet both panels share: the upgrade panel's size and place, its rim and body, and a header
-// band with a title and a line under it where that panel has its tabs.
-GameObject& HeaderSheet(GameObject& parent, const char* name, float bottomSpace, const char* title, const char* sub,
-                        const char* icon) {
-    GameObject& sheet = panel::Sheet(parent, name, bottomSpace);
-
-    GameObject& header = CreateElement(
-        sheet, "Header", RectDef{{0, 0}, {1, 0}, {0.5f, 0}, {0, kBandTop}, {-2 * kListMargin, kBandHeight}});
-    AddImage(header, "pill", kHeaderBlue, false);
-    AddText(CreateElement(header, "Title", RectDef{{0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {-240, 56}}), title, 46, kWhite);
-    AddText(CreateElement(header, "Sub", RectDef{{0, 0}, {1, 0}, {0.5f, 0}, {0, 60}, {-240, 32}}), sub, 26,
-            Color{1, 1, 1, 0.82f});
-    for (float side : {-1.0f, 1.0f}) {
-        const float x = side < 0 ? 56.0f : -56.0f;
-        const float anchor = side < 0 ? 0.0f : 1.0f;
-        GameObject& mark = CreateElement(header, side < 0 ? "IconLeft" : "IconRight",
-                                         RectDef{{anchor, 0.5f}, {anchor, 0.5f}, {0.5f, 0.5f}, {x, 0}, {64, 64}});
-        AddImage(mark, icon, kGold, false);
-    }
-    return sheet;
-}
 
 // A pill button of a card, over the card's lower right.
 GameObject& CardButton(GameObject& card, const char* name, Color color) {

@@ -54,6 +54,9 @@ engine::GameObject& BuildUpgradePanel(engine::GameObject& parent, float bottomSp
 // its sheet.
 engine::GameObject& BuildBossRoster(engine::GameObject& parent, float bottomSpace);
 engine::GameObject& BuildLaserChooser(engine::GameObject& parent, float bottomSpace);
+// The statistics panel under `parent`, the same sheet with a header and a line per statistic
+// (statistics_panel.cpp). Returns its sheet.
+engine::GameObject& BuildStatisticsPanel(engine::GameObject& parent, float bottomSpace);
 namespace templates {
 // The boss roster's card (BossBox, 480 x 240) and its row (the full width of the list, 240 tall),
 // and the laser chooser's entry (ChooseLaserBox, the upgrade rows' frame), from boss_roster.cpp.

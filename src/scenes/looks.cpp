@@ -288,6 +288,20 @@ LookPicture Chart() {
     return paint.Finish();
 }
 
+// The statistics' menu icon: a line rising over its two axes, a dot at every reading.
+LookPicture Graph() {
+    Painter paint(128, 128);
+    auto shape = [](P p) {
+        const std::array<P, 4> readings{P{-0.50f, -0.42f}, P{-0.12f, 0.04f}, P{0.18f, -0.16f}, P{0.62f, 0.52f}};
+        float d = std::min(Capsule(p, {-0.84f, -0.80f}, {-0.84f, 0.82f}, 0.07f), Capsule(p, {-0.84f, -0.80f}, {0.86f, -0.80f}, 0.07f));
+        for (std::size_t i = 0; i + 1 < readings.size(); ++i) d = std::min(d, Capsule(p, readings[i], readings[i + 1], 0.07f));
+        for (const P& reading : readings) d = std::min(d, Circle(p, reading, 0.14f));
+        return d;
+    };
+    Icon(paint, shape);
+    return paint.Finish();
+}
+
 }  // namespace
 
 // ---- the mini-boss chest: the laser chest, the money chest and the light of an opened one ----
@@ -862,6 +876,7 @@ void RegisterLooks(engine::LookRegistry& looks) {
     looks.Add("star", Star);
     looks.Add("clock", Clock);
     looks.Add("chart", Chart);
+    looks.Add("graph", Graph);
     looks.Add("chest_laser", [] { return Chest(kLaserChest); });
     looks.Add("chest_gold", [] { return Chest(kGoldChest); });
     looks.Add("chest_rays", ChestRays, {.additive = true});

@@ -37,9 +37,10 @@ struct PanelEntry {
     GameObject& (*build)(GameObject& parent, float bottomSpace);
 };
 
-// The panels in button order: the upgrades, the laser chooser and the boss roster.
+// The panels in button order: the upgrades, the statistics, the laser chooser and the boss roster.
 constexpr std::array kPanels{
     PanelEntry{"upgrades", Slot::LeftOuter, "UPGRADES", "chart", BuildUpgradePanel},
+    PanelEntry{"stats", Slot::LeftInner, "STATS", "graph", BuildStatisticsPanel},
     PanelEntry{"lasers", Slot::RightInner, "LASERS", "crosshair", BuildLaserChooser},
     PanelEntry{"bosses", Slot::RightOuter, "BOSSES", "skull", BuildBossRoster},
 };

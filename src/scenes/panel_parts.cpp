@@ -27,6 +27,25 @@ GameObject& Sheet(GameObject& parent, const char* name, float bottomSpace) {
     return sheet;
 }
 
+GameObject& HeaderSheet(GameObject& parent, const char* name, float bottomSpace, const char* title, const char* sub,
+                        const char* icon) {
+    GameObject& sheet = Sheet(parent, name, bottomSpace);
+    GameObject& header = CreateElement(
+        sheet, "Header", RectDef{{0, 0}, {1, 0}, {0.5f, 0}, {0, kBandTop}, {-2 * kListMargin, kBandHeight}});
+    AddImage(header, "pill", kHeaderBlue, false);
+    AddText(CreateElement(header, "Title", RectDef{{0, 0}, {1, 0}, {0.5f, 0}, {0, 6}, {-240, 56}}), title, 46, kWhite);
+    AddText(CreateElement(header, "Sub", RectDef{{0, 0}, {1, 0}, {0.5f, 0}, {0, 60}, {-240, 32}}), sub, 26,
+            Color{1, 1, 1, 0.82f});
+    for (float side : {-1.0f, 1.0f}) {
+        const float x = side < 0 ? 56.0f : -56.0f;
+        const float anchor = side < 0 ? 0.0f : 1.0f;
+        GameObject& mark = CreateElement(header, side < 0 ? "IconLeft" : "IconRight",
+                                         RectDef{{anchor, 0.5f}, {anchor, 0.5f}, {0.5f, 0.5f}, {x, 0}, {64, 64}});
+        AddImage(mark, icon, kGold, false);
+    }
+    return sheet;
+}
+
 GameObject& List(GameObject& sheet, const char* name) {
     return CreateElement(sheet, name,
                          RectDef{{0, 0}, {1, 1}, {0.5f, 0}, {0, kListTop}, {-2 * kListMargin, -(kListTop + kListMargin)}});

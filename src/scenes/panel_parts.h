@@ -1,7 +1,7 @@
 #pragma once
-// What the menu's panels share (the upgrade panel, the boss roster, the laser chooser): one sheet
-// over the lower field, its list area under a 100-tall band (tabs or a header), and one row
-// frame. Lengths are canvas units.
+// What the menu's panels share (the upgrade panel, the boss roster, the laser chooser, the
+// statistics): one sheet over the lower field, its list area under a 100-tall band (tabs or a
+// header), and one row frame. Lengths are canvas units.
 
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
@@ -32,6 +32,7 @@ inline const Color kFigures{0.78f, 0.84f, 1.0f, 1.0f};
 inline const Color kMuted{0.62f, 0.66f, 0.82f, 1.0f};
 inline const Color kBuyGreen{0.20f, 0.72f, 0.38f, 1.0f};
 inline const Color kAdPurple{0.62f, 0.32f, 0.92f, 1.0f};
+inline const Color kHeaderBlue{0.30f, 0.45f, 0.98f, 1.0f};
 
 // A box of `parent` with its top-left corner at `topLeft`.
 GameObject& Box(GameObject& parent, const char* name, Vec2 topLeft, Vec2 size);
@@ -44,6 +45,10 @@ GameObject& Inset(GameObject& parent, const char* name, float inset);
 // The sheet named `name` under `parent`, standing `bottomSpace` above its bottom: its blue rim,
 // which catches the pointer (nothing under the sheet is pressed), and its dark body.
 GameObject& Sheet(GameObject& parent, const char* name, float bottomSpace);
+// The sheet with a header band where the upgrade panel has its tabs: `title` over the line `sub`,
+// and the look `icon` at both ends.
+GameObject& HeaderSheet(GameObject& parent, const char* name, float bottomSpace, const char* title, const char* sub,
+                        const char* icon);
 // The list area named `name` under the sheet's band.
 GameObject& List(GameObject& sheet, const char* name);
 

@@ -6,6 +6,7 @@
 #include "boss/global_boss_manager.h"
 #include "core/game_event.h"
 #include "core/global.h"
+#include "core/statistics.h"
 #include "engine/core/engine.h"
 #include "field/coin_tally.h"
 #include "field/rock.h"
@@ -26,6 +27,7 @@ namespace {
 void BuildLongLived(engine::Engine& engine, const std::filesystem::path& dataDir) {
     engine.CreateObject("GameEvent").AddComponent<GameEvent>();
     engine.CreateObject("Global").AddComponent<Global>();
+    engine.CreateObject("Statistics").AddComponent<Statistics>();  // follows the bus from its creation
     engine.CreateObject("GlobalBossManager").AddComponent<GlobalBossManager>().bosses = LoadBossRecords(dataDir / "bosses.json");
     engine.CreateObject("BoostManager").AddComponent<BoostManager>().boostsSO = LoadBoostRecords(dataDir / "boosts.json");
     engine.CreateObject("OfflineManager").AddComponent<OfflineManager>();  // before the popups, which hand it theirs

@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include "base/big_integer_formatter.h"
+#include "core/game_event.h"
 #include "core/global.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
@@ -90,6 +91,7 @@ void MiniBossGeneral::Die() {
     }
     global.GetMiniBossReward();
     global.SetLastMiniBossStage(global.globalStage);
+    if (GameEvent* bus = GameEvent::current) bus->MiniBossBeaten();
     // Raises the stage: the spawner removes this object and hides the display from its handler.
     global.AddGlobalMaxStage();
     if (effectOnDeath != nullptr) Instantiate(*effectOnDeath, parent, at);

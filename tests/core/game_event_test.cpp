@@ -19,6 +19,7 @@ public:
     void Text(const std::string& s) { Note(tag + ":" + s); }
     void Int(int i) { Note(tag + ":" + std::to_string(i)); }
     void Bool(bool b) { Note(tag + (b ? ":true" : ":false")); }
+    void Amount(const BigInteger& amount) { Note(tag + ":" + ToDecimal(amount)); }
 
 private:
     void Note(const std::string& entry) {
@@ -76,8 +77,15 @@ TEST_F(BusTest, EachRaiseReachesItsOwnListWithItsPayload) {
         {"rewardRewardedAd", [](G& g, R* r) { g.onRewardRewardedAd.Subscribe(r, &R::None); }, [](G& g) { g.rewardRewardedAd(); }, "a"},
         {"errorRewardedAd", [](G& g, R* r) { g.onErrorRewardedAd.Subscribe(r, &R::None); }, [](G& g) { g.errorRewardedAd(); }, "a"},
         {"loadedRewardedAd", [](G& g, R* r) { g.onLoadedRewardedAd.Subscribe(r, &R::None); }, [](G& g) { g.loadedRewardedAd(); }, "a"},
+        {"BallDestroyed", [](G& g, R* r) { g.onBallDestroyed.Subscribe(r, &R::None); }, [](G& g) { g.BallDestroyed(); }, "a"},
+        {"CoinBanked", [](G& g, R* r) { g.onCoinBanked.Subscribe(r, &R::Bool); }, [](G& g) { g.CoinBanked(true); }, "a:true"},
+        {"MoneyEarned", [](G& g, R* r) { g.onMoneyEarned.Subscribe(r, &R::Amount); },
+         [](G& g) { g.MoneyEarned(*ParseDecimal("123456789012345678901234567890")); }, "a:123456789012345678901234567890"},
+        {"MiniBossBeaten", [](G& g, R* r) { g.onMiniBossBeaten.Subscribe(r, &R::None); }, [](G& g) { g.MiniBossBeaten(); }, "a"},
+        {"BossBeaten", [](G& g, R* r) { g.onBossBeaten.Subscribe(r, &R::Text); }, [](G& g) { g.BossBeaten("Green"); }, "a:Green"},
+        {"AdWatched", [](G& g, R* r) { g.onAdWatched.Subscribe(r, &R::Text); }, [](G& g) { g.AdWatched("offline_x2"); }, "a:offline_x2"},
     };
-    ASSERT_EQ(cases.size(), 22u);
+    ASSERT_EQ(cases.size(), 28u);
     for (const Case& subscribed : cases) subscribed.subscribe(*bus, a);
     for (const Case& c : cases) {
         a->seen.clear();

@@ -114,8 +114,8 @@ TEST(Determinism, ASeededGameSavesAndReportsExactlyWhatItDidBefore) {
         std::uint64_t expected;
     };
     const Case cases[] = {
-        {5, 90, 0x3a579ebff9fe814cull},
-        {6, 90, 0x74db1ce04bc2eb37ull},
+        {5, 90, 0x31d1b57b2d50cb25ull},
+        {6, 90, 0xb74b831b6d11f0c2ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));
