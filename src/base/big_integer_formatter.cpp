@@ -229,7 +229,7 @@ std::size_t PutExponent(char* head, std::size_t length, std::size_t exponent) {
 // is the text's own growth.
 void AppendDisplay(std::string& text, bool negative, Leading leading, BigIntegerFormatter::Notation notation) {
     using Notation = BigIntegerFormatter::Notation;
-    std::array<char, 32> head{};
+    std::array<char, 32> head;  // written before it is read; zeroing it measured on the 4-digit path
     std::size_t length = 0;
     if (negative) head[length++] = '-';
     const unsigned hundreds = leading.firstThree / 100;

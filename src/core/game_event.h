@@ -1,5 +1,5 @@
 #pragma once
-// The game's event bus: one long-lived object, GameEvent::current, carrying twenty-two events.
+// The game's event bus: one long-lived object, GameEvent::current, carrying twenty-three events.
 //
 // A component subscribes a handler (one of its own methods) to an event's list when it starts and
 // unsubscribes it when it is destroyed:
@@ -61,6 +61,7 @@ public:
     BusList<> onRewardRewardedAd;
     BusList<> onErrorRewardedAd;
     BusList<> onLoadedRewardedAd;
+    BusList<> onNotationChanged;                  // the number display's notation changed
 
     // ---- raise operations, named after their events ----
     void InitLasers() { onInitLasers.Raise(); }
@@ -85,6 +86,7 @@ public:
     void rewardRewardedAd() { onRewardRewardedAd.Raise(); }
     void errorRewardedAd() { onErrorRewardedAd.Raise(); }
     void loadedRewardedAd() { onLoadedRewardedAd.Raise(); }
+    void NotationChanged() { onNotationChanged.Raise(); }
 
     void OnCreate() override { ClaimInstance(current); }
     void OnDestroy() override { ReleaseInstance(current); }
