@@ -423,6 +423,7 @@ PopupParts BuildSettings(GameObject& root) {
 
     RowParts notation = Row(*settings.content, "Notation", 2, kActionBlue,
                             SettingsNotation::LabelFor(BigIntegerFormatter::Notation::kSuffix));
+    notation.label->fontSize = 42;  // its longest reading, "NOTATION: ENGINEERING", on one line
     SettingsNotation& notationSwitch = notation.button->Object().AddComponent<SettingsNotation>();
     notationSwitch.text = engine::RefTo(*notation.label);
     notation.button->AddListener(&notationSwitch, &SettingsNotation::CycleNotation);

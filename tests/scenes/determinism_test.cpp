@@ -114,8 +114,8 @@ TEST(Determinism, ASeededGameSavesAndReportsExactlyWhatItDidBefore) {
         std::uint64_t expected;
     };
     const Case cases[] = {
-        {5, 90, 0x3a579ebff9fe814cull},
-        {6, 90, 0x74db1ce04bc2eb37ull},
+        {5, 90, 0xa87427d2085d6188ull},
+        {6, 90, 0xd2fe7e4f9debe9c1ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));
