@@ -1,7 +1,9 @@
 // The cost of the big-number display. FormatWithSuffix runs for every hit-point text every frame,
 // so its cost must not grow with the number: at 15,000 digits it must stay within 2x of a
 // 4-digit number, and far below converting the whole number to decimal text first (the
-// baseline: get_str, then the display rule on the text). The ratios are printed at the end.
+// baseline: get_str, then the display rule on the text). The scientific and engineering
+// notations must stay within 2x of the suffix form on the same number. The ratios are printed at
+// the end.
 //
 // Memory: a save may hold money of up to 1,000,000 digits, and the game shows it on its first
 // frame. The first display of such an amount may need at most 10 MB more heap at its peak than
@@ -195,6 +197,20 @@ void BM_AppendWithSuffix(benchmark::State& state) {
 }
 BENCHMARK(BM_AppendWithSuffix)->ArgName("digits")->Arg(4)->Arg(15000);
 
+// Each notation on the same 15,000-digit ring, the suffix form first: the scientific and
+// engineering forms must stay within 2x of it. The player's setting changes nothing else.
+void BM_FormatInNotation(benchmark::State& state) {
+    const auto notation = static_cast<BigIntegerFormatter::Notation>(state.range(0));
+    const Ring ring = Damaged(RandomNumber(15'000), 3);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        std::string text = BigIntegerFormatter::Format(ring[i++ % kRingSize], notation);
+        benchmark::DoNotOptimize(text);
+    }
+    state.SetLabel(std::string(BigIntegerFormatter::NotationName(notation)));
+}
+BENCHMARK(BM_FormatInNotation)->ArgName("notation")->Arg(0)->Arg(1)->Arg(2);
+
 // Stage 100,000: 14,615 digits.
 void BM_FormatWithSuffixStageHitPoints(benchmark::State& state) {
     const BigInteger hitPoints = BallHitPoints(100'000);
@@ -311,6 +327,10 @@ int main(int argc, char** argv) {
                         "BM_FormatWithSuffix/digits:4", "need <= 2");
     reporter.PrintRatio("AppendWithSuffix into a kept label, 15000 digits / 4", "BM_AppendWithSuffix/digits:15000",
                         "BM_AppendWithSuffix/digits:4", "no allocation");
+    reporter.PrintRatio("scientific / suffix, 15000 digits", "BM_FormatInNotation/notation:1",
+                        "BM_FormatInNotation/notation:0", "need <= 2");
+    reporter.PrintRatio("engineering / suffix, 15000 digits", "BM_FormatInNotation/notation:2",
+                        "BM_FormatInNotation/notation:0", "need <= 2");
     reporter.PrintRatio("FormatWithSuffix round 15000 digits / 4 digits", "BM_FormatWithSuffixRoundNumber",
                         "BM_FormatWithSuffix/digits:4", "exact-division fallback, rare");
 

@@ -211,11 +211,25 @@ Leading LeadingOfSmall(std::uint64_t value) {
     return {digitCount, static_cast<unsigned>(value / kPowersOfTen[digitCount - 3])};
 }
 
+// The exponent after "e" of the scientific and engineering forms, as digits into `head`.
+std::size_t PutExponent(char* head, std::size_t length, std::size_t exponent) {
+    head[length++] = 'e';
+    char digits[20];
+    std::size_t count = 0;
+    do {
+        digits[count++] = static_cast<char>('0' + exponent % 10);
+        exponent /= 10;
+    } while (exponent != 0);
+    while (count != 0) head[length++] = digits[--count];
+    return length;
+}
+
 // Appends the display from its leading digits. The few head characters go through a local
 // buffer; a long suffix follows as a run of its letter after one reserve, so the only allocation
 // is the text's own growth.
-void AppendDisplay(std::string& text, bool negative, Leading leading) {
-    std::array<char, 8> head{};
+void AppendDisplay(std::string& text, bool negative, Leading leading, BigIntegerFormatter::Notation notation) {
+    using Notation = BigIntegerFormatter::Notation;
+    std::array<char, 32> head;  // written before it is read; zeroing it measured on the 4-digit path
     std::size_t length = 0;
     if (negative) head[length++] = '-';
     const unsigned hundreds = leading.firstThree / 100;
@@ -230,7 +244,10 @@ void AppendDisplay(std::string& text, bool negative, Leading leading) {
         text.append(head.data(), length);
         return;
     }
-    switch ((leading.digitCount - 1) % 3) {
+    // Scientific always has one integer digit; the suffix and engineering forms have as many as
+    // the number's place within its group of three.
+    const std::size_t wholeDigits = notation == Notation::kScientific ? 0 : (leading.digitCount - 1) % 3;
+    switch (wholeDigits) {
         case 0:
             head[length++] = digit(hundreds);
             if (tens != 0 || ones != 0) {
@@ -254,6 +271,12 @@ void AppendDisplay(std::string& text, bool negative, Leading leading) {
             break;
     }
     const std::size_t tier = (leading.digitCount - 1) / 3;
+    if (notation != Notation::kSuffix) {
+        const std::size_t exponent = notation == Notation::kScientific ? leading.digitCount - 1 : 3 * tier;
+        length = PutExponent(head.data(), length, exponent);
+        text.append(head.data(), length);
+        return;
+    }
     if (tier < kFirstSuffixes.size()) {
         // From four digits on the tier is at least 1, so there is a letter. It goes in on its own
         // rather than into the head: copying the head right after writing one more byte to it
@@ -277,15 +300,20 @@ void AppendDisplay(std::string& text, bool negative, Leading leading) {
     }
 }
 
-inline void AppendNumber(std::string& text, const BigInteger& number) {
+inline void AppendNumber(std::string& text, const BigInteger& number, BigIntegerFormatter::Notation notation) {
     mpz_srcptr n = number.get_mpz_t();
     const bool negative = mpz_sgn(n) < 0;
     if (mpz_size(n) * GMP_NUMB_BITS <= 64) {
-        AppendDisplay(text, negative, LeadingOfSmall(BitsFrom(n, 0)));
+        AppendDisplay(text, negative, LeadingOfSmall(BitsFrom(n, 0)), notation);
     } else {
-        AppendDisplay(text, negative, LeadingOfLarge(n));
+        AppendDisplay(text, negative, LeadingOfLarge(n), notation);
     }
 }
+
+constexpr std::array<std::string_view, 3> kNotationNames{"suffix", "scientific", "engineering"};
+
+// Plain static state, read on every display: the whole game shows one notation at a time.
+constinit BigIntegerFormatter::Notation currentNotation = BigIntegerFormatter::Notation::kSuffix;
 
 bool IsDigits(std::string_view text) {
     for (const char c : text) {
@@ -296,35 +324,82 @@ bool IsDigits(std::string_view text) {
 
 }  // namespace
 
+void BigIntegerFormatter::SetNotation(Notation notation) { currentNotation = notation; }
+
+BigIntegerFormatter::Notation BigIntegerFormatter::CurrentNotation() { return currentNotation; }
+
+std::string_view BigIntegerFormatter::NotationName(Notation notation) {
+    return kNotationNames[static_cast<std::size_t>(notation)];
+}
+
+std::optional<BigIntegerFormatter::Notation> BigIntegerFormatter::ParseNotation(std::string_view name) {
+    for (std::size_t i = 0; i < kNotationNames.size(); ++i) {
+        if (kNotationNames[i] == name) return static_cast<Notation>(i);
+    }
+    return std::nullopt;
+}
+
 std::string BigIntegerFormatter::FormatWithSuffix(const BigInteger& number, bool forSave) {
     if (forSave) return ToDecimal(number);
     std::string text;
-    AppendNumber(text, number);
+    AppendNumber(text, number, currentNotation);
     return text;
 }
 
-void BigIntegerFormatter::AppendWithSuffix(std::string& text, const BigInteger& number) { AppendNumber(text, number); }
+std::string BigIntegerFormatter::Format(const BigInteger& number, Notation notation) {
+    std::string text;
+    AppendNumber(text, number, notation);
+    return text;
+}
+
+void BigIntegerFormatter::AppendWithSuffix(std::string& text, const BigInteger& number) {
+    AppendNumber(text, number, currentNotation);
+}
+
+void BigIntegerFormatter::Append(std::string& text, const BigInteger& number, Notation notation) {
+    AppendNumber(text, number, notation);
+}
+
+std::string BigIntegerFormatter::FormatNumberWithSuffixString(std::string_view numberAsString, bool forSave) {
+    if (!forSave) return FormatNumberString(numberAsString, currentNotation);
+    const bool negative = !numberAsString.empty() && numberAsString.front() == '-';
+    std::string_view digits = numberAsString.substr(negative ? 1 : 0);
+    if (!IsDigits(digits)) return std::string(numberAsString);
+    digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size() - 1));
+    std::string text = (negative && digits != "0") ? "-" : "";
+    return text.append(digits);
+}
 
 // This is the rule as the game states it, step by step on the text. It is deliberately not shared
 // with FormatWithSuffix's arithmetic, so the tests can hold one against the other.
-std::string BigIntegerFormatter::FormatNumberWithSuffixString(std::string_view numberAsString, bool forSave) {
+std::string BigIntegerFormatter::FormatNumberString(std::string_view numberAsString, Notation notation) {
     const bool negative = !numberAsString.empty() && numberAsString.front() == '-';
     std::string_view digits = numberAsString.substr(negative ? 1 : 0);
     if (!IsDigits(digits)) return std::string(numberAsString);
     digits.remove_prefix(std::min(digits.find_first_not_of('0'), digits.size() - 1));
 
     std::string text = (negative && digits != "0") ? "-" : "";
-    if (forSave || digits.size() < 4) return text.append(digits);
+    if (digits.size() < 4) return text.append(digits);
 
     const std::size_t n = digits.size() - 1;
-    const std::size_t wholeLength = n % 3 + 1;
+    const std::size_t wholeLength = notation == Notation::kScientific ? 1 : n % 3 + 1;
     std::string shown(digits.substr(0, wholeLength));
     shown += '.';
     shown += digits.substr(wholeLength, 3 - wholeLength);
     while (shown.back() == '0') shown.pop_back();
     if (shown.back() == '.') shown.pop_back();
     text.append(shown);
-    AppendSuffix(text, n / 3);
+    switch (notation) {
+        case Notation::kSuffix:
+            AppendSuffix(text, n / 3);
+            break;
+        case Notation::kScientific:
+            text += 'e' + std::to_string(n);
+            break;
+        case Notation::kEngineering:
+            text += 'e' + std::to_string(n / 3 * 3);
+            break;
+    }
     return text;
 }
 

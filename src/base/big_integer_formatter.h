@@ -16,9 +16,17 @@
 // Only the result string may allocate, when its suffix is long; AppendWithSuffix into a kept label
 // avoids even that.
 //
-// Main thread only: the power-of-ten caches behind FormatWithSuffix are unguarded shared state.
+// The player picks one notation for the whole display (SetNotation): the suffixes above (the
+// default), scientific ("1.23e45": one integer digit) or engineering ("123e42": 1 to 3 integer
+// digits, the exponent a multiple of 3). All three keep three significant digits, truncated, and
+// show numbers below 1000 in plain digits; all three cost the same, from the same digit count and
+// first three digits.
+//
+// Main thread only: the power-of-ten caches behind FormatWithSuffix and the current notation are
+// unguarded shared state.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -28,19 +36,42 @@ class BigIntegerFormatter {
 public:
     BigIntegerFormatter() = delete;
 
-    // The display text of `number`; with `forSave` true, its plain decimal text instead (which
-    // ParseDecimal reads back). Any number is valid; a negative one shows as "-" and the display
-    // of its magnitude ("-1.23K").
+    // How an amount of 1000 or more is written.
+    enum class Notation { kSuffix, kScientific, kEngineering };
+
+    // Makes `notation` the one every later display uses (the settings' notation switch); the
+    // caller tells the texts that are set once to refresh. Starts as kSuffix.
+    static void SetNotation(Notation notation);
+    // The notation the display uses now.
+    static Notation CurrentNotation();
+    // The saved name of `notation`: "suffix", "scientific" or "engineering".
+    static std::string_view NotationName(Notation notation);
+    // The notation saved as `name` (exactly one of NotationName's texts); nullopt for any other text.
+    static std::optional<Notation> ParseNotation(std::string_view name);
+
+    // The display text of `number` in the current notation; with `forSave` true, its plain
+    // decimal text instead (which ParseDecimal reads back). Any number is valid; a negative one
+    // shows as "-" and the display of its magnitude ("-1.23K", "-1.23e3").
     static std::string FormatWithSuffix(const BigInteger& number, bool forSave);
+
+    // The display text of `number` in `notation`, whatever the current one is.
+    static std::string Format(const BigInteger& number, Notation notation);
 
     // Appends the display text of `number` (as FormatWithSuffix with `forSave` false) to `text`.
     // A label kept from frame to frame and cleared before each call keeps its buffer, so it never
     // allocates, even for the long suffixes of huge numbers.
     static void AppendWithSuffix(std::string& text, const BigInteger& number);
 
+    // Appends the display text of `number` in `notation` to `text`, as AppendWithSuffix does.
+    static void Append(std::string& text, const BigInteger& number, Notation notation);
+
     // The same display for a decimal text ("-" then digits; leading zeros are ignored, "-0" is 0),
     // equal to FormatWithSuffix of the number it reads as. Any other text comes back unchanged.
     static std::string FormatNumberWithSuffixString(std::string_view numberAsString, bool forSave);
+
+    // The display of a decimal text in `notation`, worked out step by step on the text (the
+    // reference the fast path is held against); any text that is not a number comes back unchanged.
+    static std::string FormatNumberString(std::string_view numberAsString, Notation notation);
 
     // The magnitude suffix of tier `suffixIndex`, (digit count - 1) / 3 of a number of 4 or more
     // digits: "" for 0, "K" for 1, "aa" for 30, and so on. Valid for any index >= 0 (a negative

@@ -29,11 +29,16 @@ void BossGeneral::OnStart() {
     spots.clear();
     for (engine::GameObject* spot : GetEngine().FindObjectsWithTag("BossSpot")) spots.push_back(spot->Handle());
     randomSpot = GetServices().random->Range(0, static_cast<int>(spots.size()));
+    ShowFullHp();
+    shown_ = false;
+}
+
+void BossGeneral::ShowFullHp() {
+    shownNotation_ = BigIntegerFormatter::CurrentNotation();
     if (engine::Text* all = BossHpAllText.Get()) {
         all->text.clear();
         BigIntegerFormatter::AppendWithSuffix(all->text, hpAll);
     }
-    shown_ = false;
 }
 
 void BossGeneral::OnUpdate() {
@@ -79,6 +84,10 @@ float BossGeneral::BarFill(const BigInteger& hp, const BigInteger& hpAll) {
 
 void BossGeneral::ShowHp() {
     // The hit points are public fields: what is shown follows them, however they changed.
+    if (shownNotation_ != BigIntegerFormatter::CurrentNotation()) {
+        ShowFullHp();
+        shown_ = false;
+    }
     if (shown_ && hp == shownHp_ && hpAll == shownHpAll_) return;
     shown_ = true;
     shownHp_ = hp;

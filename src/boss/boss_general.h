@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "base/big_integer.h"
+#include "base/big_integer_formatter.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "field/laser_target.h"
@@ -86,6 +87,7 @@ public:
 private:
     void Travel(float deltaTime);
     void ShowHp();
+    void ShowFullHp();
     void Beaten();
     [[nodiscard]] engine::GameObject* Spot() const;
 
@@ -94,4 +96,5 @@ private:
     BigInteger shownHp_;     // what they show, so a frame without a change costs two comparisons
     BigInteger shownHpAll_;
     std::string label_;      // the shown hit points, kept so the per-frame refresh does not allocate
+    BigIntegerFormatter::Notation shownNotation_ = BigIntegerFormatter::Notation::kSuffix;  // of both texts
 };

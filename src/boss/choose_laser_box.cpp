@@ -30,6 +30,7 @@ void ChooseLaserBox::Setup(const std::string& kind, const engine::SpriteRenderer
     if (GameEvent* bus = GameEvent::current; bus != nullptr && !subscribed_) {
         bus->onLevelUpLaser.Subscribe(this, &ChooseLaserBox::UpdateData);
         bus->onSetActiveLaser.Subscribe(this, &ChooseLaserBox::UpdateData);
+        bus->onNotationChanged.Subscribe(this, &ChooseLaserBox::onNotationChanged);
         subscribed_ = true;
     }
     UpdateData(name);
@@ -44,6 +45,7 @@ void ChooseLaserBox::OnDestroy() {
     if (GameEvent* bus = GameEvent::current) {
         bus->onLevelUpLaser.Unsubscribe(this, &ChooseLaserBox::UpdateData);
         bus->onSetActiveLaser.Unsubscribe(this, &ChooseLaserBox::UpdateData);
+        bus->onNotationChanged.Unsubscribe(this, &ChooseLaserBox::onNotationChanged);
     }
     subscribed_ = false;
 }
@@ -57,6 +59,8 @@ void ChooseLaserBox::UpdateData(const std::string&) {
     SetShown(locked, level <= 0);
     if (level > 0) SetText(dps, "Damage: " + BigIntegerFormatter::FormatWithSuffix(global->GetLaserDamage(name), false));
 }
+
+void ChooseLaserBox::onNotationChanged() { UpdateData(name); }
 
 void ChooseLaserBox::OnClick() {
     Global* global = Global::instance;

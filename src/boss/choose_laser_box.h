@@ -42,6 +42,8 @@ public:
     // kind's level, marks the entry when its kind is the active laser, and shows the damage or
     // the locked block.
     void UpdateData(const std::string& laserName);
+    // Bus handler of onNotationChanged: UpdateData, so the damage shows in the new notation.
+    void onNotationChanged();
     // The entry's press: makes the kind the active laser when it is owned; otherwise nothing.
     void OnClick();
 

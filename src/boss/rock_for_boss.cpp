@@ -45,9 +45,10 @@ void RockForBoss::OnUpdate() {
 
 void RockForBoss::ShowHp() {
     // The hit points are a public field: the text follows it, however it changed.
-    if (shown_ && hp == shownHp_) return;
+    if (shown_ && hp == shownHp_ && shownNotation_ == BigIntegerFormatter::CurrentNotation()) return;
     shown_ = true;
     shownHp_ = hp;
+    shownNotation_ = BigIntegerFormatter::CurrentNotation();
     if (engine::TextMesh* text = hpText.Get()) {
         label_.clear();
         BigIntegerFormatter::AppendWithSuffix(label_, hp);

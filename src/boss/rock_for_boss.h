@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "base/big_integer.h"
+#include "base/big_integer_formatter.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
@@ -75,7 +76,8 @@ public:
 private:
     void ShowHp();
 
-    bool shown_ = false;   // the text shows shownHp_
+    bool shown_ = false;   // the text shows shownHp_ in shownNotation_
+    BigIntegerFormatter::Notation shownNotation_ = BigIntegerFormatter::Notation::kSuffix;
     BigInteger shownHp_;
     std::string label_;    // the shown hit points, kept so the per-frame refresh does not allocate
 };

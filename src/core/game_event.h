@@ -1,5 +1,5 @@
 #pragma once
-// The game's event bus: one long-lived object, GameEvent::current, carrying twenty-eight events.
+// The game's event bus: one long-lived object, GameEvent::current, carrying twenty-nine events.
 //
 // A component subscribes a handler (one of its own methods) to an event's list when it starts and
 // unsubscribes it when it is destroyed:
@@ -68,6 +68,7 @@ public:
     BusList<> onMiniBossBeaten;
     BusList<const std::string&> onBossBeaten;     // boss name
     BusList<const std::string&> onAdWatched;      // placement: a rewarded ad paid, or an interstitial closed
+    BusList<> onNotationChanged;                  // the number display's notation changed
 
     // ---- raise operations, named after their events ----
     void InitLasers() { onInitLasers.Raise(); }
@@ -98,6 +99,7 @@ public:
     void MiniBossBeaten() { onMiniBossBeaten.Raise(); }
     void BossBeaten(const std::string& boss) { onBossBeaten.Raise(boss); }
     void AdWatched(const std::string& placement) { onAdWatched.Raise(placement); }
+    void NotationChanged() { onNotationChanged.Raise(); }
 
     void OnCreate() override { ClaimInstance(current); }
     void OnDestroy() override { ReleaseInstance(current); }

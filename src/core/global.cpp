@@ -6,6 +6,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "base/big_integer_formatter.h"
 #include "core/game_event.h"
 #include "core/killable_ball.h"
 #include "core/boost_multipliers.h"
@@ -163,6 +164,14 @@ void Global::LoadGame() {
         activeLaser = "regular";
     }
 
+    const std::string notationText = store->GetString("notation", "suffix");
+    const auto notation = BigIntegerFormatter::ParseNotation(notationText);
+    if (!notation) {
+        spdlog::warn("[save] key 'notation' holds a text that names no notation; using \"suffix\"");
+        store->Refuse("notation", "names no notation");
+    }
+    BigIntegerFormatter::SetNotation(notation.value_or(BigIntegerFormatter::Notation::kSuffix));
+
     const std::string moneyText = store->GetString("money", "");
     if (moneyText.empty()) {
         money = 0;
@@ -191,6 +200,7 @@ void Global::SaveGame() {
     store->SetString("time", engine::FormatDateTime(Now()));
     store->SetString("money", ToDecimal(money));
     store->SetString("activeLaser", activeLaser);
+    store->SetString("notation", BigIntegerFormatter::NotationName(BigIntegerFormatter::CurrentNotation()));
     for (const auto& [key, value] : upgradeData) store->SetInt(key, value);
     for (const auto& [key, value] : laserData) store->SetInt(key, value);
     store->SetInt("vibration", vibrationEnabled ? 1 : 0);

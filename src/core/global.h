@@ -78,7 +78,8 @@ public:
     // Reads the saved state; a missing key keeps the field's value, a bad one too (with a warning,
     // the bad value kept in the save's table of refused values). A highest stage that is bad or
     // below the current stage becomes the current stage; a last mini-boss stage past the highest
-    // stage is kept, with a warning.
+    // stage is kept, with a warning. The display's notation is set from "notation"
+    // (BigIntegerFormatter::SetNotation); a missing or bad one is the suffix form.
     void LoadGame();
     // Writes the whole state, with the moment of saving under "time", and flushes the store.
     void SaveGame();

@@ -62,6 +62,7 @@ void LaserUpgradeBox::Subscribe() {
     bus->onLoadedRewardedAd.Subscribe(this, &LaserUpgradeBox::onLoadedAd);
     bus->onAddNewLaser.Subscribe(this, &LaserUpgradeBox::onAddNewLaser);
     bus->onLaserOpened.Subscribe(this, &LaserUpgradeBox::onLaserOpened);
+    bus->onNotationChanged.Subscribe(this, &LaserUpgradeBox::onNotationChanged);
     subscribed_ = true;
 }
 
@@ -73,6 +74,7 @@ void LaserUpgradeBox::OnDestroy() {
         bus->onLoadedRewardedAd.Unsubscribe(this, &LaserUpgradeBox::onLoadedAd);
         bus->onAddNewLaser.Unsubscribe(this, &LaserUpgradeBox::onAddNewLaser);
         bus->onLaserOpened.Unsubscribe(this, &LaserUpgradeBox::onLaserOpened);
+        bus->onNotationChanged.Unsubscribe(this, &LaserUpgradeBox::onNotationChanged);
     }
     ClearUnlockRewardHandlers();
     ClearRewardHandlers();
@@ -88,9 +90,8 @@ void LaserUpgradeBox::UpdateData() {
     SetShown(laserInfoToUnlockContainer, isLocked && !isOpen);
     SetText(levelText, "Level: " + std::to_string(level));
     SetText(resetText, "Reset: " + std::to_string(reset));
-    SetText(damageText, "Damage: " + BigIntegerFormatter::FormatWithSuffix(global->GetLaserDamage(label), false));
     upgradePrice = LaserPrice::Get(label, level, reset);
-    SetText(priceText, "$" + BigIntegerFormatter::FormatWithSuffix(upgradePrice, false));
+    onNotationChanged();
     SetShown(resetButton, level >= ResetLevel);
     if (level >= ResetLevel) {
         SetShown(upgradeButton, false);
@@ -99,6 +100,14 @@ void LaserUpgradeBox::UpdateData() {
         Invoke(&LaserUpgradeBox::activateReset, kResetHoldSeconds);
     }
     onMoneyIncrease();
+}
+
+// Only the amounts: the rest of UpdateData would restart the reset button's wait.
+void LaserUpgradeBox::onNotationChanged() {
+    const Global* global = Global::instance;
+    if (global == nullptr) return;
+    SetText(damageText, "Damage: " + BigIntegerFormatter::FormatWithSuffix(global->GetLaserDamage(label), false));
+    SetText(priceText, "$" + BigIntegerFormatter::FormatWithSuffix(upgradePrice, false));
 }
 
 void LaserUpgradeBox::onMoneyIncrease() {

@@ -70,6 +70,8 @@ public:
     void onAddNewLaser(const std::string& name);
     // Bus handler of onLaserOpened: the row of a kind a chest has just opened shows its unlock button.
     void onLaserOpened(const std::string& laser);
+    // Bus handler of onNotationChanged: the damage and the price show again in the new notation.
+    void onNotationChanged();
 
     // The upgrade button: pays the price and adds a level, when the money covers the price.
     void UpgradeLaser();

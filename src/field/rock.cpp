@@ -120,11 +120,13 @@ void Rock::OnUpdate() {
     }
     // The text shows the hit points every frame; it is rebuilt only when they changed (a text
     // of a stage-100,000 ball carries a suffix of almost 200 letters).
-    if (!isKey && !isBoomBall && !isDiamonds && shownHpStale_) {
+    const BigIntegerFormatter::Notation notation = BigIntegerFormatter::CurrentNotation();
+    if (!isKey && !isBoomBall && !isDiamonds && (shownHpStale_ || shownNotation_ != notation)) {
         label_.clear();
         BigIntegerFormatter::AppendWithSuffix(label_, hp);
         SetText(label_);
         shownHpStale_ = false;
+        shownNotation_ = notation;
     }
 }
 

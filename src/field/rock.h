@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "base/big_integer.h"
+#include "base/big_integer_formatter.h"
 #include "core/killable_ball.h"
 #include "engine/core/component.h"
 #include "engine/core/math.h"
@@ -100,4 +101,5 @@ private:
 
     std::string label_;  // the shown hit points, kept so the per-frame refresh does not allocate
     bool shownHpStale_ = true;  // hp changed since the text last showed it
+    BigIntegerFormatter::Notation shownNotation_ = BigIntegerFormatter::Notation::kSuffix;  // of the text
 };

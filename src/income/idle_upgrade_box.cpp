@@ -29,6 +29,7 @@ void IdleUpgradeBox::Setup(const std::string& upgradeName, const engine::Sprite&
         if (engine::Button* button = holder->GetComponent<engine::Button>()) upgradeButtonBtn = engine::RefTo(*button);
     if (GameEvent* bus = GameEvent::current; bus != nullptr && !subscribed_) {
         bus->onMoneyIncrease.Subscribe(this, &IdleUpgradeBox::onMoneyIncrease);
+        bus->onNotationChanged.Subscribe(this, &IdleUpgradeBox::UpdateData);
         subscribed_ = true;
     }
     UpdateData();
@@ -36,8 +37,10 @@ void IdleUpgradeBox::Setup(const std::string& upgradeName, const engine::Sprite&
 }
 
 void IdleUpgradeBox::OnDestroy() {
-    if (GameEvent* bus = GameEvent::current; bus != nullptr && subscribed_)
+    if (GameEvent* bus = GameEvent::current; bus != nullptr && subscribed_) {
         bus->onMoneyIncrease.Unsubscribe(this, &IdleUpgradeBox::onMoneyIncrease);
+        bus->onNotationChanged.Unsubscribe(this, &IdleUpgradeBox::UpdateData);
+    }
 }
 
 void IdleUpgradeBox::UpdateData() {

@@ -40,12 +40,13 @@ public:
     engine::Ref<engine::Image> image;      // the row's icon
 
     // Makes the row for the upgrade `upgradeName` (a key of Global::upgradeData) with `icon`:
-    // takes the buy button, subscribes onMoneyIncrease, shows the row's data and button state.
+    // takes the buy button, subscribes onMoneyIncrease and onNotationChanged, shows the row's data and button state.
     void Setup(const std::string& upgradeName, const engine::Sprite& icon);
     // Leaves the bus.
     void OnDestroy() override;
 
-    // Reads the level again and refreshes the texts, the price and the done flag.
+    // Reads the level again and refreshes the texts, the price and the done flag; also the bus
+    // handler of onNotationChanged.
     void UpdateData();
     // Bus handler of onMoneyIncrease: the buy button's interactable state (see above).
     void onMoneyIncrease();

@@ -28,6 +28,7 @@
 #include "ui/scale_popup_tween.h"
 #include "ui/debug_button.h"
 #include "ui/settings_button.h"
+#include "ui/settings_notation.h"
 #include "ui/settings_sound.h"
 #include "ui/settings_switch.h"
 #include "ui/settings_vibration.h"
@@ -403,10 +404,10 @@ constexpr bool kDebugButton = false;
 constexpr bool kDebugButton = true;
 #endif
 
-// The settings: the sound switch and the vibration switch, one under the other (and in a debug
-// build the money button under the window).
+// The settings: the sound switch, the vibration switch and the notation switch, one under the
+// other (and in a debug build the money button under the window).
 PopupParts BuildSettings(GameObject& root) {
-    PopupParts settings = BuildPopup(root, "settings", "SETTINGS", WindowHeightFor(2));
+    PopupParts settings = BuildPopup(root, "settings", "SETTINGS", WindowHeightFor(3));
 
     RowParts sound = Row(*settings.content, "Sound", 0, settings_switch::kOnColor, "SOUND: ON");
     SettingsSound& soundSwitch = sound.button->Object().AddComponent<SettingsSound>();
@@ -419,6 +420,13 @@ PopupParts BuildSettings(GameObject& root) {
     vibrationSwitch.text = engine::RefTo(*vibration.label);
     vibrationSwitch.background = engine::RefTo(*vibration.image);
     vibration.button->AddListener(&vibrationSwitch, &SettingsVibration::ToggleVibration);
+
+    RowParts notation = Row(*settings.content, "Notation", 2, kActionBlue,
+                            SettingsNotation::LabelFor(BigIntegerFormatter::Notation::kSuffix));
+    notation.label->fontSize = 42;  // its longest reading, "NOTATION: ENGINEERING", on one line
+    SettingsNotation& notationSwitch = notation.button->Object().AddComponent<SettingsNotation>();
+    notationSwitch.text = engine::RefTo(*notation.label);
+    notation.button->AddListener(&notationSwitch, &SettingsNotation::CycleNotation);
 
     if (kDebugButton) {
         GameObject& panel = *settings.popup->panel.Get();

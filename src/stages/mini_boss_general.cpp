@@ -47,10 +47,7 @@ void MiniBossGeneral::Mortal() { invicible = false; }
 
 void MiniBossGeneral::OnStart() {
     hpAll = hp = HpForStage(*Global::instance);
-    if (engine::Text* all = BossHpAllText.Get()) {
-        all->text.clear();
-        BigIntegerFormatter::AppendWithSuffix(all->text, hpAll);
-    }
+    ShowFullHp();
     shownStale_ = true;
     ShowHp();
     Invoke(&MiniBossGeneral::Mortal, kInvincibleSeconds);
@@ -61,7 +58,19 @@ void MiniBossGeneral::OnUpdate() {
     if (hp <= 0 && !dead_) Die();
 }
 
+void MiniBossGeneral::ShowFullHp() {
+    shownNotation_ = BigIntegerFormatter::CurrentNotation();
+    if (engine::Text* all = BossHpAllText.Get()) {
+        all->text.clear();
+        BigIntegerFormatter::AppendWithSuffix(all->text, hpAll);
+    }
+}
+
 void MiniBossGeneral::ShowHp() {
+    if (shownNotation_ != BigIntegerFormatter::CurrentNotation()) {
+        ShowFullHp();
+        shownStale_ = true;
+    }
     if (!shownStale_) return;
     shownStale_ = false;
     if (engine::Image* bar = BossHp.Get()) {

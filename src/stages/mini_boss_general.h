@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "base/big_integer.h"
+#include "base/big_integer_formatter.h"
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/routine.h"
@@ -86,6 +87,7 @@ public:
 private:
     engine::Routine stopHit(BigInteger dmg, std::string name);
     void ShowHp();
+    void ShowFullHp();
     void Die();
     void DropDiamonds();
 
@@ -93,5 +95,6 @@ private:
     BigInteger hpAll = 500000;
     bool dead_ = false;
     bool shownStale_ = true;  // hp changed since the display last showed it
+    BigIntegerFormatter::Notation shownNotation_ = BigIntegerFormatter::Notation::kSuffix;  // of both texts
     std::string label_;       // the shown hit points, kept so the per-frame refresh does not allocate
 };

@@ -22,6 +22,7 @@ void StageManager::OnStart() {
     bus.onStageLevelUp.Subscribe(this, &StageManager::SetStage);
     bus.onMaxStageLevelUp.Subscribe(this, &StageManager::SetMaxStage);
     bus.onMoneyIncrease.Subscribe(this, &StageManager::onMoneyIncrease);
+    bus.onNotationChanged.Subscribe(this, &StageManager::onMoneyIncrease);
     globalCurrentStage = Global::instance->globalStage;
     globalMaxStage = Global::instance->globalMaxStage;
     Render();
@@ -34,6 +35,7 @@ void StageManager::OnDestroy() {
     bus->onStageLevelUp.Unsubscribe(this, &StageManager::SetStage);
     bus->onMaxStageLevelUp.Unsubscribe(this, &StageManager::SetMaxStage);
     bus->onMoneyIncrease.Unsubscribe(this, &StageManager::onMoneyIncrease);
+    bus->onNotationChanged.Unsubscribe(this, &StageManager::onMoneyIncrease);
 }
 
 void StageManager::SetStage(int stage) {

@@ -34,7 +34,8 @@ public:
     void SetStage(int stage);
     // Bus handler of onMaxStageLevelUp: mirrors the highest stage and redraws.
     void SetMaxStage(int maxStage);
-    // Bus handler of onMoneyIncrease: the money counter shows Global's money (no "$").
+    // Bus handler of onMoneyIncrease and onNotationChanged: the money counter shows Global's money
+    // (no "$").
     void onMoneyIncrease();
     // Lays the three boxes out from the mirrored stages.
     void Render();

@@ -328,6 +328,127 @@ TEST(FullConversionIdentityTest, AmountsOfAboutAMillionDigits) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// The three notations
+
+using Notation = BigIntegerFormatter::Notation;
+constexpr Notation kNotations[] = {Notation::kSuffix, Notation::kScientific, Notation::kEngineering};
+
+// Each case sets the game's notation; it always goes back to the default, so no other test sees it.
+class NotationTest : public ::testing::Test {
+protected:
+    void TearDown() override { BigIntegerFormatter::SetNotation(Notation::kSuffix); }
+};
+
+struct NotationCase {
+    BigInteger number;
+    std::string suffix;
+    std::string scientific;
+    std::string engineering;
+
+    [[nodiscard]] const std::string& In(Notation notation) const {
+        if (notation == Notation::kScientific) return scientific;
+        return notation == Notation::kEngineering ? engineering : suffix;
+    }
+};
+
+std::vector<NotationCase> NotationCases() {
+    return {
+        {0, "0", "0", "0"},
+        {7, "7", "7", "7"},
+        {999, "999", "999", "999"},
+        {1000, "1K", "1e3", "1e3"},
+        {1050, "1.05K", "1.05e3", "1.05e3"},
+        {1999, "1.99K", "1.99e3", "1.99e3"},
+        {12345, "12.3K", "1.23e4", "12.3e3"},
+        {100500, "100K", "1e5", "100e3"},
+        {999999, "999K", "9.99e5", "999e3"},
+        {1000000, "1M", "1e6", "1e6"},
+        {PowerOfTen(15), "1a", "1e15", "1e15"},
+        {PowerOfTen(16), "10a", "1e16", "10e15"},
+        {120 * PowerOfTen(15), "120a", "1.2e17", "120e15"},
+        {BigInteger("18446744073709551615"), "18.4b", "1.84e19", "18.4e18"},  // 2^64 - 1
+        {BigInteger("18446744073709551616"), "18.4b", "1.84e19", "18.4e18"},
+        {PowerOfTen(45) - 1, "999j", "9.99e44", "999e42"},
+        {PowerOfTen(45), "1l", "1e45", "1e45"},
+        {PowerOfTen(3000), "1" + std::string(39, 'i'), "1e3000", "1e3000"},
+        {12 * PowerOfTen(3000) + 99, "12" + std::string(39, 'i'), "1.2e3001", "12e3000"},
+        {PowerOfTen(999'999), "1" + std::string(12'821, 'j'), "1e999999", "1e999999"},
+        {-1, "-1", "-1", "-1"},
+        {-999, "-999", "-999", "-999"},
+        {-1234, "-1.23K", "-1.23e3", "-1.23e3"},
+        {-PowerOfTen(15), "-1a", "-1e15", "-1e15"},
+        {-(PowerOfTen(3002) * 456 + 1), "-45.6" + std::string(39, 'j'), "-4.56e3004", "-45.6e3003"},
+    };
+}
+
+TEST_F(NotationTest, EachNotationShowsTheTableOfNumbers) {
+    for (const NotationCase& row : NotationCases()) {
+        for (const Notation notation : kNotations) {
+            const std::string& expected = row.In(notation);
+            const std::string_view name = BigIntegerFormatter::NotationName(notation);
+            EXPECT_EQ(BigIntegerFormatter::Format(row.number, notation), expected) << name << " of " << row.number;
+            EXPECT_EQ(BigIntegerFormatter::FormatNumberString(row.number.get_str(), notation), expected)
+                << name << " of " << row.number;
+
+            // The game's setting: every entry point follows it, the save form never does.
+            BigIntegerFormatter::SetNotation(notation);
+            EXPECT_EQ(BigIntegerFormatter::FormatWithSuffix(row.number, false), expected) << name << " of " << row.number;
+            EXPECT_EQ(BigIntegerFormatter::FormatNumberWithSuffixString(row.number.get_str(), false), expected)
+                << name << " of " << row.number;
+            std::string label = "$";
+            BigIntegerFormatter::AppendWithSuffix(label, row.number);
+            EXPECT_EQ(label, "$" + expected) << name << " of " << row.number;
+            EXPECT_EQ(BigIntegerFormatter::FormatWithSuffix(row.number, true), row.number.get_str());
+            EXPECT_EQ(BigIntegerFormatter::FormatNumberWithSuffixString(row.number.get_str(), true), row.number.get_str());
+        }
+    }
+}
+
+// The fast path shares its leading digits with the suffix form; what it writes after them must
+// still match the rule worked out on the text, at every place within a group of three digits.
+TEST_F(NotationTest, ScientificAndEngineeringMatchTheRuleOnTheFullText) {
+    gmp_randclass random(gmp_randinit_mt);
+    random.seed(18);
+    std::vector<BigInteger> numbers;
+    for (unsigned long k = 1; k <= 60; ++k) {
+        const BigInteger power = PowerOfTen(k);
+        for (const BigInteger& number : {BigInteger(power - 1), power, BigInteger(power + 1), BigInteger(2 * power - 1)}) {
+            numbers.push_back(number);
+        }
+    }
+    for (int i = 0; i < 600; ++i) {
+        const unsigned long length = 1 + RandomBelow(random, 16000);
+        const BigInteger low = PowerOfTen(length - 1);
+        numbers.push_back(low + random.get_z_range(9 * low));
+    }
+    std::string label;
+    for (const BigInteger& magnitude : numbers) {
+        for (const BigInteger& number : {magnitude, BigInteger(-magnitude)}) {
+            for (const Notation notation : {Notation::kScientific, Notation::kEngineering}) {
+                const std::string expected = BigIntegerFormatter::FormatNumberString(number.get_str(), notation);
+                ASSERT_EQ(BigIntegerFormatter::Format(number, notation), expected)
+                    << BigIntegerFormatter::NotationName(notation) << " of a " << number.get_str().size() << "-character number";
+                label.assign("Damage: ");
+                BigIntegerFormatter::Append(label, number, notation);
+                ASSERT_EQ(label, "Damage: " + expected);
+            }
+        }
+    }
+}
+
+TEST(NotationNameTest, ReadsBackExactlyTheSavedNames) {
+    for (const Notation notation : kNotations) {
+        EXPECT_EQ(BigIntegerFormatter::ParseNotation(BigIntegerFormatter::NotationName(notation)), notation);
+    }
+    EXPECT_EQ(BigIntegerFormatter::NotationName(Notation::kSuffix), "suffix");
+    EXPECT_EQ(BigIntegerFormatter::NotationName(Notation::kScientific), "scientific");
+    EXPECT_EQ(BigIntegerFormatter::NotationName(Notation::kEngineering), "engineering");
+    for (const std::string_view text : {"", "Scientific", "SUFFIX", " suffix", "engineering ", "sci", "1"}) {
+        EXPECT_FALSE(BigIntegerFormatter::ParseNotation(text).has_value()) << "text [" << text << "]";
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // The save form and the decimal-text entry point
 
 TEST(SaveFormTest, IsThePlainDecimalTextAndReadsBackToTheSameNumber) {

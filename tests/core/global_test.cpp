@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 
+#include "base/big_integer_formatter.h"
 #include "core/game_event.h"
 #include "core/global.h"
 #include "core/killable_ball.h"
@@ -333,6 +334,7 @@ std::map<std::string, std::string> Loaded() {
         {"sound", g.soundEnabled ? "on" : "off"},
         {"SwipeLaserGuide", g.SwipeLaserGuide ? "on" : "off"},
         {"BoomGuide", g.BoomGuide ? "on" : "off"},
+        {"notation", std::string(BigIntegerFormatter::NotationName(BigIntegerFormatter::CurrentNotation()))},
         {"offline offer", ToDecimal(OfflineManager::instance->Offer())},
         {"gold boost left", std::to_string(std::max(0, BoostManager::instance->GetBoostTime("boost_x2")))},
     };
@@ -491,6 +493,15 @@ const BadValue kBadValues[] = {
      {{"SwipeLaserGuide", std::int64_t{0}}}, Rows{{"SwipeLaserGuide", std::string("done")}}},
     {"a hint as a real", {{"BoomGuide", 2.5}}, {{"BoomGuide", "off"}}, {{"BoomGuide", std::int64_t{0}}},
      Rows{{"BoomGuide", 2.5}}},
+    // the number display's notation: exactly one of its three names
+    {"a notation", {{"notation", std::string("engineering")}}, {{"notation", "engineering"}},
+     {{"notation", std::string("engineering")}}, Rows{}},
+    {"a notation in capitals", {{"notation", std::string("Scientific")}}, {{"notation", "suffix"}},
+     {{"notation", std::string("suffix")}}, Rows{{"notation", std::string("Scientific")}}},
+    {"an empty notation", {{"notation", std::string("")}}, {{"notation", "suffix"}}, {{"notation", std::string("suffix")}},
+     Rows{{"notation", std::string("")}}},
+    {"a notation as an INTEGER", {{"notation", std::int64_t{1}}}, {{"notation", "suffix"}},
+     {{"notation", std::string("suffix")}}, Rows{{"notation", std::int64_t{1}}}},
     // keys the game does not know are left as they are
     {"an unknown key", {{"fromAFutureVersion", std::string("x")}}, {}, {{"fromAFutureVersion", std::string("x")}}, Rows{}},
     // moments

@@ -152,6 +152,7 @@ TEST_F(Beamfall, FirstRunSavesEveryKeyWithItsDefaultAndReportsTheStageStart) {
         {"blaster", "integer 0"},          {"blaster_reset", "integer 0"},      {"blaster_open", "integer 0"},
         {"charger", "integer 0"},          {"charger_reset", "integer 0"},      {"charger_open", "integer 0"},
         {"vibration", "integer 1"},        {"SwipeLaserGuide", "integer 0"},    {"BoomGuide", "integer 0"},
+        {"notation", "text suffix"},
     };
     for (const auto& [key, value] : expected) EXPECT_EQ(rows.count(key) ? rows.at(key) : "(missing)", value) << key;
     ASSERT_TRUE(rows.count("time"));

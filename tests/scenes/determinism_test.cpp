@@ -114,8 +114,8 @@ TEST(Determinism, ASeededGameSavesAndReportsExactlyWhatItDidBefore) {
         std::uint64_t expected;
     };
     const Case cases[] = {
-        {5, 90, 0x31d1b57b2d50cb25ull},
-        {6, 90, 0xb74b831b6d11f0c2ull},
+        {5, 90, 0x32e921bc4438c851ull},
+        {6, 90, 0x964b65e48096a194ull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));
