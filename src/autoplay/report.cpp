@@ -40,7 +40,7 @@ std::string ReportHeader() {
     std::string header = "minute,seconds,stage,highest_stage,money,log10_money,laser_damage";
     for (const char* kind : kReportedLasers) header += fmt::format(",{0}_level,{0}_resets", kind);
     for (const char* key : kReportedIdle) header += fmt::format(",{}", key);
-    header += ",coins_banked,coins_lost,minibosses_beaten,minibosses_timed_out,bosses_beaten,ads_watched";
+    header += ",coins_banked,coins_lost,balls_destroyed,minibosses_beaten,minibosses_timed_out,bosses_beaten,ads_watched";
     return header;
 }
 
@@ -49,8 +49,8 @@ std::string ReportLine(const ReportRow& row) {
                                    row.money, row.log10Money, row.laserDamage);
     for (int level : row.laserLevels) line += fmt::format(",{}", level);
     for (int level : row.idleLevels) line += fmt::format(",{}", level);
-    line += fmt::format(",{},{},{},{},{},{}", row.coinsBanked, row.coinsLost, row.miniBossesBeaten,
-                        row.miniBossesTimedOut, row.bossesBeaten, row.adsWatched);
+    line += fmt::format(",{},{},{},{},{},{},{}", row.coinsBanked, row.coinsLost, row.ballsDestroyed,
+                        row.miniBossesBeaten, row.miniBossesTimedOut, row.bossesBeaten, row.adsWatched);
     return line;
 }
 
@@ -66,7 +66,7 @@ std::optional<std::vector<ReportRow>> ReadReport(const std::filesystem::path& fi
         return std::nullopt;
     }
     const std::size_t lasers = std::size(kReportedLasers) * 2, idle = std::size(kReportedIdle);
-    const std::size_t columns = 7 + lasers + idle + 6;
+    const std::size_t columns = 7 + lasers + idle + 7;
     std::vector<ReportRow> rows;
     int number = 1;
     while (std::getline(in, line)) {
@@ -87,6 +87,7 @@ std::optional<std::vector<ReportRow>> ReadReport(const std::filesystem::path& fi
             for (std::size_t k = 0; k < idle; ++k) row.idleLevels.push_back(std::stoi(cells[i++]));
             row.coinsBanked = std::stoll(cells[i++]);
             row.coinsLost = std::stoll(cells[i++]);
+            row.ballsDestroyed = std::stoll(cells[i++]);
             row.miniBossesBeaten = std::stoi(cells[i++]);
             row.miniBossesTimedOut = std::stoi(cells[i++]);
             row.bossesBeaten = std::stoi(cells[i++]);
@@ -106,29 +107,33 @@ void Recorder::OnStart() {
         report_ << ReportHeader() << '\n' << std::flush;
     }
     if (GameEvent::current == nullptr) return;
-    GameEvent::current->onShowPopup.Subscribe(this, &Recorder::OnPopup);
+    GameEvent::current->onBallDestroyed.Subscribe(this, &Recorder::OnBallDestroyed);
+    GameEvent::current->onMiniBossBeaten.Subscribe(this, &Recorder::OnMiniBossBeaten);
     GameEvent::current->onMiniBossTimeOut.Subscribe(this, &Recorder::OnTimeOut);
-    GameEvent::current->onRewardRewardedAd.Subscribe(this, &Recorder::OnAdPaid);
+    GameEvent::current->onBossBeaten.Subscribe(this, &Recorder::OnBossBeaten);
+    GameEvent::current->onAdWatched.Subscribe(this, &Recorder::OnAdWatched);
     subscribed_ = true;
 }
 
 void Recorder::OnDestroy() {
     if (!subscribed_ || GameEvent::current == nullptr) return;
-    GameEvent::current->onShowPopup.Unsubscribe(this, &Recorder::OnPopup);
+    GameEvent::current->onBallDestroyed.Unsubscribe(this, &Recorder::OnBallDestroyed);
+    GameEvent::current->onMiniBossBeaten.Unsubscribe(this, &Recorder::OnMiniBossBeaten);
     GameEvent::current->onMiniBossTimeOut.Unsubscribe(this, &Recorder::OnTimeOut);
-    GameEvent::current->onRewardRewardedAd.Unsubscribe(this, &Recorder::OnAdPaid);
+    GameEvent::current->onBossBeaten.Unsubscribe(this, &Recorder::OnBossBeaten);
+    GameEvent::current->onAdWatched.Unsubscribe(this, &Recorder::OnAdWatched);
     subscribed_ = false;
 }
 
-void Recorder::OnPopup(const std::string& name) {
-    // The chest follows every beaten mini-boss, the victory every beaten boss.
-    if (name == "miniboss") ++miniBossesBeaten_;
-    if (name == "win") ++bossesBeaten_;
-}
+void Recorder::OnBallDestroyed() { ++ballsDestroyed_; }
+
+void Recorder::OnMiniBossBeaten() { ++miniBossesBeaten_; }
 
 void Recorder::OnTimeOut() { ++miniBossesTimedOut_; }
 
-void Recorder::OnAdPaid() { ++adsWatched_; }
+void Recorder::OnBossBeaten(const std::string& /*boss*/) { ++bossesBeaten_; }
+
+void Recorder::OnAdWatched(const std::string& /*placement*/) { ++adsWatched_; }
 
 double Recorder::PlayedSeconds() const { return GetEngine().GetTime().UnscaledTimeSinceStart(); }
 
@@ -159,6 +164,7 @@ ReportRow Recorder::Sample(int minute) const {
     ReportRow row;
     row.minute = minute;
     row.seconds = PlayedSeconds();
+    row.ballsDestroyed = ballsDestroyed_;
     row.miniBossesBeaten = miniBossesBeaten_;
     row.miniBossesTimedOut = miniBossesTimedOut_;
     row.bossesBeaten = bossesBeaten_;

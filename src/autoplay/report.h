@@ -9,7 +9,9 @@
 //   minute, seconds, stage, highest_stage, money, log10_money, laser_damage,
 //   <kind>_level and <kind>_resets for regular, crit, splash, blaster, charger,
 //   crystal_drop_chance, offline_time, offline_productivity,
-//   coins_banked, coins_lost, minibosses_beaten, minibosses_timed_out, bosses_beaten, ads_watched
+//   coins_banked, coins_lost, balls_destroyed, minibosses_beaten, minibosses_timed_out,
+//   bosses_beaten, ads_watched
+// The counts are of this run (from its start), as the bus tells them.
 //
 // The last row is the state at the quit step (the state the save holds): a run that ends on a
 // whole minute has exactly one row per minute, a run that ends between two a last shorter one.
@@ -38,6 +40,7 @@ struct ReportRow {
     std::vector<int> idleLevels;   // for each key of kReportedIdle
     std::int64_t coinsBanked = 0;
     std::int64_t coinsLost = 0;
+    std::int64_t ballsDestroyed = 0;
     int miniBossesBeaten = 0;
     int miniBossesTimedOut = 0;
     int bossesBeaten = 0;
@@ -60,7 +63,7 @@ public:
     std::filesystem::path reportPath;
     std::filesystem::path plotPath;
 
-    // Follows the bus (the mini-bosses, the bosses, the ads) from the first frame on, and starts
+    // Follows the bus (the balls, the mini-bosses, the bosses, the ads) from the first frame on, and starts
     // the report file with its header.
     void OnStart() override;
     // Takes a row at every whole minute of play.
@@ -81,9 +84,11 @@ public:
     [[nodiscard]] bool Failed() const { return failed_; }
 
 private:
-    void OnPopup(const std::string& name);
+    void OnBallDestroyed();
+    void OnMiniBossBeaten();
     void OnTimeOut();
-    void OnAdPaid();
+    void OnBossBeaten(const std::string& boss);
+    void OnAdWatched(const std::string& placement);
     [[nodiscard]] double PlayedSeconds() const;
     // Writes the held row to the report and holds `row` in its place.
     void Take(ReportRow row);
@@ -94,6 +99,7 @@ private:
                                       // step may take its place)
     std::vector<ReportRow> plotted_;  // each row's time, highest stage and log10 of the money
     int taken_ = 0;
+    std::int64_t ballsDestroyed_ = 0;
     int miniBossesBeaten_ = 0;
     int miniBossesTimedOut_ = 0;
     int bossesBeaten_ = 0;

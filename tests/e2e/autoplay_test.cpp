@@ -69,6 +69,11 @@ TEST_F(Autoplay, GreedyPlaysTwoHoursPastStageTenAndItsLastRowIsTheSavedGame) {
     EXPECT_EQ(Cell(rows, 120, "money"), e2e::ReadSaved(dir / "s.db", "money"));
     EXPECT_EQ(Cell(rows, 120, "regular_level"), e2e::ReadSaved(dir / "s.db", "regular"));
     EXPECT_EQ(Cell(rows, 120, "regular_resets"), e2e::ReadSaved(dir / "s.db", "regular_reset"));
+    // From an empty save, the run's counts are the save's whole-life statistics.
+    EXPECT_GT(std::stoll(Cell(rows, 120, "balls_destroyed")), 0);
+    EXPECT_EQ(Cell(rows, 120, "balls_destroyed"), e2e::ReadSaved(dir / "s.db", "stats_balls_destroyed"));
+    EXPECT_EQ(Cell(rows, 120, "minibosses_beaten"), e2e::ReadSaved(dir / "s.db", "stats_minibosses_beaten"));
+    EXPECT_EQ(Cell(rows, 120, "ads_watched"), e2e::ReadSaved(dir / "s.db", "stats_ads_watched"));
     EXPECT_EQ(e2e::ReadFile(dir / "p.png").substr(1, 3), "PNG");
 }
 
