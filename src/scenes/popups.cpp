@@ -27,6 +27,7 @@
 #include "ui/scale_button_tween.h"
 #include "ui/scale_popup_tween.h"
 #include "ui/debug_button.h"
+#include "ui/settings_analytics.h"
 #include "ui/settings_button.h"
 #include "ui/settings_sound.h"
 #include "ui/settings_switch.h"
@@ -403,10 +404,10 @@ constexpr bool kDebugButton = false;
 constexpr bool kDebugButton = true;
 #endif
 
-// The settings: the sound switch and the vibration switch, one under the other (and in a debug
-// build the money button under the window).
+// The settings: the sound switch and the vibration switch, one under the other, and the analytics
+// switch in the fourth row (and in a debug build the money button under the window).
 PopupParts BuildSettings(GameObject& root) {
-    PopupParts settings = BuildPopup(root, "settings", "SETTINGS", WindowHeightFor(2));
+    PopupParts settings = BuildPopup(root, "settings", "SETTINGS", WindowHeightFor(4));
 
     RowParts sound = Row(*settings.content, "Sound", 0, settings_switch::kOnColor, "SOUND: ON");
     SettingsSound& soundSwitch = sound.button->Object().AddComponent<SettingsSound>();
@@ -419,6 +420,12 @@ PopupParts BuildSettings(GameObject& root) {
     vibrationSwitch.text = engine::RefTo(*vibration.label);
     vibrationSwitch.background = engine::RefTo(*vibration.image);
     vibration.button->AddListener(&vibrationSwitch, &SettingsVibration::ToggleVibration);
+
+    RowParts analytics = Row(*settings.content, "Analytics", 3, settings_switch::kOnColor, "ANALYTICS: ON");
+    SettingsAnalytics& analyticsSwitch = analytics.button->Object().AddComponent<SettingsAnalytics>();
+    analyticsSwitch.text = engine::RefTo(*analytics.label);
+    analyticsSwitch.background = engine::RefTo(*analytics.image);
+    analytics.button->AddListener(&analyticsSwitch, &SettingsAnalytics::ToggleAnalytics);
 
     if (kDebugButton) {
         GameObject& panel = *settings.popup->panel.Get();

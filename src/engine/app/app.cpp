@@ -37,6 +37,7 @@
 #include "engine/services/haptics.h"
 #include "engine/services/network.h"
 #include "engine/services/random.h"
+#include "engine/store/analytics_choice.h"
 #include "engine/store/save_request.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/visual/overlay.h"
@@ -860,6 +861,8 @@ void OpenServices(RunServices& run, const RunPlan& plan) {
         std::fprintf(stderr, "beamfall: cannot save to %s: this session's progress will not be kept\n",
                      plan.savePath.c_str());
     run.analytics = std::make_unique<JsonLinesAnalytics>(plan.analyticsPath, *run.clock);
+    // Before the first scene, so a player who said no is never reported, not even at the start.
+    run.analytics->SetCollecting(ReadAnalyticsChoice(*run.store));
     run.ads = std::make_unique<TestAdNetwork>(AdNetworkDefFrom(plan.settings.ads, plan.options.headless), *run.adRandom);
     // Headless runs have no device to feel or hear: the pulses are kept (the newest few
     // thousand), the sounds played silently.
