@@ -21,6 +21,7 @@
 #include "stages/mini_boss_win_popup.h"
 #include "stages/scale_tween_regular.h"
 #include "stages/win_popup.h"
+#include "ui/escape_key.h"
 #include "ui/menu_popup.h"
 #include "ui/popup.h"
 #include "ui/popup_manager.h"
@@ -123,6 +124,7 @@ PopupParts BuildPopup(GameObject& root, const char* name, const char* title, flo
 
     popup.panel = panel.Handle();
     popup.content = content.Handle();
+    popup.close = engine::RefTo(closeButton);
     closeButton.AddListener(&popup, &Popup::Close);
     return PopupParts{&popup, &content, &closeButton};
 }
@@ -459,6 +461,7 @@ void BuildPopups(engine::Engine& e) {
 
     // Last, so every popup has been made (and created) when the manager closes them all.
     root.AddComponent<PopupManager>().popups = std::move(popups);
+    root.AddComponent<EscapeKey>();
 }
 
 }  // namespace scenes

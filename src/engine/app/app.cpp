@@ -22,6 +22,7 @@
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
 #include "engine/input/script.h"
+#include "engine/input/sdl_key_feed.h"
 #include "engine/input/sdl_pointer_feed.h"
 #include "engine/input/world_picker.h"
 #include "engine/render/ad_card.h"
@@ -571,6 +572,7 @@ public:
     WindowedRun(Engine& engine, InputSystem& input, ScriptRunner* script, Screenshots& shots, Saves& saves,
                 const AppOptions& options, StartTimes start, std::int64_t& framesRun)
         : engine_(engine),
+          input_(input),
           script_(script),
           shots_(shots),
           saves_(saves),
@@ -658,14 +660,15 @@ private:
         SDL_FlushEvent(SDL_WINDOWEVENT);
     }
 
-    // Hands every waiting event to the ad card, else the pointers, else the lifecycle. False
-    // when the app is to quit (the events after the quit are still handled).
+    // Hands every waiting event to the ad card, else the pointers, else the keys, else the
+    // lifecycle. False when the app is to quit (the events after the quit are still handled).
     bool PollEvents() {
         bool quit = false;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (card_ && CardTakes(*card_, event, sizes_)) continue;
             if (feed_.Handle(event)) continue;
+            if (FeedSdlKey(event, input_)) continue;
             switch (lifecycle_.Apply(ClassifyLifecycleEvent(event))) {
                 case LifecycleAction::Quit: quit = true; break;
                 case LifecycleAction::Pause: Pause(); break;
@@ -756,6 +759,7 @@ private:
     }
 
     Engine& engine_;
+    InputSystem& input_;
     ScriptRunner* script_;
     Screenshots& shots_;
     Saves& saves_;
