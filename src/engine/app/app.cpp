@@ -18,6 +18,7 @@
 #include "engine/app/leak_check.h"
 #include "engine/app/lifecycle.h"
 #include "engine/app/options.h"
+#include "engine/app/window_place.h"
 #include "engine/config/settings.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
@@ -39,6 +40,7 @@
 #include "engine/services/network.h"
 #include "engine/services/random.h"
 #include "engine/store/analytics_choice.h"
+#include "engine/store/key_value_store.h"
 #include "engine/store/save_request.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/visual/overlay.h"
@@ -476,8 +478,20 @@ struct Window {
     }
 };
 
-// A portrait 9:16 window that fits the screen.
-bool OpenWindow(Window& w) {
+// The usable area of every display SDL knows.
+std::vector<DisplayArea> Displays() {
+    std::vector<DisplayArea> displays;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(i, &usable) == 0) displays.push_back({usable.x, usable.y, usable.w, usable.h});
+    }
+    return displays;
+}
+
+// A portrait 9:16 window that fits the screen, or the place the player last left it (`saved`),
+// brought whole onto a display that exists.
+bool OpenWindow(Window& w, const std::optional<WindowPlace>& saved) {
     [[maybe_unused]] const IgnoreLeaksInScope driverAllocations;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM stay ours
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
@@ -489,9 +503,17 @@ bool OpenWindow(Window& w) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) height = std::min(height, usable.h * 9 / 10);
     height = std::max(height, 320);
-    const int width = height * 9 / 16;
-    w.window = SDL_CreateWindow("Beamfall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int width = height * 9 / 16;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (saved) {
+        if (const std::optional<WindowPlace> fitted = FitWindowPlace(*saved, Displays())) {
+            x = fitted->x;
+            y = fitted->y;
+            width = fitted->width;
+            height = fitted->height;
+        }
+    }
+    w.window = SDL_CreateWindow("Beamfall", x, y, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (w.window == nullptr) {
         std::fprintf(stderr, "beamfall: cannot open a window (%s); to play without one, run: beamfall --headless\n",
                      SDL_GetError());
@@ -590,7 +612,8 @@ public:
     // no window or no font can be had.
     int Run(const std::filesystem::path& dataDir, const LookRegistry& looks) {
         if (gQuitRequested) return 0;  // stopped during start-up: straight to the quit step
-        if (!OpenWindow(window_)) return 1;
+        KeyValueStore* store = engine_.GetServices().store;
+        if (!OpenWindow(window_, store != nullptr ? ReadWindowPlace(*store) : std::nullopt)) return 1;
         start_.window = Lap();
         if (!LoadFonts()) return 1;
         start_.fonts = Lap();
@@ -608,6 +631,7 @@ public:
             if (ended) break;
             Wait();
         }
+        NoteWindowPlace();  // for the quit step's save
         return 0;
     }
 
@@ -661,7 +685,8 @@ private:
     }
 
     // Hands every waiting event to the ad card, else the pointers, else the keys, else the
-    // lifecycle. False when the app is to quit (the events after the quit are still handled).
+    // lifecycle (a move or resize of the window is noted on the way). False when the app is to
+    // quit (the events after the quit are still handled).
     bool PollEvents() {
         bool quit = false;
         SDL_Event event;
@@ -669,6 +694,9 @@ private:
             if (card_ && CardTakes(*card_, event, sizes_)) continue;
             if (feed_.Handle(event)) continue;
             if (FeedSdlKey(event, input_)) continue;
+            if (event.type == SDL_WINDOWEVENT &&
+                (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                NoteWindowPlace();
             switch (lifecycle_.Apply(ClassifyLifecycleEvent(event))) {
                 case LifecycleAction::Quit: quit = true; break;
                 case LifecycleAction::Pause: Pause(); break;
@@ -677,6 +705,22 @@ private:
             }
         }
         return !quit;
+    }
+
+    // Writes where the window stands to the save when that changed since it was last noted (in
+    // memory: a move costs no disk); a maximised, full-screen or minimised window is not noted.
+    void NoteWindowPlace() {
+        KeyValueStore* store = engine_.GetServices().store;
+        if (store == nullptr || window_.window == nullptr) return;
+        constexpr Uint32 kNotOrdinary = SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN |
+                                        SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN;
+        if ((SDL_GetWindowFlags(window_.window) & kNotOrdinary) != 0) return;
+        WindowPlace place;
+        SDL_GetWindowPosition(window_.window, &place.x, &place.y);
+        SDL_GetWindowSize(window_.window, &place.width, &place.height);
+        if (noted_ == place) return;
+        SaveWindowPlace(*store, place);
+        noted_ = place;
     }
 
     void Pause() {
@@ -783,6 +827,7 @@ private:
     double frameLength_ = 0.0;      // seconds of one frame at the target frame rate
     bool cardWasUp_ = false;
     bool presented_ = false;
+    std::optional<WindowPlace> noted_;  // the place last written to the save
 };
 
 // ---- one run ----
