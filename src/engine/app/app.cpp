@@ -41,6 +41,7 @@
 #include "engine/services/random.h"
 #include "engine/store/analytics_choice.h"
 #include "engine/store/key_value_store.h"
+#include "engine/store/save_lock.h"
 #include "engine/store/save_request.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/visual/overlay.h"
@@ -54,6 +55,9 @@ volatile std::sig_atomic_t gQuitRequested = 0;
 
 // The exit code of a run whose last save failed (docs/command-line.md).
 constexpr int kExitUnsaved = 3;
+// The exit code of a run refused because another copy of the game has its save open: nothing was
+// wrong with the command line (that is 2), and nothing was played or saved.
+constexpr int kExitSaveInUse = 4;
 
 extern "C" void OnQuitSignal(int) { gQuitRequested = 1; }
 
@@ -95,6 +99,7 @@ struct RunServices {
     GameClock* gameClock = nullptr;    // the same clock when the run keeps its own time (headless)
     std::unique_ptr<SeededRandom> random;
     std::unique_ptr<SeededRandom> adRandom;  // its own stream, so ads never shift the game's numbers
+    std::optional<SaveLock> saveLock;        // held while the store is open (made before it, let go after it)
     std::unique_ptr<SqliteStore> store;
     std::unique_ptr<JsonLinesAnalytics> analytics;
     std::unique_ptr<TestAdNetwork> ads;
@@ -898,9 +903,31 @@ void ChooseClock(RunServices& run, const AppOptions& options) {
 
 constexpr std::size_t kHeadlessPulsesKept = 4096;
 
+// Takes the save's lock for this process: false, told on stderr, when another copy of the game
+// holds it. A place where no lock can be made is told and let pass: the save cannot be written
+// there either, and the store says so.
+bool LockSave(RunServices& run, const std::string& savePath) {
+    SaveLock::Outcome outcome = SaveLock::Outcome::Taken;
+    std::string error;
+    run.saveLock = SaveLock::Take(savePath, outcome, error);
+    switch (outcome) {
+        case SaveLock::Outcome::Taken: return true;
+        case SaveLock::Outcome::InUse:
+            std::fprintf(stderr, "beamfall: the save %s is in use by another copy of the game; close that copy first\n",
+                         savePath.c_str());
+            return false;
+        case SaveLock::Outcome::Unavailable:
+            spdlog::warn("[app] the save {} is not locked against a second copy ({})", savePath, error);
+            return true;
+    }
+    return true;
+}
+
 // Opens every outside party of the run; a save that cannot be written is told, and the run plays
-// on without it.
-void OpenServices(RunServices& run, const RunPlan& plan) {
+// on without it. False (told on stderr) when another copy of the game has the save: nothing is
+// opened then.
+bool OpenServices(RunServices& run, const RunPlan& plan) {
+    if (!LockSave(run, plan.savePath)) return false;
     run.random = std::make_unique<SeededRandom>(plan.seed);
     run.adRandom = std::make_unique<SeededRandom>(plan.seed ^ 0x9E37'79B9'7F4A'7C15ull);
     // A damaged save set aside and the last-good copy are files on this machine: the machine's
@@ -922,6 +949,7 @@ void OpenServices(RunServices& run, const RunPlan& plan) {
         run.haptics = std::make_unique<SdlRumbleHaptics>();
         run.audio = std::make_unique<SdlMixerAudio>();
     }
+    return true;
 }
 
 // The app's systems of one run, added to the engine in the order they see a frame and removed
@@ -1044,7 +1072,7 @@ int RunApp(const std::vector<std::string>& args, const GameHooks& game) {
     RunPlan& plan = std::get<RunPlan>(planned);
     RunServices run;
     ChooseClock(run, plan.options);
-    OpenServices(run, plan);
+    if (!OpenServices(run, plan)) return kExitSaveInUse;
     return PlayRun(plan, run, game, start);
 }
 
