@@ -31,7 +31,7 @@ std::optional<WindowPlace> ReadWindowPlace(KeyValueStore& store) {
     for (const char* key : kKeys) present += store.HasKey(key) ? 1 : 0;
     if (present == 0) return std::nullopt;
     if (present < static_cast<int>(kKeys.size())) {
-        spdlog::warn("[app] the save holds only part of the window's place; the window opens at its usual place");
+        spdlog::warn("[app] the save holds only some of the window's place (window_x, window_y, window_width, window_height); the window opens at its usual place");
         return std::nullopt;
     }
     // A value that is no int reads as this, which no check below lets through.
