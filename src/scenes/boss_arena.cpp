@@ -31,6 +31,7 @@
 #include "scenes/interface_parts.h"
 #include "scenes/templates.h"
 #include "ui/camera_constant_witdth.h"
+#include "ui/escape_key.h"
 #include "ui/safe_area.h"
 #include "ui/show_fps.h"
 
@@ -237,6 +238,7 @@ void BuildHud(GameObject& safeArea, BossManager& manager, const std::string& bos
     GameObject& pause = CreateElement(hud, "Pause", RectDef{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-22, 0}, {kPauseSize, kPauseSize}});
     AddImage(pause, "pill", kRimRed);
     pause.AddComponent<engine::Button>().AddListener(&manager, &BossManager::onPause);
+    pause.AddComponent<EscapePress>();  // Escape pauses the fight too
     GameObject& pauseFace = CreateElement(pause, "Face", RectDef::Fill());
     pauseFace.GetComponent<engine::RectTransform>()->sizeDelta = Vec2{-2 * kRim, -2 * kRim};
     AddImage(pauseFace, "pill", kPanel, false);

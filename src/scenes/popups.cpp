@@ -21,12 +21,14 @@
 #include "stages/mini_boss_win_popup.h"
 #include "stages/scale_tween_regular.h"
 #include "stages/win_popup.h"
+#include "ui/escape_key.h"
 #include "ui/menu_popup.h"
 #include "ui/popup.h"
 #include "ui/popup_manager.h"
 #include "ui/scale_button_tween.h"
 #include "ui/scale_popup_tween.h"
 #include "ui/debug_button.h"
+#include "ui/settings_analytics.h"
 #include "ui/settings_button.h"
 #include "ui/settings_notation.h"
 #include "ui/settings_sound.h"
@@ -123,6 +125,7 @@ PopupParts BuildPopup(GameObject& root, const char* name, const char* title, flo
 
     popup.panel = panel.Handle();
     popup.content = content.Handle();
+    popup.close = engine::RefTo(closeButton);
     closeButton.AddListener(&popup, &Popup::Close);
     return PopupParts{&popup, &content, &closeButton};
 }
@@ -404,10 +407,10 @@ constexpr bool kDebugButton = false;
 constexpr bool kDebugButton = true;
 #endif
 
-// The settings: the sound switch, the vibration switch and the notation switch, one under the
-// other (and in a debug build the money button under the window).
+// The settings: the sound, vibration, notation and analytics switches, one under the other (and
+// in a debug build the money button under the window).
 PopupParts BuildSettings(GameObject& root) {
-    PopupParts settings = BuildPopup(root, "settings", "SETTINGS", WindowHeightFor(3));
+    PopupParts settings = BuildPopup(root, "settings", "SETTINGS", WindowHeightFor(4));
 
     RowParts sound = Row(*settings.content, "Sound", 0, settings_switch::kOnColor, "SOUND: ON");
     SettingsSound& soundSwitch = sound.button->Object().AddComponent<SettingsSound>();
@@ -427,6 +430,12 @@ PopupParts BuildSettings(GameObject& root) {
     SettingsNotation& notationSwitch = notation.button->Object().AddComponent<SettingsNotation>();
     notationSwitch.text = engine::RefTo(*notation.label);
     notation.button->AddListener(&notationSwitch, &SettingsNotation::CycleNotation);
+
+    RowParts analytics = Row(*settings.content, "Analytics", 3, settings_switch::kOnColor, "ANALYTICS: ON");
+    SettingsAnalytics& analyticsSwitch = analytics.button->Object().AddComponent<SettingsAnalytics>();
+    analyticsSwitch.text = engine::RefTo(*analytics.label);
+    analyticsSwitch.background = engine::RefTo(*analytics.image);
+    analytics.button->AddListener(&analyticsSwitch, &SettingsAnalytics::ToggleAnalytics);
 
     if (kDebugButton) {
         GameObject& panel = *settings.popup->panel.Get();
@@ -460,6 +469,7 @@ void BuildPopups(engine::Engine& e) {
 
     // Last, so every popup has been made (and created) when the manager closes them all.
     root.AddComponent<PopupManager>().popups = std::move(popups);
+    root.AddComponent<EscapeKey>();
 }
 
 }  // namespace scenes

@@ -18,6 +18,7 @@
 #include "engine/core/handle.h"
 
 namespace engine {
+class Button;
 class Camera;
 struct Template;
 }  // namespace engine
@@ -29,6 +30,7 @@ public:
     const engine::Template* openEffect = nullptr;  // one-shot particle effect on opening (may be absent; outlives the popup)
     engine::ObjectHandle panel;                    // what shows while the popup is open
     engine::ObjectHandle content;                  // the content area (its own components use it; the popup does not)
+    engine::Ref<engine::Button> close;             // its close control, which Escape presses (may be empty: Escape just closes)
     bool waitOpenEffect = false;                   // the panel waits for the effect's particle duration
     float delay = 0.0f;                            // seconds before the panel shows when there is no effect
 

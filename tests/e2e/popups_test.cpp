@@ -64,19 +64,20 @@ TEST(PopupsOnScreen, TheSettingsWindowIsDrawnOverADimmedScreenAndItsSwitchWorks)
 
     EXPECT_FALSE(RimBlue(before->At(105, 960))) << "no window before the press";
     // The window's frame on both sides and across the top and bottom.
-    for (const auto& [x, y] : {std::pair{105, 960}, std::pair{975, 960}, std::pair{540, 567}, std::pair{540, 1353}})
+    for (const auto& [x, y] : {std::pair{105, 960}, std::pair{975, 960}, std::pair{540, 477}, std::pair{540, 1443}})
         EXPECT_TRUE(RimBlue(open->At(x, y))) << "frame at " << x << ", " << y;
-    EXPECT_GT(Count(*open, 300, 606, 780, 714, Gold), 2000) << "the gold title";
-    EXPECT_GT(Count(*open, 848, 590, 952, 694, CloseRed), 4000) << "the round red close control at the top right";
-    EXPECT_TRUE(SwitchOn(open->At(240, 848))) << "SOUND: ON";
-    EXPECT_TRUE(SwitchOn(open->At(240, 1028))) << "VIBRATION: ON";
-    EXPECT_GT(Count(*open, 300, 990, 780, 1070, [](SDL_Color c) { return c.r > 230 && c.g > 230 && c.b > 230; }), 1500)
+    EXPECT_GT(Count(*open, 300, 536, 780, 604, Gold), 2000) << "the gold title";
+    EXPECT_GT(Count(*open, 848, 500, 952, 604, CloseRed), 4000) << "the round red close control at the top right";
+    EXPECT_TRUE(SwitchOn(open->At(240, 758))) << "SOUND: ON";
+    EXPECT_TRUE(SwitchOn(open->At(240, 938))) << "VIBRATION: ON";
+    EXPECT_TRUE(SwitchOn(open->At(240, 1298))) << "ANALYTICS: ON, in the fourth row";
+    EXPECT_GT(Count(*open, 300, 900, 780, 980, [](SDL_Color c) { return c.r > 230 && c.g > 230 && c.b > 230; }), 1500)
         << "the switch's white label";
     // The coin of the money counter, under the dim layer.
     EXPECT_LT(Brightness(open->At(88, 107)), Brightness(before->At(88, 107)) * 6 / 10) << "the screen behind is dimmed";
 
-    EXPECT_TRUE(SwitchOn(switched->At(240, 848))) << "the sound switch is left alone";
-    EXPECT_TRUE(SwitchOff(switched->At(240, 1028))) << "VIBRATION: OFF is grey";
+    EXPECT_TRUE(SwitchOn(switched->At(240, 758))) << "the sound switch is left alone";
+    EXPECT_TRUE(SwitchOff(switched->At(240, 938))) << "VIBRATION: OFF is grey";
     EXPECT_EQ(e2e::ReadSaved(dir / "s.db", "vibration"), "0") << "the choice is saved with the game";
     fs::remove_all(dir);
 }

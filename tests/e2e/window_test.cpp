@@ -92,4 +92,33 @@ TEST_F(Window, SecondsQuitAndSaveAndTheNextRunGoesOnFromTheSave) {
     SDL_FreeSurface(picture);
 }
 
+// The window opens where the last windowed run left it (brought onto the display), and a place no
+// window can have is ignored with a warning; a headless run leaves the saved place alone.
+TEST_F(Window, TheNextWindowedStartOpensAtTheSavedPlace) {
+    const fs::path save = dir / "s.db";
+    const auto first = e2e::Run({"--seconds", "0.5", "--save", save.string()}, dir, env);
+    if (first.exitCode == 1 && first.err.find("cannot open a window") != std::string::npos)
+        GTEST_SKIP() << "no video driver can start here: " << first.err;
+    ASSERT_EQ(first.exitCode, 0) << first.err;
+    auto rows = ReadSave(save);
+    for (const char* key : {"window_x", "window_y", "window_width", "window_height"})
+        ASSERT_TRUE(rows.count(key)) << "the quit step saved " << key;
+
+    WriteSaveText(save, "window_width", "300");
+    WriteSaveText(save, "window_height", "500");
+    ASSERT_EQ(e2e::Run({"--headless", "--seconds", "0.5", "--save", save.string()}, dir, env).exitCode, 0);
+    EXPECT_EQ(ReadSave(save)["window_width"], "300") << "headless runs leave the place alone";
+
+    const auto placed = e2e::Run({"--seconds", "0.5", "--save", save.string()}, dir, env);
+    ASSERT_EQ(placed.exitCode, 0) << placed.err;
+    EXPECT_NE(placed.err.find("window open, 300x500"), std::string::npos) << placed.err;
+
+    WriteSaveText(save, "window_height", "-5");
+    const auto absurd = e2e::Run({"--seconds", "0.5", "--save", save.string()}, dir, env);
+    ASSERT_EQ(absurd.exitCode, 0) << absurd.err;
+    EXPECT_NE(absurd.err.find("the saved window place"), std::string::npos) << absurd.err;
+    EXPECT_EQ(absurd.err.find("window open, 300x"), std::string::npos) << "opened at the usual place";
+    EXPECT_NE(ReadSave(save)["window_height"], "-5") << "the window's real place replaced it";
+}
+
 }  // namespace

@@ -64,8 +64,9 @@ struct SeededGame {
     test_support::GameFixture game{scenes::IdleContent::Full};
     engine::SeededRandom random;
 
-    explicit SeededGame(std::uint64_t seed) : random(seed) {
+    explicit SeededGame(std::uint64_t seed, bool collecting = true) : random(seed) {
         game.engine.GetServices().random = &random;
+        game.analytics.SetCollecting(collecting);
         game.store.SetInt("regular", 12);
         game.store.SetInt("blaster", 3);
         game.store.SetInt("charger", 2);
@@ -124,6 +125,26 @@ TEST(Determinism, ASeededGameSavesAndReportsExactlyWhatItDidBefore) {
         EXPECT_GT(Global::instance->globalMaxStage, 1) << "the run should climb stages to be worth its hash";
         EXPECT_EQ(run.Hash(), c.expected) << fmt::format("hash 0x{:016x}, highest stage {}, money {}", run.Hash(),
                                                          Global::instance->globalMaxStage, ToDecimal(Global::instance->money));
+    }
+}
+
+// The player's analytics choice changes what is reported, never what is played: with it off the
+// same seed saves exactly the same rows and reports nothing.
+TEST(Determinism, TheAnalyticsChoiceLeavesPlayAlone) {
+    for (const std::uint64_t seed : {5u, 6u}) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        engine::StoredValues savedWith;
+        {
+            SeededGame on(seed);
+            on.Play(90);
+            ASSERT_FALSE(on.game.analytics.Events().empty());
+            savedWith = on.game.store.Saved();
+        }
+        SeededGame off(seed, false);
+        off.Play(90);
+        EXPECT_TRUE(off.game.analytics.Events().empty());
+        EXPECT_GT(Global::instance->globalMaxStage, 1);
+        EXPECT_EQ(off.game.store.Saved(), savedWith);
     }
 }
 

@@ -1,5 +1,6 @@
 // The settings: the idle screen's settings button opens the popup; the vibration and sound
-// switches flip their saved flags (ball deaths stop pulsing) and survive a restart; the sound
+// switches flip their saved flags (ball deaths stop pulsing) and survive a restart; the analytics
+// switch stops the reports and saves the choice; the sound
 // switch follows a sound setting handed to it for as long as that lives.
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 
 #include "core/global.h"
 #include "engine/core/engine.h"
+#include "engine/services/analytics.h"
 #include "engine/ui/image.h"
 #include "field/rock.h"
 #include "popup_screen.h"
@@ -23,6 +25,7 @@ using popup_test::PopupScreen;
 const std::string kSettings = "Popups/settings/Panel/Window/Content/";
 const std::string kVibration = kSettings + "Vibration";
 const std::string kSound = kSettings + "Sound";
+const std::string kAnalytics = kSettings + "Analytics";
 
 class Settings : public ::testing::Test {
 protected:
@@ -91,6 +94,39 @@ TEST_F(Settings, VibrationAndSoundOffSurviveARestart) {
 }
 
 // The developer's money button is in the settings of a debug build and nowhere in a release one.
+// The analytics switch: off drops what the game reported and not yet sent, nothing is recorded
+// while it holds, and the choice is saved for the app to read at the next start.
+TEST_F(Settings, TheAnalyticsSwitchStopsRecordingDropsTheBufferAndSavesTheChoice) {
+    PopupScreen screen;
+    OpenSettings(screen);
+    engine::RecordingAnalytics& analytics = screen.game.analytics;
+    EXPECT_EQ(screen.TextAt(kAnalytics + "/Label"), "ANALYTICS: ON");
+    analytics.SendNow();
+    analytics.Report("not_yet_sent", {});
+    const std::size_t sent = analytics.SentEvents().size();
+
+    screen.Press(kAnalytics);
+    EXPECT_FALSE(analytics.IsCollecting());
+    EXPECT_EQ(screen.TextAt(kAnalytics + "/Label"), "ANALYTICS: OFF");
+    EXPECT_EQ(SwitchColor(screen, kAnalytics), settings_switch::kOffColor);
+    EXPECT_TRUE(analytics.PendingEvents().empty()) << "the buffer is dropped at the switch";
+    engine::Analytics& service = *screen.game.engine.GetServices().analytics;
+    service.Report("while_off", {});
+    service.SendNow();
+    EXPECT_EQ(analytics.Events().size(), sent);
+    screen.game.engine.AppPause(true);
+    EXPECT_EQ(std::get<std::int64_t>(screen.game.store.Saved().at("analytics")), 0);
+
+    screen.game.engine.AppPause(false);
+    screen.Press(kAnalytics);
+    EXPECT_TRUE(analytics.IsCollecting());
+    EXPECT_EQ(screen.TextAt(kAnalytics + "/Label"), "ANALYTICS: ON");
+    service.Report("after_on", {});
+    EXPECT_EQ(analytics.Events().back().name, "after_on");
+    screen.game.engine.AppQuit();
+    EXPECT_EQ(std::get<std::int64_t>(screen.game.store.Saved().at("analytics")), 1);
+}
+
 TEST_F(Settings, TheDebugMoneyButtonExistsInDebugBuildsOnly) {
     PopupScreen screen;
     OpenSettings(screen);

@@ -18,10 +18,12 @@
 #include "engine/app/leak_check.h"
 #include "engine/app/lifecycle.h"
 #include "engine/app/options.h"
+#include "engine/app/window_place.h"
 #include "engine/config/settings.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
 #include "engine/input/script.h"
+#include "engine/input/sdl_key_feed.h"
 #include "engine/input/sdl_pointer_feed.h"
 #include "engine/input/world_picker.h"
 #include "engine/render/ad_card.h"
@@ -37,6 +39,9 @@
 #include "engine/services/haptics.h"
 #include "engine/services/network.h"
 #include "engine/services/random.h"
+#include "engine/store/analytics_choice.h"
+#include "engine/store/key_value_store.h"
+#include "engine/store/save_lock.h"
 #include "engine/store/save_request.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/visual/overlay.h"
@@ -50,6 +55,9 @@ volatile std::sig_atomic_t gQuitRequested = 0;
 
 // The exit code of a run whose last save failed (docs/command-line.md).
 constexpr int kExitUnsaved = 3;
+// The exit code of a run refused because another copy of the game has its save open: nothing was
+// wrong with the command line (that is 2), and nothing was played or saved.
+constexpr int kExitSaveInUse = 4;
 
 extern "C" void OnQuitSignal(int) { gQuitRequested = 1; }
 
@@ -91,6 +99,7 @@ struct RunServices {
     GameClock* gameClock = nullptr;    // the same clock when the run keeps its own time (headless)
     std::unique_ptr<SeededRandom> random;
     std::unique_ptr<SeededRandom> adRandom;  // its own stream, so ads never shift the game's numbers
+    std::optional<SaveLock> saveLock;        // held while the store is open (made before it, let go after it)
     std::unique_ptr<SqliteStore> store;
     std::unique_ptr<JsonLinesAnalytics> analytics;
     std::unique_ptr<TestAdNetwork> ads;
@@ -474,8 +483,20 @@ struct Window {
     }
 };
 
-// A portrait 9:16 window that fits the screen.
-bool OpenWindow(Window& w) {
+// The usable area of every display SDL knows.
+std::vector<DisplayArea> Displays() {
+    std::vector<DisplayArea> displays;
+    const int count = SDL_GetNumVideoDisplays();
+    for (int i = 0; i < count; ++i) {
+        SDL_Rect usable;
+        if (SDL_GetDisplayUsableBounds(i, &usable) == 0) displays.push_back({usable.x, usable.y, usable.w, usable.h});
+    }
+    return displays;
+}
+
+// A portrait 9:16 window that fits the screen, or the place the player last left it (`saved`),
+// brought whole onto a display that exists.
+bool OpenWindow(Window& w, const std::optional<WindowPlace>& saved) {
     [[maybe_unused]] const IgnoreLeaksInScope driverAllocations;
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // SIGINT and SIGTERM stay ours
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_GAMECONTROLLER) != 0) {
@@ -487,9 +508,17 @@ bool OpenWindow(Window& w) {
     SDL_Rect usable;
     if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0) height = std::min(height, usable.h * 9 / 10);
     height = std::max(height, 320);
-    const int width = height * 9 / 16;
-    w.window = SDL_CreateWindow("Beamfall", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height,
-                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    int width = height * 9 / 16;
+    int x = SDL_WINDOWPOS_CENTERED, y = SDL_WINDOWPOS_CENTERED;
+    if (saved) {
+        if (const std::optional<WindowPlace> fitted = FitWindowPlace(*saved, Displays())) {
+            x = fitted->x;
+            y = fitted->y;
+            width = fitted->width;
+            height = fitted->height;
+        }
+    }
+    w.window = SDL_CreateWindow("Beamfall", x, y, width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (w.window == nullptr) {
         std::fprintf(stderr, "beamfall: cannot open a window (%s); to play without one, run: beamfall --headless\n",
                      SDL_GetError());
@@ -570,6 +599,7 @@ public:
     WindowedRun(Engine& engine, InputSystem& input, ScriptRunner* script, Screenshots& shots, Saves& saves,
                 const AppOptions& options, StartTimes start, std::int64_t& framesRun)
         : engine_(engine),
+          input_(input),
           script_(script),
           shots_(shots),
           saves_(saves),
@@ -587,7 +617,8 @@ public:
     // no window or no font can be had.
     int Run(const std::filesystem::path& dataDir, const LookRegistry& looks) {
         if (gQuitRequested) return 0;  // stopped during start-up: straight to the quit step
-        if (!OpenWindow(window_)) return 1;
+        KeyValueStore* store = engine_.GetServices().store;
+        if (!OpenWindow(window_, store != nullptr ? ReadWindowPlace(*store) : std::nullopt)) return 1;
         start_.window = Lap();
         if (!LoadFonts()) return 1;
         start_.fonts = Lap();
@@ -605,6 +636,7 @@ public:
             if (ended) break;
             Wait();
         }
+        NoteWindowPlace();  // for the quit step's save
         return 0;
     }
 
@@ -657,14 +689,19 @@ private:
         SDL_FlushEvent(SDL_WINDOWEVENT);
     }
 
-    // Hands every waiting event to the ad card, else the pointers, else the lifecycle. False
-    // when the app is to quit (the events after the quit are still handled).
+    // Hands every waiting event to the ad card, else the pointers, else the keys, else the
+    // lifecycle (a move or resize of the window is noted on the way). False when the app is to
+    // quit (the events after the quit are still handled).
     bool PollEvents() {
         bool quit = false;
         SDL_Event event;
         while (SDL_PollEvent(&event)) {
             if (card_ && CardTakes(*card_, event, sizes_)) continue;
             if (feed_.Handle(event)) continue;
+            if (FeedSdlKey(event, input_)) continue;
+            if (event.type == SDL_WINDOWEVENT &&
+                (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
+                NoteWindowPlace();
             switch (lifecycle_.Apply(ClassifyLifecycleEvent(event))) {
                 case LifecycleAction::Quit: quit = true; break;
                 case LifecycleAction::Pause: Pause(); break;
@@ -673,6 +710,22 @@ private:
             }
         }
         return !quit;
+    }
+
+    // Writes where the window stands to the save when that changed since it was last noted (in
+    // memory: a move costs no disk); a maximised, full-screen or minimised window is not noted.
+    void NoteWindowPlace() {
+        KeyValueStore* store = engine_.GetServices().store;
+        if (store == nullptr || window_.window == nullptr) return;
+        constexpr Uint32 kNotOrdinary = SDL_WINDOW_MINIMIZED | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_FULLSCREEN |
+                                        SDL_WINDOW_FULLSCREEN_DESKTOP | SDL_WINDOW_HIDDEN;
+        if ((SDL_GetWindowFlags(window_.window) & kNotOrdinary) != 0) return;
+        WindowPlace place;
+        SDL_GetWindowPosition(window_.window, &place.x, &place.y);
+        SDL_GetWindowSize(window_.window, &place.width, &place.height);
+        if (noted_ == place) return;
+        SaveWindowPlace(*store, place);
+        noted_ = place;
     }
 
     void Pause() {
@@ -755,6 +808,7 @@ private:
     }
 
     Engine& engine_;
+    InputSystem& input_;
     ScriptRunner* script_;
     Screenshots& shots_;
     Saves& saves_;
@@ -778,6 +832,7 @@ private:
     double frameLength_ = 0.0;      // seconds of one frame at the target frame rate
     bool cardWasUp_ = false;
     bool presented_ = false;
+    std::optional<WindowPlace> noted_;  // the place last written to the save
 };
 
 // ---- one run ----
@@ -848,9 +903,31 @@ void ChooseClock(RunServices& run, const AppOptions& options) {
 
 constexpr std::size_t kHeadlessPulsesKept = 4096;
 
+// Takes the save's lock for this process: false, told on stderr, when another copy of the game
+// holds it. A place where no lock can be made is told and let pass: the save cannot be written
+// there either, and the store says so.
+bool LockSave(RunServices& run, const std::string& savePath) {
+    SaveLock::Outcome outcome = SaveLock::Outcome::Taken;
+    std::string error;
+    run.saveLock = SaveLock::Take(savePath, outcome, error);
+    switch (outcome) {
+        case SaveLock::Outcome::Taken: return true;
+        case SaveLock::Outcome::InUse:
+            std::fprintf(stderr, "beamfall: the save %s is in use by another copy of the game; close that copy first\n",
+                         savePath.c_str());
+            return false;
+        case SaveLock::Outcome::Unavailable:
+            spdlog::warn("[app] the save {} is not locked against a second copy ({})", savePath, error);
+            return true;
+    }
+    return true;
+}
+
 // Opens every outside party of the run; a save that cannot be written is told, and the run plays
-// on without it.
-void OpenServices(RunServices& run, const RunPlan& plan) {
+// on without it. False (told on stderr) when another copy of the game has the save: nothing is
+// opened then.
+bool OpenServices(RunServices& run, const RunPlan& plan) {
+    if (!LockSave(run, plan.savePath)) return false;
     run.random = std::make_unique<SeededRandom>(plan.seed);
     run.adRandom = std::make_unique<SeededRandom>(plan.seed ^ 0x9E37'79B9'7F4A'7C15ull);
     // A damaged save set aside and the last-good copy are files on this machine: the machine's
@@ -860,6 +937,8 @@ void OpenServices(RunServices& run, const RunPlan& plan) {
         std::fprintf(stderr, "beamfall: cannot save to %s: this session's progress will not be kept\n",
                      plan.savePath.c_str());
     run.analytics = std::make_unique<JsonLinesAnalytics>(plan.analyticsPath, *run.clock);
+    // Before the first scene, so a player who said no is never reported, not even at the start.
+    run.analytics->SetCollecting(ReadAnalyticsChoice(*run.store));
     run.ads = std::make_unique<TestAdNetwork>(AdNetworkDefFrom(plan.settings.ads, plan.options.headless), *run.adRandom);
     // Headless runs have no device to feel or hear: the pulses are kept (the newest few
     // thousand), the sounds played silently.
@@ -870,6 +949,7 @@ void OpenServices(RunServices& run, const RunPlan& plan) {
         run.haptics = std::make_unique<SdlRumbleHaptics>();
         run.audio = std::make_unique<SdlMixerAudio>();
     }
+    return true;
 }
 
 // The app's systems of one run, added to the engine in the order they see a frame and removed
@@ -992,7 +1072,7 @@ int RunApp(const std::vector<std::string>& args, const GameHooks& game) {
     RunPlan& plan = std::get<RunPlan>(planned);
     RunServices run;
     ChooseClock(run, plan.options);
-    OpenServices(run, plan);
+    if (!OpenServices(run, plan)) return kExitSaveInUse;
     return PlayRun(plan, run, game, start);
 }
 

@@ -49,7 +49,8 @@ struct GameHooks {
 // normal quit; 2 for a bad command line, script or config file (before anything runs); 1 when no
 // window can be opened or no font found for it, and, after the quit step, when a screenshot or the
 // interface dump asked for could not be written; 3 when the save file could be written but the
-// last save, the quit step's, failed (the changes since the last save that worked are lost).
+// last save, the quit step's, failed (the changes since the last save that worked are lost); 4 when
+// another copy of the game has the save open (its lock, engine/store/save_lock.h): nothing is played.
 int RunApp(const std::vector<std::string>& args, const GameHooks& game);
 
 // Asks a running app to quit as soon as the current frame ends (what SIGINT and SIGTERM do).

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <iterator>
 
 namespace engine {
 
@@ -20,6 +21,7 @@ const std::vector<Touch>& Input::Published() const {
 }
 
 void Input::BeginFrame() {
+    std::fill(std::begin(keysDown_), std::end(keysDown_), false);
     std::erase_if(records_, [](const Record& r) {
         return r.touch.phase == TouchPhase::Ended || r.touch.phase == TouchPhase::Canceled;
     });

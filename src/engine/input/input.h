@@ -8,7 +8,13 @@
 // A touch that goes down and lifts between two frames is Began for one frame and Ended the next,
 // so code that polls phases never misses a quick tap. Touches are listed in the order they went
 // down. The input system (input_system.h) updates this state at the start of every frame.
+//
+// Keys: a key press is down for exactly the frame it came in before (GetKeyDown), the way a
+// touch is Began; code that polls it once a frame sees every press once. Only the keys a desktop
+// player expects to work are known (Key).
 
+#include <optional>
+#include <string_view>
 #include <unordered_map>
 #include <vector>
 
@@ -17,6 +23,16 @@
 namespace engine {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+// The keys the engine passes on.
+enum class Key : unsigned char { Escape };
+inline constexpr int kKeyCount = 1;
+
+// The key a script names ("escape"), or nothing for a name the engine does not know.
+inline std::optional<Key> KeyNamed(std::string_view name) {
+    if (name == "escape") return Key::Escape;
+    return std::nullopt;
+}
 
 struct Touch {
     int fingerId = 0;
@@ -33,6 +49,8 @@ public:
     [[nodiscard]] const Touch& GetTouch(int index) const;
     // Every touch this frame, the first-pressed first.
     [[nodiscard]] const std::vector<Touch>& Touches() const { return Published(); }
+    // True in the frame a press of `key` came in (however many presses came, one frame of true).
+    [[nodiscard]] bool GetKeyDown(Key key) const { return keysDown_[static_cast<int>(key)]; }
 
     // ---- updated by the input system ----
     // Starts a frame: touches that ended last frame go, the others become Stationary (or take a
@@ -42,6 +60,8 @@ public:
     void Down(int id, Vec2 position);
     void Move(int id, Vec2 position);
     void Lift(int id, Vec2 position, bool canceled);
+    // `key` was pressed: GetKeyDown(key) is true until the next BeginFrame.
+    void PressKey(Key key) { keysDown_[static_cast<int>(key)] = true; }
 
 private:
     struct Record {
@@ -59,6 +79,7 @@ private:
     std::unordered_map<int, std::size_t> live_;  // id -> index in records_ of its touch still down
     mutable std::vector<Touch> touches_;         // the public view of records_
     mutable bool stale_ = false;
+    bool keysDown_[kKeyCount] = {};
 };
 
 }  // namespace engine

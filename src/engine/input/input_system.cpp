@@ -1,6 +1,7 @@
 #include "engine/input/input_system.h"
 
 #include <algorithm>
+#include <utility>
 
 #include <glm/geometric.hpp>
 
@@ -44,7 +45,9 @@ InputSystem::Pointer* InputSystem::Find(int id) {
 }
 
 void InputSystem::OnFrameBegin(Engine& engine) {
-    engine.Extension<Input>().BeginFrame();
+    Input& input = engine.Extension<Input>();
+    input.BeginFrame();
+    for (const Key key : std::exchange(keys_, {})) input.PressKey(key);
     // Handlers may queue more input (a tool pressing a button); that waits for the next frame.
     std::vector<RawPointerEvent> events;
     events.swap(queue_);

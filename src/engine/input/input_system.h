@@ -21,6 +21,10 @@
 //   OnPointerExit   the pointer moved off the target it was over, or lifted from it.
 // A Button under a pressed pointer shows its pressed look (Button::SetHeld) until the pointer
 // leaves it, lifts or starts a drag. Hover without a press is not tracked (phones have none).
+//
+// Keys. A key press (from SDL or a script) is queued the same way and published to Input in the
+// next frame's begin phase: GetKeyDown is true for that one frame. Keys go to no object: the game
+// polls them.
 
 #include <cstddef>
 #include <functional>
@@ -29,6 +33,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/handle.h"
 #include "engine/core/math.h"
+#include "engine/input/input.h"
 
 namespace engine {
 
@@ -74,6 +79,8 @@ public:
     void Queue(const RawPointerEvent& event);
     // Raw events waiting for the next frame.
     [[nodiscard]] std::size_t QueuedEvents() const { return queue_.size(); }
+    // `key` is pressed: Input::GetKeyDown(key) is true in the next frame.
+    void KeyDown(Key key) { keys_.push_back(key); }
 
     // True while pointer `pointerId` is down (as of the last processed event).
     [[nodiscard]] bool IsDown(int pointerId) const;
@@ -109,6 +116,7 @@ private:
     InputSystemDef def_;
     WorldPicker picker_;
     std::vector<RawPointerEvent> queue_;
+    std::vector<Key> keys_;          // key presses waiting for the next frame
     std::vector<Pointer> pointers_;  // pointers that are down, in the order they went down
 };
 

@@ -67,7 +67,7 @@ std::optional<double> Number(std::string_view word) {
 
 std::string Quoted(std::string_view word) { return "\"" + PrintableExcerpt(word) + "\""; }
 
-constexpr const char* kActions = "press PATH, touch X Y, drag X1 Y1 X2 Y2 SECONDS or screenshot FILE";
+constexpr const char* kActions = "press PATH, touch X Y, drag X1 Y1 X2 Y2 SECONDS, screenshot FILE or key NAME";
 
 // One action line (comment removed, not blank) into `action`; the problem when it does not parse.
 std::optional<std::string> ParseLine(std::string_view line, ScriptAction& action) {
@@ -82,8 +82,17 @@ std::optional<std::string> ParseLine(std::string_view line, ScriptAction& action
     action.time = *time;
     const std::string_view verb = words.Next();
     if (verb.empty()) return "the time needs an action after it: " + std::string(kActions);
-    if (verb != "press" && verb != "touch" && verb != "drag" && verb != "screenshot")
+    if (verb != "press" && verb != "touch" && verb != "drag" && verb != "screenshot" && verb != "key")
         return "unknown action " + Quoted(verb) + ": use " + kActions;
+    if (verb == "key") {
+        const std::string_view name = words.Next();
+        if (name.empty()) return "key needs the name of a key, for example: 1.5 key escape";
+        if (!KeyNamed(name)) return Quoted(name) + " is not a key the game knows: use escape";
+        if (!words.Rest().empty()) return "key takes one name: key escape";
+        action.verb = ScriptVerb::Key;
+        action.path = std::string(name);
+        return std::nullopt;
+    }
     if (verb == "press" || verb == "screenshot") {
         // A path or a file name is the rest of the line, so names with blanks work.
         action.path = std::string(words.Rest());
@@ -261,6 +270,9 @@ void ScriptRunner::Start(Engine& engine, std::size_t index) {
         case ScriptVerb::Touch:
             Send(PointerAction::Down, pointerId, action.from);
             Send(PointerAction::Up, pointerId, action.from);
+            break;
+        case ScriptVerb::Key:
+            if (const std::optional<Key> key = KeyNamed(action.path)) input_.KeyDown(*key);
             break;
         case ScriptVerb::Screenshot:
             dueShots_.push_back(ScriptScreenshot{action.path, script_.file + ":" + std::to_string(action.line)});

@@ -8,6 +8,7 @@
 //   3   drag 540 1700 800 1700 0.5              down, a move every frame along the line for
 //                                               0.5 s, up at the end point
 //   4   screenshot shots/field.png              a PNG of the frame drawn at that time
+//   5   key escape                              a press of the key (input.h's KeyNamed)
 //
 // Each action runs at the first frame whose game time has reached its time (actions of one
 // moment in the order written). A press finds its element when it runs; if the path matches
@@ -31,7 +32,7 @@
 
 namespace engine {
 
-enum class ScriptVerb : std::uint8_t { Press, Touch, Drag, Screenshot };
+enum class ScriptVerb : std::uint8_t { Press, Touch, Drag, Screenshot, Key };
 
 // The latest time a script may name and the longest drag, in seconds: the longest run
 // (--seconds), and well within the ticks the engine counts time in.
@@ -42,7 +43,7 @@ inline constexpr double kFarthestScriptPoint = 1e6;
 struct ScriptAction {
     double time = 0.0;     // game seconds, 0 to kLongestScriptSeconds
     double seconds = 0.0;  // drag: how long the move lasts (0 to kLongestScriptSeconds)
-    std::string path;      // press: the element's path; screenshot: the file to write
+    std::string path;      // press: the element's path; screenshot: the file to write; key: its name
     Vec2 from{0, 0};       // touch: the point; drag: the start (screen pixels)
     Vec2 to{0, 0};         // drag: the end
     int line = 0;          // 1-based line in the script file

@@ -79,8 +79,13 @@ JsonLinesAnalytics::~JsonLinesAnalytics() {
     }
 }
 
-void JsonLinesAnalytics::Report(std::string name, AnalyticsParams params) {
+void JsonLinesAnalytics::Record(std::string name, AnalyticsParams params) {
     pending_.push_back({std::move(name), std::move(params), clock_.Now()});
+}
+
+void JsonLinesAnalytics::DropBuffered() {
+    if (!pending_.empty()) spdlog::info("[analytics] analytics turned off: {} unsent event(s) dropped", pending_.size());
+    pending_.clear();
 }
 
 void JsonLinesAnalytics::SendNow() {
@@ -101,9 +106,11 @@ RecordingAnalytics::RecordingAnalytics() : clock_(ownClock_) {}
 
 RecordingAnalytics::RecordingAnalytics(const WallClock& clock) : clock_(clock) {}
 
-void RecordingAnalytics::Report(std::string name, AnalyticsParams params) {
+void RecordingAnalytics::Record(std::string name, AnalyticsParams params) {
     events_.push_back({std::move(name), std::move(params), clock_.Now()});
 }
+
+void RecordingAnalytics::DropBuffered() { events_.resize(sentCount_); }
 
 void RecordingAnalytics::SendNow() {
     ++sendCount_;

@@ -2,12 +2,17 @@
 // Game analytics: named events with ordered, typed parameters. Events are buffered in memory and
 // handed to the service only on SendNow (the engine also sends on app pause and app quit), so a
 // report during play never touches the disk.
+//
+// The player may say no: every service has the same switch (SetCollecting). While it is off a
+// report is dropped before it reaches the service, and turning it off drops what is buffered, so
+// nothing of that time is ever written. The callers report as always and never ask.
 
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -36,10 +41,31 @@ struct AnalyticsEvent {
 class Analytics {
 public:
     virtual ~Analytics() = default;
-    // Buffers one event stamped with the current moment; never blocks, never fails.
-    virtual void Report(std::string name, AnalyticsParams params) = 0;
+    // Buffers one event stamped with the current moment while collecting; drops it otherwise.
+    // Never blocks, never fails.
+    void Report(std::string name, AnalyticsParams params) {
+        if (collecting_) Record(std::move(name), std::move(params));
+    }
     // Hands every buffered event to the service now; events it could not take stay buffered.
     virtual void SendNow() = 0;
+
+    // The player's choice: true (the default) records events; false drops every buffered event
+    // at once and every later report until it is turned on again.
+    void SetCollecting(bool collecting) {
+        collecting_ = collecting;
+        if (!collecting) DropBuffered();
+    }
+    // True while reports are recorded.
+    [[nodiscard]] bool IsCollecting() const { return collecting_; }
+
+protected:
+    // Buffers one event (only called while collecting).
+    virtual void Record(std::string name, AnalyticsParams params) = 0;
+    // Forgets every event not yet handed over, without writing it.
+    virtual void DropBuffered() = 0;
+
+private:
+    bool collecting_ = true;
 };
 
 // The real service: SendNow appends the buffer to a JSON Lines file, one object per event:
@@ -56,7 +82,6 @@ public:
     JsonLinesAnalytics(const JsonLinesAnalytics&) = delete;
     JsonLinesAnalytics& operator=(const JsonLinesAnalytics&) = delete;
 
-    void Report(std::string name, AnalyticsParams params) override;
     // Appends the buffer to the file and clears it. When the folder or file cannot be created,
     // opened or written, logs a warning naming the path, leaves the file as it was and keeps
     // the buffer for the next call.
@@ -66,6 +91,10 @@ public:
     [[nodiscard]] std::size_t PendingCount() const { return pending_.size(); }
     // The file SendNow appends to.
     [[nodiscard]] const std::filesystem::path& LogFile() const { return logFile_; }
+
+protected:
+    void Record(std::string name, AnalyticsParams params) override;
+    void DropBuffered() override;
 
 private:
     std::filesystem::path logFile_;
@@ -83,10 +112,9 @@ public:
     RecordingAnalytics(const RecordingAnalytics&) = delete;
     RecordingAnalytics& operator=(const RecordingAnalytics&) = delete;
 
-    void Report(std::string name, AnalyticsParams params) override;
     void SendNow() override;
 
-    // Every event reported so far, oldest first.
+    // Every event reported so far and not dropped by the switch, oldest first.
     [[nodiscard]] const std::vector<AnalyticsEvent>& Events() const { return events_; }
     // The events handed over by SendNow so far (a prefix of Events()).
     [[nodiscard]] std::span<const AnalyticsEvent> SentEvents() const;
@@ -94,6 +122,11 @@ public:
     [[nodiscard]] std::span<const AnalyticsEvent> PendingEvents() const;
     // How many times SendNow was called.
     [[nodiscard]] int SendCount() const { return sendCount_; }
+
+protected:
+    void Record(std::string name, AnalyticsParams params) override;
+    // Forgets the pending events (the sent ones stay in Events()).
+    void DropBuffered() override;
 
 private:
     FakeClock ownClock_;

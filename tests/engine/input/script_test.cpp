@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/input/input.h"
 #include "engine/input/script.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
@@ -70,7 +71,7 @@ TEST(ScriptParse, ScreenshotTakesTheRestOfTheLineAsItsFile) {
 }
 
 TEST(ScriptParse, BadLinesNameTheFileTheLineAndTheProblem) {
-    const std::string actions = "press PATH, touch X Y, drag X1 Y1 X2 Y2 SECONDS or screenshot FILE";
+    const std::string actions = "press PATH, touch X Y, drag X1 Y1 X2 Y2 SECONDS, screenshot FILE or key NAME";
     const std::pair<std::string, std::string> cases[] = {
         {"1 touch 5 5\nsoon press Canvas/A\n",
          "play.txt:2: \"soon\" is not a time: start the line with the game time in seconds (for example 1.5)"},
@@ -84,6 +85,9 @@ TEST(ScriptParse, BadLinesNameTheFileTheLineAndTheProblem) {
         {"1 screenshot\n", "play.txt:1: screenshot needs the file to write, for example: 2.5 screenshot shots/field.png"},
         {"1 screenshot  # later\n",
          "play.txt:1: screenshot needs the file to write, for example: 2.5 screenshot shots/field.png"},
+        {"1 key\n", "play.txt:1: key needs the name of a key, for example: 1.5 key escape"},
+        {"1 key Escape\n", "play.txt:1: \"Escape\" is not a key the game knows: use escape"},
+        {"1 key escape now\n", "play.txt:1: key takes one name: key escape"},
         {"1 touch 5\n", "play.txt:1: touch takes a screen point: touch X Y"},
         {"1 touch 5 6 7\n", "play.txt:1: touch takes a screen point: touch X Y"},
         {"1 touch five 6\n", "play.txt:1: \"five\" is not a number"},
@@ -329,6 +333,21 @@ TEST(ScriptRun, TouchAndDragReachTheWorldThroughThePicker) {
     EXPECT_EQ(seen[seen.size() - 2].pressPosition, (Vec2{100, 1000}));
     EXPECT_TRUE(play.runner->Finished());
     EXPECT_FALSE(f.input.IsDown(engine::ScriptRunner::kFirstPointerId + 1));
+}
+
+// A key line is pressed at its time, seen by the game for exactly that frame, and a comment after
+// the name is a comment.
+TEST(ScriptRun, AKeyIsDownForTheFrameOfItsTimeOnly) {
+    ScriptPlay play;
+    play.Start("0.5 key escape   # close the popup\n");
+    std::vector<std::int64_t> downFrames;
+    for (int frame = 0; frame < 40; ++frame) {
+        play.f.engine.RunFrame();
+        if (play.f.engine.Extension<engine::Input>().GetKeyDown(engine::Key::Escape))
+            downFrames.push_back(play.f.engine.GetTime().FrameCount());
+    }
+    EXPECT_EQ(downFrames, (std::vector<std::int64_t>{30}));
+    EXPECT_TRUE(play.runner->Finished());
 }
 
 // Screenshots are only noted by the runner: the app takes them after the frame they fall in.

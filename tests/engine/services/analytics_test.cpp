@@ -170,6 +170,43 @@ TEST_F(JsonLinesAnalyticsTest, InvalidUtf8IsReplacedNotThrown) {
               "\"at\":\"2026-12-23T10:00:00+01:00\"}\n");
 }
 
+// The player's "no": what was buffered is never written, nor anything reported while it holds;
+// saying yes again collects from then on only.
+TEST_F(JsonLinesAnalyticsTest, TurningCollectingOffDropsTheBufferAndEveryLaterReport) {
+    const fs::path log = folder_ / "analytics.jsonl";
+    JsonLinesAnalytics analytics(log, clock_);
+    analytics.Report("sent_before", {});
+    analytics.SendNow();
+    analytics.Report("buffered", {{"level_number", 2}});
+    analytics.Report("buffered_too", {});
+
+    analytics.SetCollecting(false);
+    EXPECT_FALSE(analytics.IsCollecting());
+    EXPECT_EQ(analytics.PendingCount(), 0u) << "the buffer goes at the switch";
+    analytics.Report("while_off", {});
+    analytics.SendNow();
+    EXPECT_EQ(analytics.PendingCount(), 0u);
+
+    analytics.SetCollecting(true);
+    analytics.Report("after_on", {});
+    analytics.SendNow();
+    EXPECT_EQ(ReadFile(log),
+              "{\"event\":\"sent_before\",\"params\":{},\"at\":\"2026-12-23T10:00:00+01:00\"}\n"
+              "{\"event\":\"after_on\",\"params\":{},\"at\":\"2026-12-23T10:00:00+01:00\"}\n");
+}
+
+TEST(RecordingAnalyticsTest, TurningCollectingOffForgetsOnlyThePendingEvents) {
+    RecordingAnalytics analytics;
+    analytics.Report("sent", {});
+    analytics.SendNow();
+    analytics.Report("pending", {});
+    analytics.SetCollecting(false);
+    analytics.Report("while_off", {});
+    ASSERT_EQ(analytics.Events().size(), 1u);
+    EXPECT_EQ(analytics.Events()[0].name, "sent");
+    EXPECT_TRUE(analytics.PendingEvents().empty());
+}
+
 TEST(RecordingAnalyticsTest, TellsSentEventsFromPendingOnes) {
     ScopedEnv zone("TZ", "Europe/Berlin");
     FakeClock clock(kMorning);

@@ -1,0 +1,60 @@
+// One copy of the game per save, with the real program: a second copy started on the save a first
+// one is playing is refused with its message and exit code 4, touching nothing; once the first has
+// ended (quit or killed) the save opens again.
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <filesystem>
+#include <string>
+
+#include "run_beamfall.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class OneCopy : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("beamfall-one-copy-" + std::to_string(::getpid()) + "-" +
+                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir);
+        for (const char* folder : {"first-quits", "first-killed", "second"}) fs::create_directories(dir / folder);
+        env = {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string()};
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    std::vector<std::string> Args(const std::string& seconds) const {
+        return {"--headless", "--seconds", seconds, "--save", (dir / "s.db").string(), "--analytics",
+                (dir / "a.jsonl").string()};
+    }
+
+    fs::path dir;
+    std::vector<std::string> env;
+};
+
+TEST_F(OneCopy, ASecondCopyOnTheSameSaveIsRefusedUntilTheFirstEnds) {
+    for (const int signal : {SIGTERM, SIGKILL}) {
+        SCOPED_TRACE(signal == SIGTERM ? "the first copy quits" : "the first copy is killed");
+        // A folder of its own each time, so the wait reads this copy's stderr, not the last one's.
+        e2e::Child first(Args("1000000"), dir / (signal == SIGTERM ? "first-quits" : "first-killed"), env);
+        // The Test Network starts after the save is open, so the first copy holds it by then.
+        ASSERT_TRUE(first.WaitForStderr("[ads] Beamfall Test Network initialised"));
+
+        const e2e::Outcome second = e2e::Run(Args("1"), dir / "second", env);
+        EXPECT_EQ(second.exitCode, 4);
+        EXPECT_NE(second.err.find("beamfall: the save " + (dir / "s.db").string() + " is in use by another copy of the game"),
+                  std::string::npos)
+            << second.err;
+        EXPECT_TRUE(second.out.empty()) << "nothing played: " << second.out;
+        EXPECT_EQ(second.err.find("[app] saved"), std::string::npos) << "the refused copy saved nothing: " << second.err;
+
+        first.Finish(signal);
+        const e2e::Outcome after = e2e::Run(Args("1"), dir / "second", env);
+        EXPECT_EQ(after.exitCode, 0) << after.err;
+    }
+}
+
+}  // namespace
