@@ -18,6 +18,7 @@
 #include "engine/app/leak_check.h"
 #include "engine/app/lifecycle.h"
 #include "engine/app/options.h"
+#include "engine/app/save_commands.h"
 #include "engine/config/settings.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
@@ -848,17 +849,47 @@ void ChooseClock(RunServices& run, const AppOptions& options) {
 
 constexpr std::size_t kHeadlessPulsesKept = 4096;
 
-// Opens every outside party of the run; a save that cannot be written is told, and the run plays
-// on without it.
-void OpenServices(RunServices& run, const RunPlan& plan) {
-    run.random = std::make_unique<SeededRandom>(plan.seed);
-    run.adRandom = std::make_unique<SeededRandom>(plan.seed ^ 0x9E37'79B9'7F4A'7C15ull);
+// Opens the save, as every run and the save's commands do; a save that cannot be written is told.
+void OpenSave(RunServices& run, const RunPlan& plan) {
     // A damaged save set aside and the last-good copy are files on this machine: the machine's
     // time names and spaces them.
     run.store = SqliteStore::Open(plan.savePath, run.machineClock);
     if (!run.store->CanSave())
         std::fprintf(stderr, "beamfall: cannot save to %s: this session's progress will not be kept\n",
                      plan.savePath.c_str());
+}
+
+// --export-save or --import-save instead of a run: the save is opened as a run opens it, and
+// nothing else is. A text to import is read and checked before the save is even opened, so a
+// refused one changes nothing.
+int RunSaveCommand(const RunPlan& plan, const GameHooks& game) {
+    std::optional<StoredValues> imported;
+    if (plan.options.importSavePath) {
+        auto read = ReadSaveTextFile(*plan.options.importSavePath);
+        if (const auto* problem = std::get_if<std::string>(&read)) {
+            std::fprintf(stderr, "beamfall: --import-save: %s\n", problem->c_str());
+            return 2;
+        }
+        imported = std::get<StoredValues>(std::move(read));
+    } else if (std::error_code ec; !std::filesystem::exists(plan.savePath, ec)) {
+        std::fprintf(stderr, "beamfall: --export-save: there is no save at %s: play once, or name the save with --save FILE\n",
+                     plan.savePath.c_str());
+        return 2;
+    }
+    RunServices run;
+    OpenSave(run, plan);
+    if (imported)
+        return ImportSave(*run.store, plan.savePath, *plan.options.importSavePath, *imported, game.describeSave, stdout,
+                          stderr);
+    return ExportSave(*run.store, plan.savePath, *plan.options.exportSavePath, game.describeSave, stdout, stderr);
+}
+
+// Opens every outside party of the run; a save that cannot be written is told, and the run plays
+// on without it.
+void OpenServices(RunServices& run, const RunPlan& plan) {
+    run.random = std::make_unique<SeededRandom>(plan.seed);
+    run.adRandom = std::make_unique<SeededRandom>(plan.seed ^ 0x9E37'79B9'7F4A'7C15ull);
+    OpenSave(run, plan);
     run.analytics = std::make_unique<JsonLinesAnalytics>(plan.analyticsPath, *run.clock);
     run.ads = std::make_unique<TestAdNetwork>(AdNetworkDefFrom(plan.settings.ads, plan.options.headless), *run.adRandom);
     // Headless runs have no device to feel or hear: the pulses are kept (the newest few
@@ -990,6 +1021,7 @@ int RunApp(const std::vector<std::string>& args, const GameHooks& game) {
     std::variant<RunPlan, int> planned = PlanRun(args, game);
     if (const int* exit = std::get_if<int>(&planned)) return *exit;
     RunPlan& plan = std::get<RunPlan>(planned);
+    if (plan.options.exportSavePath || plan.options.importSavePath) return RunSaveCommand(plan, game);
     RunServices run;
     ChooseClock(run, plan.options);
     OpenServices(run, plan);

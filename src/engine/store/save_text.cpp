@@ -230,7 +230,8 @@ std::uint32_t Crc32(std::string_view bytes) {
 
 std::string EncodeSaveText(const StoredValues& rows) {
     std::string payload;
-    for (const auto& [key, value] : rows) {
+    for (const auto& row : rows) {
+        const std::string& key = row.first;
         std::visit(
             [&](const auto& v) {
                 using T = std::decay_t<decltype(v)>;
@@ -257,7 +258,7 @@ std::string EncodeSaveText(const StoredValues& rows) {
                     PutBytes(payload, key);
                 }
             },
-            value);
+            row.second);
     }
     const std::uint32_t crc = Crc32(payload);
     for (int shift = 24; shift >= 0; shift -= 8) payload += static_cast<char>((crc >> shift) & 0xFF);
