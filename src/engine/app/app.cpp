@@ -33,6 +33,7 @@
 #include "engine/render/screenshot_offscreen.h"
 #include "engine/services/analytics.h"
 #include "engine/services/audio.h"
+#include "engine/services/clipboard.h"
 #include "engine/services/clock.h"
 #include "engine/services/datetime.h"
 #include "engine/services/haptics.h"
@@ -97,6 +98,7 @@ struct RunServices {
     std::unique_ptr<TestAdNetwork> ads;
     std::unique_ptr<Haptics> haptics;
     std::unique_ptr<Audio> audio;
+    std::unique_ptr<Clipboard> clipboard;
     OsNetworkReachability network;
 };
 
@@ -128,6 +130,7 @@ void FillServices(Services& services, RunServices& run, const Settings& settings
     services.haptics = run.haptics.get();
     services.audio = run.audio.get();
     services.network = &run.network;
+    services.clipboard = run.clipboard.get();
     services.settings = &settings;
 }
 
@@ -897,9 +900,11 @@ void OpenServices(RunServices& run, const RunPlan& plan) {
     if (plan.options.headless) {
         run.haptics = std::make_unique<RecordingHaptics>(kHeadlessPulsesKept);
         run.audio = std::make_unique<SilentAudio>();
+        run.clipboard = std::make_unique<MemoryClipboard>();  // a headless run leaves the system's alone
     } else {
         run.haptics = std::make_unique<SdlRumbleHaptics>();
         run.audio = std::make_unique<SdlMixerAudio>();
+        run.clipboard = std::make_unique<SdlClipboard>();
     }
 }
 
