@@ -131,6 +131,25 @@ TEST_F(SaveTransferScreen, AnImportAsksThenPlaysOnFromTheImportedSaveAndKeepsThe
     EXPECT_EQ(after.at("regular"), engine::StoredValue{std::int64_t{9}});
 }
 
+TEST_F(SaveTransferScreen, AnImportFromAPausedBossFightGoesBackToTheFieldAtFullSpeed) {
+    GameEvent::current->startBossFight("Orange");
+    screen.game.engine.LoadScene("Boss");
+    screen.game.engine.RunFrame();
+    ASSERT_EQ(screen.game.engine.ActiveSceneName(), "Boss");
+    screen.game.engine.GetTime().SetTimeScale(0.0f);  // the pause menu stops the fight
+    screen.game.clipboard.SetText(engine::EncodeSaveText(kElsewhere));
+    OpenSettings();
+    screen.Press(std::string(kContent) + "ImportSave");
+    screen.game.engine.RunFrame();
+    screen.Press(std::string(kImport) + "Import");
+    screen.game.engine.RunFrames(2);
+    EXPECT_EQ(screen.game.engine.ActiveSceneName(), "Idle");
+    EXPECT_FLOAT_EQ(screen.game.engine.GetTime().TimeScale(), 1.0f);
+    ASSERT_NE(Global::instance, nullptr);
+    EXPECT_EQ(Global::instance->globalMaxStage, 41);
+    EXPECT_EQ(SavedNow().at("globalMaxStage"), engine::StoredValue{std::int64_t{41}});
+}
+
 TEST_F(SaveTransferScreen, ARefusedOrCancelledTextChangesNothing) {
     std::string damaged = engine::EncodeSaveText(kElsewhere);
     damaged[25] = damaged[25] == 'A' ? 'B' : 'A';
