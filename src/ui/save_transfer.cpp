@@ -97,7 +97,7 @@ void SaveTransfer::AskImport() {
     const SaveSummary summary = SummarizeSave(*offered_);
     ShowPopup("Highest stage " + std::to_string(summary.highestStage) + "\nMoney $" +
                   BigIntegerFormatter::FormatWithSuffix(summary.money, false) +
-                  "\nThis replaces your game. Your game now is kept beside the save as a copy.",
+                  "\n\nThis replaces your game; a copy of it is kept beside the save.",
               true);
 }
 
