@@ -81,7 +81,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(std::holds_alternative<engine::StoredValues>(read) && std::get<engine::StoredValues>(read) == rows,
                 "a save's text reads back to exactly its rows", text);
     if (size > 0 && text.size() > 20) {
-        static constexpr std::string_view kBreaks[] = {" ", "\n", "\r\n", "\t", "\xE2\x80\x8B", "\xC2\xAD"};
+        static constexpr std::string_view kBreaks[] = {" ", "\n", "\r\n", "\t", "\xE2\x80\x8B", "\xC2\xAD", "\xC2\xA0"};
         std::string pasted = text;
         const std::size_t step = 1 + static_cast<unsigned char>(data[0]) % 37;
         for (std::size_t i = pasted.size() - 1; i > 0; i -= std::min(i, step))

@@ -126,11 +126,13 @@ SaveTextProblem Damaged(std::string_view why) {
                         why)};
 }
 
-// The text without what a paste adds: ASCII blanks and line breaks, and the invisible marks some
-// chats put into a long word so that it can break (U+00AD, U+200B to U+200D, U+2060, U+FEFF).
+// The text without what a paste adds: ASCII blanks and line breaks, the no-break space and the
+// line and paragraph separators (U+00A0, U+2028, U+2029), and the invisible marks some chats put
+// into a long word so that it can break (U+00AD, U+200B to U+200D, U+2060, U+FEFF).
 std::string WithoutBreaks(std::string_view text) {
-    static constexpr std::array<std::string_view, 6> kInvisible = {"\xC2\xAD",     "\xE2\x80\x8B", "\xE2\x80\x8C",
-                                                                   "\xE2\x80\x8D", "\xE2\x81\xA0", "\xEF\xBB\xBF"};
+    static constexpr std::array<std::string_view, 9> kInvisible = {
+        "\xC2\xA0",     "\xE2\x80\xA8", "\xE2\x80\xA9", "\xC2\xAD",    "\xE2\x80\x8B",
+        "\xE2\x80\x8C", "\xE2\x80\x8D", "\xE2\x81\xA0", "\xEF\xBB\xBF"};
     std::string kept;
     kept.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {

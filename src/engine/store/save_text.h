@@ -40,7 +40,8 @@ struct SaveTextProblem {
 std::string EncodeSaveText(const StoredValues& rows);
 
 // The rows a save text holds, or why it cannot be read. Every blank, line break and invisible
-// break mark (U+200B, U+200C, U+200D, U+2060, U+FEFF, U+00AD) is dropped first, wherever it is.
+// break mark (U+00A0, U+2028, U+2029, U+200B, U+200C, U+200D, U+2060, U+FEFF, U+00AD) is dropped
+// first, wherever it is.
 std::variant<StoredValues, SaveTextProblem> DecodeSaveText(std::string_view text);
 
 // CRC-32 (the IEEE polynomial, as zlib and PNG compute it) of `bytes`.

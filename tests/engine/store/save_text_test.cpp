@@ -83,6 +83,7 @@ TEST(SaveTextTest, APasteWithBlanksBreaksAndLowerCaseStillReads) {
         if (i % 61 == 60) wrapped += "\r\n";
         if (i % 97 == 50) wrapped += "\xE2\x80\x8B";  // the zero-width space a chat puts into long words
         if (i % 131 == 70) wrapped += "\xC2\xAD";      // a soft hyphen
+        if (i % 173 == 90) wrapped += "\xC2\xA0\xE2\x80\xA8";  // a no-break space, a line separator
     }
     wrapped += "  \n\n";
     EXPECT_EQ(Decoded(wrapped), rows);
