@@ -6,6 +6,7 @@
 
 #include "autoplay/install.h"
 #include "autoplay/sweep.h"
+#include "core/save_summary.h"
 #include "engine/app/app.h"
 #include "engine/app/options.h"
 #include "scenes/looks.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv) {
     hooks.firstScene = scenes::kIdle;
     hooks.summary = scenes::Summary;
     hooks.dataDir = dataDir;
+    hooks.describeSave = DescribeSave;
     hooks.description = "Beamfall: heroes fire lasers into falling balls whose hit points never stop growing.";
     hooks.autoplay = [](engine::Engine& engine, engine::InputSystem& input, const engine::AppOptions& options) {
         std::string error;

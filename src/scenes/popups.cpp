@@ -2,7 +2,7 @@
 // is a dim layer over the whole screen that takes the pointer, with a framed window on it that
 // grows in: a title on one line, a round close control and a content area, filled here for every
 // window: the mini-boss chest, the boss fight's win and lose windows, the pause menu, the offline
-// earnings and the settings.
+// earnings, the settings and the import of a save.
 
 #include <string>
 #include <string_view>
@@ -16,6 +16,7 @@
 #include "engine/ui/text.h"
 #include "income/offline_manager.h"
 #include "scenes/interface_parts.h"
+#include "scenes/scenes.h"
 #include "scenes/templates.h"
 #include "stages/loose_popup.h"
 #include "stages/mini_boss_win_popup.h"
@@ -25,6 +26,7 @@
 #include "ui/menu_popup.h"
 #include "ui/popup.h"
 #include "ui/popup_manager.h"
+#include "ui/save_transfer.h"
 #include "ui/scale_button_tween.h"
 #include "ui/scale_popup_tween.h"
 #include "ui/debug_button.h"
@@ -136,9 +138,10 @@ struct RowParts {
     engine::Text* label = nullptr;
 };
 
-// A pill button across the content, the `index`-th row from the top, with a centred label.
-RowParts Row(GameObject& content, const char* name, int index, Color color, std::string label) {
-    const float top = kRowGap + static_cast<float>(index) * (kRowHeight + kRowGap);
+// A pill button across the content, the `index`-th row from the top (below `above` canvas units
+// of other content), with a centred label.
+RowParts Row(GameObject& content, const char* name, int index, Color color, std::string label, float above = 0.0f) {
+    const float top = above + kRowGap + static_cast<float>(index) * (kRowHeight + kRowGap);
     GameObject& row = CreateElement(content, name, RectDef{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, top}, {kRowWidth, kRowHeight}});
     RowParts parts;
     parts.image = &AddImage(row, "pill", color);
@@ -407,10 +410,11 @@ constexpr bool kDebugButton = false;
 constexpr bool kDebugButton = true;
 #endif
 
-// The settings: the sound, vibration, notation and analytics switches, one under the other (and
-// in a debug build the money button under the window).
+// The settings: the sound, vibration, notation and analytics switches, one under the other, then
+// EXPORT SAVE and IMPORT SAVE (answered by the "import" popup's SaveTransfer), and in a debug
+// build the money button under the window.
 PopupParts BuildSettings(GameObject& root) {
-    PopupParts settings = BuildPopup(root, "settings", "SETTINGS", WindowHeightFor(4));
+    PopupParts settings = BuildPopup(root, "settings", "SETTINGS", WindowHeightFor(6));
 
     RowParts sound = Row(*settings.content, "Sound", 0, settings_switch::kOnColor, "SOUND: ON");
     SettingsSound& soundSwitch = sound.button->Object().AddComponent<SettingsSound>();
@@ -437,6 +441,9 @@ PopupParts BuildSettings(GameObject& root) {
     analyticsSwitch.background = engine::RefTo(*analytics.image);
     analytics.button->AddListener(&analyticsSwitch, &SettingsAnalytics::ToggleAnalytics);
 
+    Row(*settings.content, "ExportSave", 4, kActionBlue, SaveTransfer::kExportLabel);
+    Row(*settings.content, "ImportSave", 5, kActionBlue, SaveTransfer::kImportLabel);
+
     if (kDebugButton) {
         GameObject& panel = *settings.popup->panel.Get();
         GameObject& debug = CreateElement(panel, "DebugMoney",
@@ -448,6 +455,37 @@ PopupParts BuildSettings(GameObject& root) {
         button.AddListener(&money, &DebugButton::onClick);
     }
     return settings;
+}
+
+constexpr float kImportMessageHeight = 400.0f;
+
+// The "import" popup, over the settings: what the clipboard's save text would load, or why it
+// cannot, over IMPORT (shown only for a text that reads) and CANCEL. Its SaveTransfer also
+// answers the settings' EXPORT SAVE and IMPORT SAVE rows, and an import rebuilds the game from
+// the new save (ReloadFromSave).
+PopupParts BuildImport(engine::Engine& e, GameObject& root, GameObject& settingsContent) {
+    PopupParts parts =
+        BuildPopup(root, SaveTransfer::kPopupName, "IMPORT SAVE?", WindowHeightFor(2) + kImportMessageHeight);
+    SaveTransfer& transfer = parts.popup->Object().AddComponent<SaveTransfer>();
+    transfer.popup = engine::RefTo(*parts.popup);
+    GameObject& message = CreateElement(*parts.content, "Message",
+                                        RectDef{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, kRowGap}, {kRowWidth, kImportMessageHeight}});
+    transfer.message = engine::RefTo(AddText(message, "", 46, kWhite));
+    RowParts confirm = Row(*parts.content, "Import", 0, settings_switch::kOnColor, "IMPORT", kImportMessageHeight);
+    RowParts cancel = Row(*parts.content, "Cancel", 1, settings_switch::kOffColor, "CANCEL", kImportMessageHeight);
+    transfer.confirm = confirm.button->Object().Handle();
+    confirm.button->AddListener(&transfer, &SaveTransfer::ConfirmImport);
+    cancel.button->AddListener(&transfer, &SaveTransfer::CancelImport);
+    parts.close->AddListener(&transfer, &SaveTransfer::CancelImport);
+    transfer.restart = [&e] { ReloadFromSave(e); };
+
+    GameObject* exportRow = settingsContent.Find("ExportSave");
+    GameObject* importRow = settingsContent.Find("ImportSave");
+    transfer.exportLabel = engine::RefTo(*exportRow->Find("Label")->GetComponent<engine::Text>());
+    transfer.importLabel = engine::RefTo(*importRow->Find("Label")->GetComponent<engine::Text>());
+    exportRow->GetComponent<engine::Button>()->AddListener(&transfer, &SaveTransfer::Export);
+    importRow->GetComponent<engine::Button>()->AddListener(&transfer, &SaveTransfer::AskImport);
+    return parts;
 }
 
 }  // namespace
@@ -465,7 +503,9 @@ void BuildPopups(engine::Engine& e) {
     popups.push_back(engine::RefTo(*BuildLoose(root, kLooseAgain).popup));
     popups.push_back(engine::RefTo(*BuildMenu(root).popup));
     popups.push_back(engine::RefTo(*BuildOffline(e, root).popup));
-    popups.push_back(engine::RefTo(*BuildSettings(root).popup));
+    const PopupParts settings = BuildSettings(root);
+    popups.push_back(engine::RefTo(*settings.popup));
+    popups.push_back(engine::RefTo(*BuildImport(e, root, *settings.content).popup));
 
     // Last, so every popup has been made (and created) when the manager closes them all.
     root.AddComponent<PopupManager>().popups = std::move(popups);

@@ -1,8 +1,11 @@
 #include "scenes/scenes.h"
 
+#include <vector>
+
 #include "ads/ad_interstitial.h"
 #include "ads/ad_reward.h"
 #include "base/big_integer_formatter.h"
+#include "base/long_lived.h"
 #include "boss/global_boss_manager.h"
 #include "core/game_event.h"
 #include "core/global.h"
@@ -48,6 +51,16 @@ void RegisterAll(engine::Engine& engine, const std::filesystem::path& dataDir, I
         }
     });
     engine.RegisterScene(kBoss, BuildBossArena);
+}
+
+void ReloadFromSave(engine::Engine& engine) {
+    // Destroyed last to first, so the bus outlives those that unsubscribe from it; all of them go
+    // before the load builds their successors, which then take the free slots.
+    const std::vector<engine::GameObject*> roots = engine.Roots();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it)
+        if (!(*it)->IsDestroying() && (*it)->GetComponent<LongLived>() != nullptr) engine.Destroy(**it);
+    engine.GetTime().SetTimeScale(1.0f);
+    engine.LoadScene(kIdle);
 }
 
 std::string Summary(engine::Engine& engine) {

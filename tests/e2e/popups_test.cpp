@@ -3,9 +3,10 @@
 // and its switches, and pressing the vibration switch turns it grey and saves the choice.
 //
 // The checks are features of the layout (docs/interface-layout.md) on the 1080 x 1920 headless
-// screen, where a canvas unit is a pixel: the settings window is 880 x 796, centred at (540, 960),
-// so it spans x 100 to 980 and y 562 to 1358; its first two switches are rows 778 to 918 and 958 to
-// 1098.
+// screen, where a canvas unit is a pixel: the settings window is 880 x 1336 (six rows), centred at (540,
+// 960), so it spans x 100 to 980 and y 292 to 1628; its rows are 140 high, 180 apart from 508 to
+// 648 down: sound, vibration, notation, analytics, export and import. The picture of the open
+// window is kept as docs/screenshots/settings.png.
 
 #include <gtest/gtest.h>
 
@@ -64,21 +65,26 @@ TEST(PopupsOnScreen, TheSettingsWindowIsDrawnOverADimmedScreenAndItsSwitchWorks)
 
     EXPECT_FALSE(RimBlue(before->At(105, 960))) << "no window before the press";
     // The window's frame on both sides and across the top and bottom.
-    for (const auto& [x, y] : {std::pair{105, 960}, std::pair{975, 960}, std::pair{540, 477}, std::pair{540, 1443}})
+    for (const auto& [x, y] : {std::pair{105, 960}, std::pair{975, 960}, std::pair{540, 297}, std::pair{540, 1623}})
         EXPECT_TRUE(RimBlue(open->At(x, y))) << "frame at " << x << ", " << y;
-    EXPECT_GT(Count(*open, 300, 536, 780, 604, Gold), 2000) << "the gold title";
-    EXPECT_GT(Count(*open, 848, 500, 952, 604, CloseRed), 4000) << "the round red close control at the top right";
-    EXPECT_TRUE(SwitchOn(open->At(240, 758))) << "SOUND: ON";
-    EXPECT_TRUE(SwitchOn(open->At(240, 938))) << "VIBRATION: ON";
-    EXPECT_TRUE(SwitchOn(open->At(240, 1298))) << "ANALYTICS: ON, in the fourth row";
-    EXPECT_GT(Count(*open, 300, 900, 780, 980, [](SDL_Color c) { return c.r > 230 && c.g > 230 && c.b > 230; }), 1500)
+    EXPECT_GT(Count(*open, 300, 336, 780, 444, Gold), 2000) << "the gold title";
+    EXPECT_GT(Count(*open, 848, 320, 952, 424, CloseRed), 4000) << "the round red close control at the top right";
+    EXPECT_TRUE(SwitchOn(open->At(240, 578))) << "SOUND: ON";
+    EXPECT_TRUE(SwitchOn(open->At(240, 758))) << "VIBRATION: ON";
+    EXPECT_TRUE(RimBlue(open->At(240, 938))) << "the notation's action-blue pill";
+    EXPECT_TRUE(SwitchOn(open->At(240, 1118))) << "ANALYTICS: ON";
+    EXPECT_TRUE(RimBlue(open->At(240, 1298))) << "EXPORT SAVE";
+    EXPECT_TRUE(RimBlue(open->At(240, 1478))) << "IMPORT SAVE";
+    EXPECT_GT(Count(*open, 300, 720, 780, 800, [](SDL_Color c) { return c.r > 230 && c.g > 230 && c.b > 230; }), 1500)
         << "the switch's white label";
     // The coin of the money counter, under the dim layer.
     EXPECT_LT(Brightness(open->At(88, 107)), Brightness(before->At(88, 107)) * 6 / 10) << "the screen behind is dimmed";
 
-    EXPECT_TRUE(SwitchOn(switched->At(240, 758))) << "the sound switch is left alone";
-    EXPECT_TRUE(SwitchOff(switched->At(240, 938))) << "VIBRATION: OFF is grey";
+    EXPECT_TRUE(SwitchOn(switched->At(240, 578))) << "the sound switch is left alone";
+    EXPECT_TRUE(SwitchOff(switched->At(240, 758))) << "VIBRATION: OFF is grey";
     EXPECT_EQ(e2e::ReadSaved(dir / "s.db", "vibration"), "0") << "the choice is saved with the game";
+    fs::copy_file(dir / "open.png", fs::path(BEAMFALL_SOURCE_DIR) / "docs" / "screenshots" / "settings.png",
+                  fs::copy_options::overwrite_existing);
     fs::remove_all(dir);
 }
 

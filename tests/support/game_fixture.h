@@ -9,6 +9,7 @@
 #include "engine/config/settings.h"
 #include "engine/core/engine.h"
 #include "engine/services/analytics.h"
+#include "engine/services/clipboard.h"
 #include "engine/services/clock.h"
 #include "engine/services/haptics.h"
 #include "engine/services/random.h"
@@ -39,6 +40,7 @@ public:
         s.ads = &ads;
         s.haptics = &haptics;
         s.settings = &settings;
+        s.clipboard = &clipboard;
         // As the app does: one more flush and send after every pause and quit step.
         target.SetAfterLifecycleStep([this] {
             analytics.SendNow();
@@ -68,6 +70,7 @@ public:
     engine::Settings settings;
     engine::TestAdNetwork ads;
     engine::RecordingHaptics haptics;
+    engine::MemoryClipboard clipboard;
     engine::Engine engine;
 };
 

@@ -18,6 +18,7 @@
 #include "engine/app/leak_check.h"
 #include "engine/app/lifecycle.h"
 #include "engine/app/options.h"
+#include "engine/app/save_commands.h"
 #include "engine/app/window_place.h"
 #include "engine/config/settings.h"
 #include "engine/core/engine.h"
@@ -34,6 +35,7 @@
 #include "engine/render/screenshot_offscreen.h"
 #include "engine/services/analytics.h"
 #include "engine/services/audio.h"
+#include "engine/services/clipboard.h"
 #include "engine/services/clock.h"
 #include "engine/services/datetime.h"
 #include "engine/services/haptics.h"
@@ -105,6 +107,7 @@ struct RunServices {
     std::unique_ptr<TestAdNetwork> ads;
     std::unique_ptr<Haptics> haptics;
     std::unique_ptr<Audio> audio;
+    std::unique_ptr<Clipboard> clipboard;
     OsNetworkReachability network;
 };
 
@@ -136,6 +139,7 @@ void FillServices(Services& services, RunServices& run, const Settings& settings
     services.haptics = run.haptics.get();
     services.audio = run.audio.get();
     services.network = &run.network;
+    services.clipboard = run.clipboard.get();
     services.settings = &settings;
 }
 
@@ -923,19 +927,52 @@ bool LockSave(RunServices& run, const std::string& savePath) {
     return true;
 }
 
-// Opens every outside party of the run; a save that cannot be written is told, and the run plays
-// on without it. False (told on stderr) when another copy of the game has the save: nothing is
-// opened then.
-bool OpenServices(RunServices& run, const RunPlan& plan) {
+// Opens the save, as every run and the save's commands do, after taking its lock; a save that
+// cannot be written is told. False (told on stderr) when another copy of the game has the save:
+// nothing is opened then.
+bool OpenSave(RunServices& run, const RunPlan& plan) {
     if (!LockSave(run, plan.savePath)) return false;
-    run.random = std::make_unique<SeededRandom>(plan.seed);
-    run.adRandom = std::make_unique<SeededRandom>(plan.seed ^ 0x9E37'79B9'7F4A'7C15ull);
     // A damaged save set aside and the last-good copy are files on this machine: the machine's
     // time names and spaces them.
     run.store = SqliteStore::Open(plan.savePath, run.machineClock);
     if (!run.store->CanSave())
         std::fprintf(stderr, "beamfall: cannot save to %s: this session's progress will not be kept\n",
                      plan.savePath.c_str());
+    return true;
+}
+
+// --export-save or --import-save instead of a run: the save is opened as a run opens it, and
+// nothing else is. A text to import is read and checked before the save is even opened, so a
+// refused one changes nothing.
+int RunSaveCommand(const RunPlan& plan, const GameHooks& game) {
+    std::optional<StoredValues> imported;
+    if (plan.options.importSavePath) {
+        auto read = ReadSaveTextFile(*plan.options.importSavePath);
+        if (const auto* problem = std::get_if<std::string>(&read)) {
+            std::fprintf(stderr, "beamfall: --import-save: %s\n", problem->c_str());
+            return 2;
+        }
+        imported = std::get<StoredValues>(std::move(read));
+    } else if (std::error_code ec; !std::filesystem::exists(plan.savePath, ec)) {
+        std::fprintf(stderr, "beamfall: --export-save: there is no save at %s: play once, or name the save with --save FILE\n",
+                     plan.savePath.c_str());
+        return 2;
+    }
+    RunServices run;
+    if (!OpenSave(run, plan)) return kExitSaveInUse;
+    if (imported)
+        return ImportSave(*run.store, plan.savePath, *plan.options.importSavePath, *imported, game.describeSave, stdout,
+                          stderr);
+    return ExportSave(*run.store, plan.savePath, *plan.options.exportSavePath, game.describeSave, stdout, stderr);
+}
+
+// Opens every outside party of the run; a save that cannot be written is told, and the run plays
+// on without it. False (told on stderr) when another copy of the game has the save: nothing is
+// opened then.
+bool OpenServices(RunServices& run, const RunPlan& plan) {
+    if (!OpenSave(run, plan)) return false;
+    run.random = std::make_unique<SeededRandom>(plan.seed);
+    run.adRandom = std::make_unique<SeededRandom>(plan.seed ^ 0x9E37'79B9'7F4A'7C15ull);
     run.analytics = std::make_unique<JsonLinesAnalytics>(plan.analyticsPath, *run.clock);
     // Before the first scene, so a player who said no is never reported, not even at the start.
     run.analytics->SetCollecting(ReadAnalyticsChoice(*run.store));
@@ -945,9 +982,11 @@ bool OpenServices(RunServices& run, const RunPlan& plan) {
     if (plan.options.headless) {
         run.haptics = std::make_unique<RecordingHaptics>(kHeadlessPulsesKept);
         run.audio = std::make_unique<SilentAudio>();
+        run.clipboard = std::make_unique<MemoryClipboard>();  // a headless run leaves the system's alone
     } else {
         run.haptics = std::make_unique<SdlRumbleHaptics>();
         run.audio = std::make_unique<SdlMixerAudio>();
+        run.clipboard = std::make_unique<SdlClipboard>();
     }
     return true;
 }
@@ -1070,6 +1109,7 @@ int RunApp(const std::vector<std::string>& args, const GameHooks& game) {
     std::variant<RunPlan, int> planned = PlanRun(args, game);
     if (const int* exit = std::get_if<int>(&planned)) return *exit;
     RunPlan& plan = std::get<RunPlan>(planned);
+    if (plan.options.exportSavePath || plan.options.importSavePath) return RunSaveCommand(plan, game);
     RunServices run;
     ChooseClock(run, plan.options);
     if (!OpenServices(run, plan)) return kExitSaveInUse;

@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/store/stored_value.h"
+
 namespace engine {
 
 class Engine;
@@ -43,6 +45,9 @@ struct GameHooks {
     // or why it cannot (an unknown strategy): the run then stops with exit code 2. May be empty:
     // --autoplay is then refused the same way.
     std::function<std::string(Engine&, InputSystem&, const AppOptions&)> autoplay;
+    // Words about what a save's rows hold for the player ("highest stage 12, money $1.23K"), for
+    // --export-save and --import-save; may be empty (the rows are then only counted).
+    std::function<std::string(const StoredValues&)> describeSave;
 };
 
 // Runs the program with `args` (args[0] is the program name) and returns its exit code: 0 after a

@@ -128,6 +128,16 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
     auto* jobsOption =
         cli.add_option("--jobs", jobs, "With --seeds: how many seeds play at once (default: one per core)")->type_name("N");
 
+    std::string exportSave, importSave;
+    auto* exportOption = cli.add_option("--export-save", exportSave,
+                                        "Write the whole save as one line of text to FILE (to keep it or move it to "
+                                        "another machine), then exit; plays nothing")
+                             ->type_name("FILE");
+    auto* importOption = cli.add_option("--import-save", importSave,
+                                        "Replace the save with the save text in FILE (the save as it was is kept beside "
+                                        "it as SAVE.before-import), then exit; plays nothing")
+                             ->type_name("FILE");
+
     std::vector<std::string> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
     std::reverse(rest.begin(), rest.end());  // CLI11 takes the arguments last-first
     try {
@@ -171,8 +181,11 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
     if (*autoplayOption) options.autoplay = autoplay;
     if (*reportOption) options.reportPath = report;
     if (*plotOption) options.plotPath = plot;
+    if (*exportOption) options.exportSavePath = exportSave;
+    if (*importOption) options.importSavePath = importSave;
     for (const auto* path : {&options.savePath, &options.analyticsPath, &options.configPath, &options.scriptPath,
-                             &options.screenshotPath, &options.interfaceDumpPath, &options.reportPath, &options.plotPath})
+                             &options.screenshotPath, &options.interfaceDumpPath, &options.reportPath, &options.plotPath,
+                             &options.exportSavePath, &options.importSavePath})
         if (*path && (*path)->empty()) return bad("a file option was given an empty path");
 
     if (*autoplayOption && autoplay.empty()) return bad("--autoplay needs a strategy, for example --autoplay greedy");
@@ -238,6 +251,11 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
     if (options.plotPath)
         if (auto problem = DumpFileProblem(*options.plotPath))
             return bad("--plot: " + PrintableExcerpt(*problem, 1000));
+    if (options.exportSavePath && options.importSavePath)
+        return bad("--export-save and --import-save do not go together: one run moves the save one way");
+    if (options.exportSavePath)
+        if (auto problem = DumpFileProblem(*options.exportSavePath))
+            return bad("--export-save: " + PrintableExcerpt(*problem, 1000));
     return options;
 }
 

@@ -4,6 +4,7 @@
 //            [--screenshot FILE [--at SECONDS]] [--script FILE] [--now DATE-TIME]
 //            [--dump-interface FILE] [--autoplay STRATEGY [--report FILE] [--plot FILE]
 //            [--seeds A-B [--jobs N]]]
+//   beamfall --export-save FILE | --import-save FILE  [--save FILE] [--config FILE]
 
 #include <cstdint>
 #include <optional>
@@ -51,6 +52,10 @@ struct AppOptions {
     };
     std::optional<SeedRange> seeds;
     unsigned jobs = 0;
+    // The save moved as text instead of a run: written to this file (its folder exists), or read
+    // from this file into the save. At most one of the two.
+    std::optional<std::string> exportSavePath;
+    std::optional<std::string> importSavePath;
 
     // The game time a headless run plays.
     [[nodiscard]] double HeadlessSeconds() const { return seconds.value_or(kDefaultHeadlessSeconds); }
@@ -73,7 +78,8 @@ struct ParseExit {
 // date-time given to a headless run and that the run stays within the years the date-time text
 // can write, that the interface dump's, the report's and the plot's folders exist, and that the
 // automatic player's options go together (--report, --plot and --seeds need --autoplay; --seeds
-// needs --headless and excludes --seed; --jobs needs --seeds). `description` is the help text's first
+// needs --headless and excludes --seed; --jobs needs --seeds), and that --export-save (whose folder
+// exists) and --import-save are not given together. `description` is the help text's first
 // line (the game's words about itself; empty: none).
 std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::string>& args,
                                                      const std::string& description = {});

@@ -12,6 +12,7 @@ class AdNetwork;
 class Haptics;
 class Audio;
 class NetworkReachability;
+class Clipboard;
 struct Settings;
 
 struct Services {
@@ -23,6 +24,7 @@ struct Services {
     Haptics* haptics = nullptr;
     Audio* audio = nullptr;
     NetworkReachability* network = nullptr;
+    Clipboard* clipboard = nullptr;
     const Settings* settings = nullptr;
 };
 

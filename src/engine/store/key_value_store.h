@@ -5,8 +5,11 @@
 // not at all (docs/saving.md).
 // Not thread-safe: use a store from the game thread only.
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+
+#include "engine/store/stored_value.h"
 
 namespace engine {
 
@@ -47,6 +50,22 @@ public:
     // False when the store only lives in memory (its file could not be opened or written):
     // reads and writes still work, nothing reaches the disk.
     [[nodiscard]] virtual bool CanSave() const = 0;
+
+    // Every row held now, pending writes and deletes applied, with its value as stored: an
+    // INTEGER or a TEXT for every row the game writes, another storage class only where the file
+    // held one. A copy; the store keeps its own.
+    [[nodiscard]] virtual StoredValues Rows() const = 0;
+    // Makes `rows` the whole content: every key that `rows` lacks is deleted and every row of it
+    // written, value and kind exactly, all as pending changes that the next Flush writes in one
+    // transaction. Refused values kept so far stay kept.
+    virtual void ReplaceAll(const StoredValues& rows) = 0;
+    // The save's file; empty for a store that has none.
+    [[nodiscard]] virtual std::filesystem::path Path() const = 0;
+    // Copies the save as of its last successful flush, whole, to `copy` (written under a
+    // temporary name, made durable, then renamed over any older file there). True when the copy
+    // is in place; false, with why in `error`, when it could not be made (the store cannot save,
+    // the folder is not writable); nothing of the save changes either way.
+    virtual bool CopySavedTo(const std::filesystem::path& copy, std::string& error) = 0;
 };
 
 }  // namespace engine

@@ -53,6 +53,15 @@ bool MemoryStore::Flush() {
     return true;
 }
 
+bool MemoryStore::CopySavedTo(const std::filesystem::path& copy, std::string& error) {
+    if (!canSave_) {
+        error = "the memory store is set unwritable";
+        return false;
+    }
+    copies_.insert_or_assign(copy, saved_);
+    return true;
+}
+
 void MemoryStore::PutRaw(std::string_view key, StoredValue value) {
     saved_.insert_or_assign(std::string(key), value);
     table_.Load(key, std::move(value));

@@ -3,6 +3,7 @@
 // flush, so a test can tell what a pause or quit step saved, and it takes planted values of any
 // storage class, so a test can hand the game the garbage a damaged file could hold.
 
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <string>
@@ -39,6 +40,13 @@ public:
     // FlushRecord (an empty one when nothing changed); returns true. When SetCanSave(false) is in force: returns false, logs, keeps them.
     bool Flush() override;
     [[nodiscard]] bool CanSave() const override { return canSave_; }
+    [[nodiscard]] StoredValues Rows() const override { return table_.Values(); }
+    void ReplaceAll(const StoredValues& rows) override { table_.ReplaceAll(rows); }
+    // The path given with SetPath; empty by default.
+    [[nodiscard]] std::filesystem::path Path() const override { return path_; }
+    // Keeps a copy of Saved() under `copy` (see Copies); false, with `error`, while
+    // SetCanSave(false) is in force.
+    bool CopySavedTo(const std::filesystem::path& copy, std::string& error) override;
 
     // Plants `value` (any storage class) under `key` as if it had been read from the save file:
     // saved at once, not a pending change. Valid at any time; replaces a pending change of `key`.
@@ -46,6 +54,10 @@ public:
     // Makes the store act like one whose file cannot be written (false) or a healthy one (true,
     // the default). Pending changes are kept either way.
     void SetCanSave(bool canSave) { canSave_ = canSave; }
+    // Gives the store a file name, as if its save lived at `path` (nothing is written there).
+    void SetPath(std::filesystem::path path) { path_ = std::move(path); }
+    // Every copy made by CopySavedTo: its path to the saved content it was given, the latest per path.
+    [[nodiscard]] const std::map<std::filesystem::path, StoredValues>& Copies() const { return copies_; }
     // Number of successful Flush calls.
     [[nodiscard]] int FlushCount() const { return static_cast<int>(flushes_.size()); }
     // Every successful flush, oldest first.
@@ -60,6 +72,8 @@ private:
     StoredValues saved_;
     std::vector<Refusal> refused_;
     std::vector<FlushRecord> flushes_;
+    std::map<std::filesystem::path, StoredValues> copies_;
+    std::filesystem::path path_;
     bool canSave_ = true;
 };
 

@@ -912,6 +912,18 @@ void SqliteStore::AbandonFlush(const std::string& reason) {
                   file_.string(), reason, table_.Changed().size());
 }
 
+bool SqliteStore::CopySavedTo(const std::filesystem::path& copy, std::string& error) {
+    if (!db_) {
+        error = "the save file could not be opened for writing";
+        return false;
+    }
+    if (MaybeError failed = WriteLastGood(db_.get(), copy)) {
+        error = failed->reason;
+        return false;
+    }
+    return true;
+}
+
 void SqliteStore::KeepLastGood() {
     const DateTime now = clock_.Now();
     // A clock set back counts as a minute gone, or the copies would stop until it caught up.

@@ -57,6 +57,10 @@ public:
     // keeps the changes pending, logs and returns false; always false when !CanSave().
     bool Flush() override;
     [[nodiscard]] bool CanSave() const override { return db_ != nullptr; }
+    [[nodiscard]] StoredValues Rows() const override { return table_.Values(); }
+    void ReplaceAll(const StoredValues& rows) override { table_.ReplaceAll(rows); }
+    // With SQLite's online backup, as the last-good copy is made; false when !CanSave().
+    bool CopySavedTo(const std::filesystem::path& copy, std::string& error) override;
 
     // Why the last Flush failed; empty when it succeeded (or none ran yet).
     [[nodiscard]] const std::string& LastError() const { return lastError_; }
@@ -65,7 +69,7 @@ public:
     // How many keys wait to be saved (written or deleted since the last successful flush).
     [[nodiscard]] std::size_t PendingChanges() const { return table_.Changed().size(); }
     // The save file this store was opened on.
-    [[nodiscard]] const std::filesystem::path& Path() const { return file_; }
+    [[nodiscard]] std::filesystem::path Path() const override { return file_; }
     // Where the last-good copy of the save at `file` lives: "<file>.last-good".
     static std::filesystem::path LastGoodPath(const std::filesystem::path& file);
 

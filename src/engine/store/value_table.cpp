@@ -6,6 +6,7 @@
 #include <limits>
 #include <optional>
 #include <utility>
+#include <vector>
 
 #include <spdlog/spdlog.h>
 
@@ -151,6 +152,14 @@ void ValueTable::Erase(std::string_view key) {
     values_.erase(it);
     changed_.emplace(key);
     Forget(key);
+}
+
+void ValueTable::ReplaceAll(const StoredValues& rows) {
+    std::vector<std::string> gone;
+    for (const auto& [key, value] : values_)
+        if (rows.find(key) == rows.end()) gone.push_back(key);
+    for (const std::string& key : gone) Erase(key);
+    for (const auto& [key, value] : rows) Write(key, value);
 }
 
 void ValueTable::Load(std::string_view key, StoredValue value) {

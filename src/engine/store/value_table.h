@@ -34,6 +34,8 @@ public:
     void Write(std::string_view key, StoredValue value);
     // Removes `key` and marks it changed; no-op when absent.
     void Erase(std::string_view key);
+    // Makes `rows` the whole content: erases every key that `rows` lacks, writes every row.
+    void ReplaceAll(const StoredValues& rows);
     // Puts `value` under `key` as already saved (read from a file, planted by a test): not a change.
     void Load(std::string_view key, StoredValue value);
     // KeyValueStore::Refuse: queues the value under `key` for the table of refused values, once

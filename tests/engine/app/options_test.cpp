@@ -256,6 +256,36 @@ TEST_F(ScreenshotArguments, ProblemsAreNamedExactly) {
         << "the dump is written in place: a device takes it";
 }
 
+// The save's commands: each takes a file; the export's folder must exist, and one run moves the
+// save one way only.
+TEST_F(ScreenshotArguments, SaveCommandsTakeAFileEach) {
+    const auto parsed = Parse({"--export-save", (dir / "out.txt").string(), "--save", "s.db"});
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed));
+    EXPECT_EQ(std::get<AppOptions>(parsed).exportSavePath, (dir / "out.txt").string());
+    EXPECT_FALSE(std::get<AppOptions>(parsed).importSavePath.has_value());
+    const auto imported = Parse({"--import-save", "missing-is-told-when-read.txt"});
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(imported));
+    EXPECT_EQ(std::get<AppOptions>(imported).importSavePath, "missing-is-told-when-read.txt");
+
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"--export-save", "a.txt", "--import-save", "b.txt"},
+         "beamfall: --export-save and --import-save do not go together: one run moves the save one way"},
+        {{"--export-save", (dir / "none" / "a.txt").string()},
+         "beamfall: --export-save: the folder " + (dir / "none").string() + " does not exist"},
+        {{"--export-save", (dir / "shots").string()},
+         "beamfall: --export-save: " + (dir / "shots").string() + " is a folder: name the file to write"},
+        {{"--export-save", ""}, "beamfall: a file option was given an empty path"},
+        {{"--import-save", ""}, "beamfall: a file option was given an empty path"},
+    };
+    for (const auto& [args, message] : cases) {
+        const auto refused = Parse(args);
+        ASSERT_TRUE(std::holds_alternative<ParseExit>(refused)) << message;
+        EXPECT_EQ(std::get<ParseExit>(refused).exitCode, 2) << message;
+        const std::string& text = std::get<ParseExit>(refused).message;
+        EXPECT_EQ(text.substr(0, text.find('\n')), message);
+    }
+}
+
 // The interface dump's file is checked as a screenshot's is, headless and in a window alike; a
 // folder given as the file is named without the screenshot's PNG.
 TEST_F(ScreenshotArguments, InterfaceDumpFileProblemsAreNamedExactly) {

@@ -131,6 +131,36 @@ TYPED_TEST(KeyValueStoreTest, ValuesSurviveFlushAndReopen) {
     EXPECT_EQ(this->log.Count("warning"), 0) << this->log.All();
 }
 
+TYPED_TEST(KeyValueStoreTest, RowsListEveryValueWithItsKindPendingChangesIncluded) {
+    KeyValueStore& store = this->backend.Open({{"planted real", 2.5}, {"planted blob", Blob{{0, 1}}}, {"gone", std::int64_t{4}}});
+    store.SetInt("int", INT_MIN);
+    store.SetString("text that looks like an int", "42");
+    store.SetString("empty", "");
+    store.DeleteKey("gone");
+    const StoredValues expected = {{"empty", std::string()},
+                                   {"int", std::int64_t{INT_MIN}},
+                                   {"planted blob", Blob{{0, 1}}},
+                                   {"planted real", 2.5},
+                                   {"text that looks like an int", std::string("42")}};
+    EXPECT_EQ(store.Rows(), expected);
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(this->backend.Reopen().Rows(), expected);
+}
+
+TYPED_TEST(KeyValueStoreTest, ReplaceAllLeavesExactlyTheGivenRowsAfterOneFlush) {
+    KeyValueStore& store = this->backend.Open({{"only before", std::int64_t{1}}, {"both", std::string("old")}});
+    const StoredValues rows = {{"both", std::int64_t{7}},
+                               {"only after", std::string("x\0y", 4)},
+                               {"money", std::string(5000, '9')}};
+    store.ReplaceAll(rows);
+    EXPECT_EQ(store.Rows(), rows);
+    EXPECT_EQ(this->backend.Saved(), (StoredValues{{"both", std::string("old")}, {"only before", std::int64_t{1}}}))
+        << "nothing reaches the save before the flush";
+    ASSERT_TRUE(store.Flush());
+    EXPECT_EQ(this->backend.Saved(), rows);
+    EXPECT_EQ(this->backend.Reopen().Rows(), rows);
+}
+
 TYPED_TEST(KeyValueStoreTest, DeletesAndOverwritesAreSaved) {
     KeyValueStore& first = this->backend.Open();
     first.SetInt("kept", 1);

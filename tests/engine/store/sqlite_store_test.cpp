@@ -388,6 +388,26 @@ TEST_F(SqliteStoreTest, TheLastGoodCopyFollowsTheSaveAtMostOnceAMinute) {
     EXPECT_EQ(log.Count("warning") + log.Count("error"), 0) << log.All();
 }
 
+TEST_F(SqliteStoreTest, ACopyOfTheSaveHoldsWhatWasFlushedAndReplacesAnOlderCopy) {
+    const std::filesystem::path copy = dir / "save.db.before-import";
+    auto store = Open();
+    store->SetString("money", "100");
+    ASSERT_TRUE(store->Flush());
+    std::string error;
+    ASSERT_TRUE(store->CopySavedTo(copy, error)) << error;
+    store->SetString("money", "200");
+    ASSERT_TRUE(store->Flush());
+    store->SetString("money", "300");  // not flushed: not part of the save
+    ASSERT_TRUE(store->CopySavedTo(copy, error)) << error;
+    EXPECT_EQ(RawDb(copy).ReadKv(), (StoredValues{{"money", std::string("200")}}));
+    EXPECT_EQ(RawDb(copy).Query("PRAGMA integrity_check"), (std::vector<std::vector<std::string>>{{"ok"}}));
+    EXPECT_FALSE(std::filesystem::exists(dir / "save.db.before-import.tmp"));
+
+    EXPECT_FALSE(store->CopySavedTo(dir / "no such folder" / "copy", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(RawDb(File()).ReadKv(), (StoredValues{{"money", std::string("200")}})) << "the save is untouched";
+}
+
 // Whatever damaged the save, the last-good copy takes its place and the damaged set is kept
 // aside whole, its log with it; the warning names the save, where it went and the copy.
 TEST_F(SqliteStoreTest, ADamagedSaveGivesWayToItsLastGoodCopy) {

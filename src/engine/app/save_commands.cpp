@@ -1,0 +1,98 @@
+#include "engine/app/save_commands.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <system_error>
+
+#include <fmt/format.h>
+
+#include "engine/core/printable.h"
+#include "engine/store/save_text.h"
+#include "engine/store/save_transfer.h"
+
+namespace engine {
+namespace {
+
+// Far above any real save's text (a save of a million-digit money is under 2 MB of it), so that
+// a file named by mistake (a film, a disk image) is refused before it is read into memory.
+constexpr std::uintmax_t kMaxTextBytes = 64u << 20;
+
+std::string Named(const std::filesystem::path& file) { return PrintableExcerpt(file.string(), 400); }
+
+std::string Words(const StoredValues& rows, const DescribeSaveFn& describe) {
+    std::string words = fmt::format("{} row{}", rows.size(), rows.size() == 1 ? "" : "s");
+    if (describe) {
+        const std::string about = describe(rows);
+        if (!about.empty()) words = about + " (" + words + ")";
+    }
+    return words;
+}
+
+}  // namespace
+
+std::variant<StoredValues, std::string> ReadSaveTextFile(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return Named(file) + " is a folder: name the file that holds the save text";
+    const std::uintmax_t size = std::filesystem::file_size(file, ec);
+    if (ec) return "cannot read " + Named(file) + ": " + ec.message();
+    if (size > kMaxTextBytes)
+        return fmt::format("{} holds {} bytes, more than any save text ({} at most): it is not a save", Named(file), size,
+                           kMaxTextBytes);
+    std::ifstream in(file, std::ios::binary);
+    std::string text(static_cast<std::size_t>(size), '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!in || in.gcount() != static_cast<std::streamsize>(text.size()))
+        return "cannot read " + Named(file) + ": " + std::strerror(errno);
+    auto decoded = DecodeSaveText(text);
+    if (auto* problem = std::get_if<SaveTextProblem>(&decoded)) return Named(file) + ": " + problem->message;
+    return std::get<StoredValues>(std::move(decoded));
+}
+
+int ExportSave(KeyValueStore& store, const std::string& savePath, const std::filesystem::path& file,
+               const DescribeSaveFn& describe, std::FILE* out, std::FILE* err) {
+    const StoredValues rows = store.Rows();
+    const std::string text = EncodeSaveText(rows) + "\n";
+    // Written beside the file and renamed over it: a failed write never leaves half a text where
+    // an earlier export was.
+    std::filesystem::path part = file;
+    part += ".part";
+    {
+        std::ofstream written(part, std::ios::binary | std::ios::trunc);
+        written << text;
+        written.close();
+        if (!written) {
+            const std::string why = std::strerror(errno);
+            std::error_code ignored;
+            std::filesystem::remove(part, ignored);
+            std::fprintf(err, "beamfall: --export-save: cannot write %s: %s\n", Named(file).c_str(), why.c_str());
+            return 1;
+        }
+    }
+    std::error_code ec;
+    std::filesystem::rename(part, file, ec);
+    if (ec) {
+        std::filesystem::remove(part, ec);
+        std::fprintf(err, "beamfall: --export-save: cannot write %s: %s\n", Named(file).c_str(), ec.message().c_str());
+        return 1;
+    }
+    std::fprintf(out, "beamfall: the save %s written to %s as text: %s\n", Named(savePath).c_str(), Named(file).c_str(),
+                 Words(rows, describe).c_str());
+    return 0;
+}
+
+int ImportSave(KeyValueStore& store, const std::string& savePath, const std::filesystem::path& file,
+               const StoredValues& rows, const DescribeSaveFn& describe, std::FILE* out, std::FILE* err) {
+    std::string error;
+    if (!ReplaceSave(store, rows, error)) {
+        std::fprintf(err, "beamfall: --import-save: the save %s could not be replaced: %s; it is as it was\n",
+                     Named(savePath).c_str(), error.c_str());
+        return 1;
+    }
+    std::fprintf(out, "beamfall: imported %s into the save %s: %s; the save as it was is kept in %s\n",
+                 Named(file).c_str(), Named(savePath).c_str(), Words(rows, describe).c_str(),
+                 Named(BeforeImportPath(store.Path())).c_str());
+    return 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,37 @@
+#pragma once
+// `--export-save FILE` and `--import-save FILE`: the save as one line of text, written to a file
+// or read from one into the save (docs/command-line.md, "Moving a save"). The app opens the save
+// as it does for a run and hands the store here; nothing else of a run is made.
+
+#include <cstdio>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <variant>
+
+#include "engine/store/key_value_store.h"
+#include "engine/store/stored_value.h"
+
+namespace engine {
+
+// Words about what a save holds, from the game ("highest stage 12, money $1.23K"); may be empty.
+using DescribeSaveFn = std::function<std::string(const StoredValues&)>;
+
+// The rows of the save text in `file`, or the message that refuses it (the file cannot be read,
+// is larger than any save text, or its text is damaged, from a newer game or not a save), which
+// begins with the file's name.
+std::variant<StoredValues, std::string> ReadSaveTextFile(const std::filesystem::path& file);
+
+// Writes the text of every row of `store` (the save at `savePath`) to `file` with a newline
+// after it, and reports it on `out`. The exit code: 0, or 1 with the reason on `err` when the
+// file cannot be written (an older file there is then left as it was).
+int ExportSave(KeyValueStore& store, const std::string& savePath, const std::filesystem::path& file,
+               const DescribeSaveFn& describe, std::FILE* out, std::FILE* err);
+
+// Replaces the save at `savePath` with `rows` (read from `file`), keeping the save as it was
+// beside it (ReplaceSave), and reports what it loaded on `out`. The exit code: 0, or 1 with the
+// reason on `err` when the save could not be replaced (it is then as it was).
+int ImportSave(KeyValueStore& store, const std::string& savePath, const std::filesystem::path& file,
+               const StoredValues& rows, const DescribeSaveFn& describe, std::FILE* out, std::FILE* err);
+
+}  // namespace engine
