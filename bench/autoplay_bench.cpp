@@ -76,8 +76,9 @@ void PlantLateGame(engine::KeyValueStore& store) {
 
 void BM_GreedyDayOnALateGame(benchmark::State& state) {
     for (auto _ : state) {
-        // The real save file and analytics sink, as a run has: the fixture's doubles keep every
-        // flush and report of the day in memory, which would be counted as the game's growth.
+        // The real save file and analytics sink, and the headless run's haptics, as a run has: the
+        // fixture's doubles keep every flush, report and pulse of the day in memory, which would be
+        // counted as the game's growth.
         // Made before the game, so they outlive its engine's teardown.
         const ScratchFolder dir("beamfall-day");
         engine::FakeClock clock;
@@ -87,11 +88,13 @@ void BM_GreedyDayOnALateGame(benchmark::State& state) {
             break;
         }
         engine::JsonLinesAnalytics analytics("/dev/null", clock);
+        engine::RecordingHaptics haptics(4096);  // as a headless run keeps them: the newest few thousand
         test_support::GameFixture game{scenes::IdleContent::Full};
         engine::FakeNetworkReachability network;
         game.engine.GetServices().network = &network;
         game.engine.GetServices().store = save.get();
         game.engine.GetServices().analytics = &analytics;
+        game.engine.GetServices().haptics = &haptics;
         game.engine.SetAfterLifecycleStep([&] {
             analytics.SendNow();
             save->Flush();
