@@ -38,19 +38,12 @@ std::string Cell(const std::vector<std::vector<std::string>>& rows, std::size_t 
     return "(no column " + column + ")";
 }
 
-class Autoplay : public ::testing::Test {
+class Autoplay : public e2e::ScratchTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("beamfall-autoplay-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        env = {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string()};
+        ScratchTest::SetUp();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
-    fs::path dir;
-    std::vector<std::string> env;
 };
 
 TEST_F(Autoplay, GreedyPlaysTwoHoursPastStageTenAndItsLastRowIsTheSavedGame) {

@@ -50,16 +50,12 @@ std::string Watch(const char* result) {
            "level_random=0,level_type=normal}";
 }
 
-class BoostButtonRun : public ::testing::Test {
+class BoostButtonRun : public e2e::ScratchTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("beamfall-boost-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        env = {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string(), "TZ=UTC"};
+        ScratchTest::SetUp();
+        env.push_back("TZ=UTC");
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // The moment `seconds` after kStart as the game writes it (in UTC, the runs' zone).
     static std::string Moment(std::int64_t seconds) {
@@ -134,8 +130,6 @@ protected:
         return lines;
     }
 
-    fs::path dir;
-    std::vector<std::string> env;
     int runs = 0;
     std::map<std::string, std::string> lastLog;  // save -> the log of its last run
 };

@@ -49,16 +49,12 @@ std::vector<nlohmann::ordered_json> Events(const fs::path& log) {
     return events;
 }
 
-class BossFightRun : public ::testing::Test {
+class BossFightRun : public e2e::ScratchTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("beamfall-boss-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        env = {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string()};
+        ScratchTest::SetUp();
         Play(0.1, "");  // a first short run makes the save
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::string Play(double seconds, const std::string& script) {
         std::ofstream(dir / "script.txt") << script;
@@ -82,8 +78,6 @@ protected:
     }
     [[nodiscard]] std::string Log() const { return (dir / "a.jsonl").string(); }
 
-    fs::path dir;
-    std::vector<std::string> env;
 };
 
 TEST_F(BossFightRun, AStrongSaveWinsAFightStartedFromTheRosterAndTheLogHoldsItsStartThenItsFinish) {

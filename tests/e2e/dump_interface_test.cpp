@@ -41,16 +41,11 @@ struct Dump {
     std::map<std::string, Element> byPath;
 };
 
-class DumpInterface : public ::testing::Test {
+class DumpInterface : public e2e::ScratchTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("beamfall-dump-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        env = {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string()};
+        ScratchTest::SetUp();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // Plays a fresh game (seed 3) for `seconds` with the script `lines` (if any), dumping its
     // interface to `name`; the program's outcome.
@@ -83,8 +78,6 @@ protected:
         return dump;
     }
 
-    fs::path dir;
-    std::vector<std::string> env;
 };
 
 void ExpectBox(const Dump& dump, const std::string& path, Box expected) {

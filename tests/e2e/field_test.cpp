@@ -15,19 +15,14 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Field : public ::testing::Test {
+class Field : public e2e::ScratchTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("beamfall-field-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        env = {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string()};
+        ScratchTest::SetUp();
         // One drag along the hero line ends the swipe hint (the hero stands at y = -5.4 of a
         // 16-unit field: pixel row 1608 of 1920).
         std::ofstream(dir / "drag.txt") << "0.5 drag 540 1608 760 1608 0.4\n";
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     e2e::Outcome Play(double seconds, std::uint64_t seed) {
         return e2e::Run({"--headless", "--seconds", std::to_string(seconds), "--seed", std::to_string(seed), "--save",
@@ -51,8 +46,6 @@ protected:
     }
     void Plant(const std::string& key, int value) { ASSERT_TRUE(e2e::PlantSaved(dir / "s.db", key, value)) << key; }
 
-    fs::path dir;
-    std::vector<std::string> env;
 };
 
 TEST_F(Field, OneDragThenTheFirstKeyBallOpensStageTwo) {

@@ -35,16 +35,12 @@ struct Report {
     std::int64_t time = -1;  // the "time" parameter (level_finish), -1 when there is none
 };
 
-class GameClock : public ::testing::Test {
+class GameClock : public e2e::ScratchTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("beamfall-clock-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        env = {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string(), "TZ=UTC"};
+        ScratchTest::SetUp();
+        env.push_back("TZ=UTC");
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // The moment `secondsAfterStart` after kStart as the game writes it in UTC (the runs' zone),
     // whatever the zone of the machine running the test.
@@ -105,8 +101,6 @@ protected:
         return Money("gain.db") - Money(from);
     }
 
-    fs::path dir;
-    std::vector<std::string> env;
 };
 
 // Every stage of a run: begun at the run's start or at a stage-up, each "level_finish" reports the

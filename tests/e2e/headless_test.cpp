@@ -17,17 +17,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class Beamfall : public ::testing::Test {
+class Beamfall : public e2e::ScratchTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("beamfall-e2e-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        // Keep every default file inside the test folder.
-        env = {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string()};
+        ScratchTest::SetUp();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::vector<std::string> Files(const std::string& prefix) const {
         std::vector<std::string> names;
@@ -36,8 +30,6 @@ protected:
         return names;
     }
 
-    fs::path dir;
-    std::vector<std::string> env;
 };
 
 TEST_F(Beamfall, HeadlessRunPlaysItsSecondsThenSavesAndSummarises) {

@@ -30,14 +30,11 @@ struct Line {
     nlohmann::json params;
 };
 
-class Interstitials : public ::testing::Test {
+class Interstitials : public e2e::ScratchTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("beamfall-interstitial-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        env = {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string(), "TZ=UTC"};
+        ScratchTest::SetUp();
+        env.push_back("TZ=UTC");
         // A save on stage 3 (its mini-boss beaten long ago, the next one on stage 7) with a laser
         // strong enough to climb a stage every half minute or so.
         const e2e::Outcome first = Play({"--seconds", "0.1"});
@@ -48,7 +45,6 @@ protected:
             ASSERT_TRUE(e2e::PlantSaved(dir / "s.db", key, value)) << key;
         fs::remove(dir / "a.jsonl");
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     e2e::Outcome Play(std::vector<std::string> args) {
         args.insert(args.end(), {"--headless", "--seed", "4", "--now", kStart, "--save", (dir / "s.db").string(),
@@ -68,8 +64,6 @@ protected:
         return lines;
     }
 
-    fs::path dir;
-    std::vector<std::string> env;
 };
 
 bool IsInterstitial(const Line& line) {

@@ -41,19 +41,15 @@ struct Line {
     nlohmann::json params;
 };
 
-class MiniBossRun : public ::testing::Test {
+class MiniBossRun : public e2e::ScratchTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("beamfall-miniboss-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        env = {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string(), "TZ=UTC"};
+        ScratchTest::SetUp();
+        env.push_back("TZ=UTC");
         const e2e::Outcome first = Play({"--seconds", "0.1"});
         ASSERT_EQ(first.exitCode, 0) << first.err;
         fs::remove(dir / "a.jsonl");
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // Plants `values` in the save, with the heroes patrolling (the player has dragged once).
     void Plant(std::vector<std::pair<const char*, int>> values) {
@@ -81,8 +77,6 @@ protected:
 
     [[nodiscard]] int Saved(const char* key) const { return std::stoi(e2e::ReadSaved(dir / "s.db", key)); }
 
-    fs::path dir;
-    std::vector<std::string> env;
 };
 
 bool IsInterstitial(const Line& line) {

@@ -47,15 +47,12 @@ std::int64_t Gold(int stage) {
     return (stage + 5) + (2 * Power(13, stage)) / Power(10, stage);
 }
 
-class OfflineRun : public ::testing::Test {
+class OfflineRun : public e2e::ScratchTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("beamfall-offline-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        env = {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string(), "TZ=UTC"};
+        ScratchTest::SetUp();
+        env.push_back("TZ=UTC");
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // Plays `seconds` of the save `save` from `now`, with the script `script` (none when empty);
     // the interface as the run ended goes to `save` + ".ui".
@@ -87,8 +84,6 @@ protected:
         fs::copy_file(dir / from, dir / to, fs::copy_options::overwrite_existing);
     }
 
-    fs::path dir;
-    std::vector<std::string> env;
 };
 
 TEST_F(OfflineRun, EightHoursLaterTheTakeButtonPaysTheOfferOfTheSavedState) {

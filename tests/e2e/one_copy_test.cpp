@@ -15,24 +15,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class OneCopy : public ::testing::Test {
+class OneCopy : public e2e::ScratchTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("beamfall-one-copy-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
+        ScratchTest::SetUp();
         for (const char* folder : {"first-quits", "first-killed", "second"}) fs::create_directories(dir / folder);
-        env = {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string()};
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     std::vector<std::string> Args(const std::string& seconds) const {
         return {"--headless", "--seconds", seconds, "--save", (dir / "s.db").string(), "--analytics",
                 (dir / "a.jsonl").string()};
     }
-
-    fs::path dir;
-    std::vector<std::string> env;
 };
 
 TEST_F(OneCopy, ASecondCopyOnTheSameSaveIsRefusedUntilTheFirstEnds) {

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <gtest/gtest.h>
 #include <sqlite3.h>
 
 #include <chrono>
@@ -141,5 +142,27 @@ inline Outcome Run(const std::vector<std::string>& args, const std::filesystem::
                    const std::vector<std::string>& env = {}) {
     return Child(args, dir, env).Finish();
 }
+
+// A test's own folder, `dir`, named after the test and the process, made empty before the test
+// and removed after it, and the environment `env` that keeps a run's default save, analytics log
+// and config inside it (a test that needs more, such as TZ=UTC, adds to it in its SetUp).
+class ScratchTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = std::string("beamfall-") + test->test_suite_name() + "-" + test->name() + "-" +
+                           std::to_string(::getpid());
+        for (char& c : name)
+            if (c == '/') c = '-';  // parameterised tests are named "Suite/Test/0"
+        dir = std::filesystem::temp_directory_path() / name;
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        env = {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string()};
+    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
+
+    std::filesystem::path dir;
+    std::vector<std::string> env;
+};
 
 }  // namespace e2e

@@ -23,16 +23,11 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class SaveRun : public ::testing::Test {
+class SaveRun : public e2e::ScratchTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("beamfall-save-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        env = {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string()};
+        ScratchTest::SetUp();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     fs::path Save() const { return dir / "s.db"; }
     std::vector<std::string> Args(const std::string& seconds) const {
@@ -40,8 +35,6 @@ protected:
                 (dir / "a.jsonl").string(), "--now", "2030-01-01T12:00:00+00:00"};
     }
 
-    fs::path dir;
-    std::vector<std::string> env;
 };
 
 // Another process holds the save's write lock (BEGIN IMMEDIATE) for 6 s while a 30 s game plays

@@ -45,18 +45,9 @@ std::string StageAndMoney(const std::string& summary) {
                                                                                                        : "(none)";
 }
 
-class SaveTransferRun : public ::testing::Test {
+class SaveTransferRun : public e2e::ScratchTest {
 protected:
-    void SetUp() override {
-        dir = fs::temp_directory_path() / ("beamfall-transfer-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-    }
-    void TearDown() override { fs::remove_all(dir); }
-    e2e::Outcome Beamfall(std::vector<std::string> args) {
-        return e2e::Run(args, dir, {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string()});
-    }
-    fs::path dir;
+    e2e::Outcome Beamfall(std::vector<std::string> args) { return e2e::Run(args, dir, env); }
 };
 
 TEST_F(SaveTransferRun, AnExportedSavePlaysOnFromTheSameStageAndMoneyInAFreshFolder) {

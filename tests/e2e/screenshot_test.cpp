@@ -77,16 +77,11 @@ double BestColumnShare(const Picture& p, int top, int bottom, Test test) {
     return best;
 }
 
-class Screenshot : public ::testing::Test {
+class Screenshot : public e2e::ScratchTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("beamfall-shot-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        env = {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string()};
+        ScratchTest::SetUp();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     e2e::Outcome Play(std::vector<std::string> args) {
         args.insert(args.end(), {"--headless", "--seed", "3", "--save", (dir / "s.db").string(), "--analytics",
@@ -94,8 +89,6 @@ protected:
         return e2e::Run(args, dir, env);
     }
 
-    fs::path dir;
-    std::vector<std::string> env;
 };
 
 TEST_F(Screenshot, FieldAtPlayShowsBallsHeroesAndTheirBeam) {

@@ -64,16 +64,12 @@ Area ValueArea(int index) {
     return {1032 - 28 - 420, top, 1032 - 28, top + 54};
 }
 
-class StatisticsPanelRun : public ::testing::Test {
+class StatisticsPanelRun : public e2e::ScratchTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("beamfall-stats-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        env = {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string()};
+        ScratchTest::SetUp();
         Play(0.1, "");  // makes the save the next run starts from
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     void Play(double seconds, const std::string& script) {
         std::ofstream(dir / "script.txt") << script;
@@ -86,8 +82,6 @@ protected:
     }
     std::string Save() const { return (dir / "s.db").string(); }
 
-    fs::path dir;
-    std::vector<std::string> env;
 };
 
 TEST_F(StatisticsPanelRun, TheMenuOpensThePanelWithEveryStatistic) {

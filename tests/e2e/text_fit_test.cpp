@@ -137,16 +137,11 @@ bool Gold(SDL_Color c) { return c.r > 200 && c.g > 150 && c.b < 130 && c.r > c.b
 // A key ball's gold face: bright yellow, far from any other ball's colour.
 bool KeyYellow(SDL_Color c) { return c.r > 230 && c.g > 190 && c.b < 110; }
 
-class TextFitShot : public ::testing::Test {
+class TextFitShot : public e2e::ScratchTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("beamfall-fit-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        env = {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string()};
+        ScratchTest::SetUp();
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // A run to `seconds` with a screenshot at its end, and the interface as it stood then.
     struct Shot {
@@ -175,8 +170,6 @@ protected:
         ASSERT_TRUE(e2e::PlantSaved(dir / "s.db", "BoomGuide", 1));
     }
 
-    fs::path dir;
-    std::vector<std::string> env;
 };
 
 TEST_F(TextFitShot, ALateGamesNumbersStayInsideTheirBallsAndTheMoneyInsideItsPill) {

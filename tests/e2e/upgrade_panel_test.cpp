@@ -59,17 +59,13 @@ int ButtonPixels(const Picture& p, int index, bool (*test)(SDL_Color)) {
     return Count(p, 780, centre - 50, 1020, centre + 50, test);
 }
 
-class UpgradePanelRun : public ::testing::Test {
+class UpgradePanelRun : public e2e::ScratchTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("beamfall-upgrades-" + std::to_string(::getpid()));
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        env = {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string()};
+        ScratchTest::SetUp();
         // A first short run makes the save the later runs start from.
         Play(0.1, "");
     }
-    void TearDown() override { fs::remove_all(dir); }
 
     // Plays `seconds` of the save with `script`; returns the summary line.
     std::string Play(double seconds, const std::string& script) {
@@ -85,8 +81,6 @@ protected:
     std::string Shot(const std::string& name) const { return (dir / name).string(); }
     std::string Saved(const std::string& key) const { return e2e::ReadSaved(dir / "s.db", key); }
 
-    fs::path dir;
-    std::vector<std::string> env;
 };
 
 TEST_F(UpgradePanelRun, TenPressesBuyTenRegularLevelsAndOnePressALevelOfEachIdleUpgrade) {

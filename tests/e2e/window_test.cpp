@@ -46,20 +46,12 @@ void WriteSaveText(const fs::path& file, const std::string& key, const std::stri
     sqlite3_close(db);
 }
 
-class Window : public ::testing::Test {
+class Window : public e2e::ScratchTest {
 protected:
     void SetUp() override {
-        dir = fs::temp_directory_path() / ("beamfall-window-" + std::to_string(::getpid()) + "-" +
-                                          ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir);
-        fs::create_directories(dir);
-        env = {"XDG_DATA_HOME=" + (dir / "data").string(), "XDG_CONFIG_HOME=" + (dir / "config").string(),
-               "SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"};
+        ScratchTest::SetUp();
+        env.insert(env.end(), {"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy"});
     }
-    void TearDown() override { fs::remove_all(dir); }
-
-    fs::path dir;
-    std::vector<std::string> env;
 };
 
 TEST_F(Window, SecondsQuitAndSaveAndTheNextRunGoesOnFromTheSave) {
