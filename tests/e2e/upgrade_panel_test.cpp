@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -78,7 +79,15 @@ protected:
         return o.out;
     }
     std::string Save() const { return (dir / "s.db").string(); }
-    std::string Shot(const std::string& name) const { return (dir / name).string(); }
+    // Where the picture `name` goes: the run's folder, or for the documentation's three pictures
+    // (lasers, idle, reset) BEAMFALL_SCREENSHOT_DIR as "upgrade-" + name when that is set
+    // (BEAMFALL_SCREENSHOT_DIR=docs/screenshots beamfall_e2e_tests --gtest_filter='UpgradePanelRun.*').
+    std::string Shot(const std::string& name) const {
+        const char* keep = std::getenv("BEAMFALL_SCREENSHOT_DIR");
+        if (keep != nullptr && *keep != '\0' && (name == "lasers.png" || name == "idle.png" || name == "reset.png"))
+            return (fs::path(keep) / ("upgrade-" + name)).string();
+        return (dir / name).string();
+    }
     std::string Saved(const std::string& key) const { return e2e::ReadSaved(dir / "s.db", key); }
 
 };
@@ -107,8 +116,8 @@ TEST_F(UpgradePanelRun, TenPressesBuyTenRegularLevelsAndOnePressALevelOfEachIdle
     EXPECT_EQ(Saved("offline_productivity"), "2");
 
     // A new game's laser tab: the regular row's green button, the locked rows' figures muted.
-    const auto lasers = LoadPicture(dir / "lasers.png");
-    const auto idle = LoadPicture(dir / "idle.png");
+    const auto lasers = LoadPicture(Shot("lasers.png"));
+    const auto idle = LoadPicture(Shot("idle.png"));
     ASSERT_TRUE(lasers && idle) << IMG_GetError();
     EXPECT_GT(ButtonPixels(*lasers, 0, Green), 8000) << "the regular row's upgrade button, pressable";
     for (int row = 1; row < 4; ++row) EXPECT_LT(ButtonPixels(*lasers, row, Green), 200) << "a locked row has no button";
@@ -122,8 +131,8 @@ TEST_F(UpgradePanelRun, AKindAtLevelFiftyShowsItsResetButtonInPlaceOfTheUpgrade)
     ASSERT_TRUE(e2e::PlantSaved(dir / "s.db", "regular", 50));
     Play(1.8, std::string("0.2 press ") + kMenu + "\n0.5 screenshot " + Shot("held.png") + "\n1.6 screenshot " +
                   Shot("reset.png") + "\n");
-    const auto held = LoadPicture(dir / "held.png");
-    const auto reset = LoadPicture(dir / "reset.png");
+    const auto held = LoadPicture(Shot("held.png"));
+    const auto reset = LoadPicture(Shot("reset.png"));
     ASSERT_TRUE(held && reset) << IMG_GetError();
     EXPECT_LT(ButtonPixels(*reset, 0, Green), 200) << "no upgrade button at level 50";
     EXPECT_GT(ButtonPixels(*reset, 0, Purple), 8000) << "the reset button, pressable a second after it showed";
