@@ -143,17 +143,19 @@ inline Outcome Run(const std::vector<std::string>& args, const std::filesystem::
     return Child(args, dir, env).Finish();
 }
 
-// A test's own folder, `dir`, named after the test and the process, made empty before the test
-// and removed after it, and the environment `env` that keeps a run's default save, analytics log
-// and config inside it (a test that needs more, such as TZ=UTC, adds to it in its SetUp).
+// A test's own folder, `dir`, named after the test's suite and the process (CTest runs each test
+// in a process of its own), made empty before the test and removed after it, and the environment
+// `env` that keeps a run's default save, analytics log and config inside it (a test that needs
+// more, such as TZ=UTC, adds to it in its SetUp). The name is kept short: fontconfig, which the
+// text drawing loads, leaks a little at exit below a long XDG folder, and the sanitizer build
+// fails a run for it.
 class ScratchTest : public ::testing::Test {
 protected:
     void SetUp() override {
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string("beamfall-") + test->test_suite_name() + "-" + test->name() + "-" +
-                           std::to_string(::getpid());
+        std::string name = std::string("beamfall-") + test->test_suite_name() + "-" + std::to_string(::getpid());
         for (char& c : name)
-            if (c == '/') c = '-';  // parameterised tests are named "Suite/Test/0"
+            if (c == '/') c = '-';  // parameterised suites are named "Prefix/Suite"
         dir = std::filesystem::temp_directory_path() / name;
         std::filesystem::remove_all(dir);
         std::filesystem::create_directories(dir);
