@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 
 seconds=${1:-60}
 build=${2:-build-fuzz}
-targets=(datetime decimal number_display settings script command_line)
+targets=(datetime decimal number_display settings script command_line save_text)
 
 for t in "${targets[@]}"; do
   if [ ! -x "$build/${t}_fuzz" ]; then

@@ -14,6 +14,7 @@
 #include <string_view>
 #include <variant>
 
+#include "engine/input/input.h"
 #include "engine/input/script.h"
 #include "fuzz_check.h"
 
@@ -33,6 +34,7 @@ std::string Line(const ScriptAction& a) {
     switch (a.verb) {
         case ScriptVerb::Press: return line + "press " + a.path;
         case ScriptVerb::Screenshot: return line + "screenshot " + a.path;
+        case ScriptVerb::Key: return line + "key " + a.path;
         case ScriptVerb::Touch: return line + "touch " + Number(a.from.x) + " " + Number(a.from.y);
         case ScriptVerb::Drag:
             return line + "drag " + Number(a.from.x) + " " + Number(a.from.y) + " " + Number(a.to.x) + " " +
@@ -86,6 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 fuzz::Check(!a.path.empty() && !Blank(a.path.front()) && !Blank(a.path.back()) &&
                                 a.path.find('\n') == std::string::npos,
                             "a name of one line without blanks around it", text);
+                break;
+            case ScriptVerb::Key:
+                fuzz::Check(engine::KeyNamed(a.path).has_value(), "a key the game knows", text);
                 break;
             case ScriptVerb::Drag:
                 fuzz::Check(a.seconds >= 0.0 && a.seconds <= engine::kLongestScriptSeconds && Within(a.to),
