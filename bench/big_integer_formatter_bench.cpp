@@ -31,45 +31,18 @@
 #include "base/big_integer.h"
 #include "base/big_integer_formatter.h"
 #include "core/global.h"
+#include "heap_count.h"
 
 // ---------------------------------------------------------------------------------------------
-// Counting every heap byte of this program, so one call's peak shows all it needed: its own
-// strings, the formatter's caches and GMP's scratch space. The benchmarks run on one thread, so
-// plain counters do, and they add nothing measurable to the timed calls.
+// Counting every heap byte of this program (heap_count.h, and GMP's own blocks here), so one
+// call's peak shows all it needed: its own strings, the formatter's caches and GMP's scratch
+// space.
 
 namespace {
 
-struct HeapCount {
-    std::int64_t live = 0;
-    std::int64_t peak = 0;
-};
-constinit HeapCount heap{};
-
-void Allocated(std::size_t bytes) {
-    heap.live += static_cast<std::int64_t>(bytes);
-    if (heap.live > heap.peak) heap.peak = heap.live;
-}
-
-void Freed(std::size_t bytes) { heap.live -= static_cast<std::int64_t>(bytes); }
-
-// Each block from operator new carries its size in front, kept at the strictest fundamental
-// alignment so the caller's part stays aligned.
-constexpr std::size_t kSizeHeader = alignof(std::max_align_t);
-
-void* CountedNew(std::size_t bytes) {
-    void* block = std::malloc(bytes + kSizeHeader);
-    if (block == nullptr) throw std::bad_alloc();
-    *static_cast<std::size_t*>(block) = bytes;
-    Allocated(bytes);
-    return static_cast<char*>(block) + kSizeHeader;
-}
-
-void CountedDelete(void* pointer) noexcept {
-    if (pointer == nullptr) return;
-    void* block = static_cast<char*>(pointer) - kSizeHeader;
-    Freed(*static_cast<std::size_t*>(block));
-    std::free(block);
-}
+using bench_heap::Allocated;
+using bench_heap::Freed;
+using bench_heap::heap;
 
 // GMP hands the old size to realloc and free, so its blocks need no header.
 void* GmpAllocate(std::size_t bytes) {
@@ -93,13 +66,6 @@ void GmpFree(void* block, std::size_t bytes) {
 }
 
 }  // namespace
-
-void* operator new(std::size_t bytes) { return CountedNew(bytes); }
-void* operator new[](std::size_t bytes) { return CountedNew(bytes); }
-void operator delete(void* pointer) noexcept { CountedDelete(pointer); }
-void operator delete[](void* pointer) noexcept { CountedDelete(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { CountedDelete(pointer); }
-void operator delete[](void* pointer, std::size_t) noexcept { CountedDelete(pointer); }
 
 namespace {
 

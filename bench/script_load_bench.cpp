@@ -34,46 +34,11 @@
 #include "engine/input/input_system.h"
 #include "engine/input/script.h"
 #include "engine/ui/canvas.h"
+#include "heap_count.h"
 
-// ---------------------------------------------------------------------------------------------
-// Counting every heap byte of this program, so one load's peak shows all it needed. The
-// benchmarks run on one thread, so plain counters do.
-
-namespace {
-
-struct HeapCount {
-    std::int64_t live = 0;
-    std::int64_t peak = 0;
-};
-constinit HeapCount heap{};
-
-// Each block carries its size in front, kept at the strictest fundamental alignment.
-constexpr std::size_t kSizeHeader = alignof(std::max_align_t);
-
-void* CountedNew(std::size_t bytes) {
-    void* block = std::malloc(bytes + kSizeHeader);
-    if (block == nullptr) throw std::bad_alloc();
-    *static_cast<std::size_t*>(block) = bytes;
-    heap.live += static_cast<std::int64_t>(bytes);
-    if (heap.live > heap.peak) heap.peak = heap.live;
-    return static_cast<char*>(block) + kSizeHeader;
-}
-
-void CountedDelete(void* pointer) noexcept {
-    if (pointer == nullptr) return;
-    void* block = static_cast<char*>(pointer) - kSizeHeader;
-    heap.live -= static_cast<std::int64_t>(*static_cast<std::size_t*>(block));
-    std::free(block);
-}
-
-}  // namespace
-
-void* operator new(std::size_t bytes) { return CountedNew(bytes); }
-void* operator new[](std::size_t bytes) { return CountedNew(bytes); }
-void operator delete(void* pointer) noexcept { CountedDelete(pointer); }
-void operator delete[](void* pointer) noexcept { CountedDelete(pointer); }
-void operator delete(void* pointer, std::size_t) noexcept { CountedDelete(pointer); }
-void operator delete[](void* pointer, std::size_t) noexcept { CountedDelete(pointer); }
+// Every heap byte of this program is counted (heap_count.h), so one load's peak shows all it
+// needed.
+using bench_heap::heap;
 
 namespace {
 
