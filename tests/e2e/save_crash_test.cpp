@@ -105,19 +105,12 @@ std::int64_t Instant(const std::string& text) {
     return moment ? moment->unixSeconds : INT64_MIN;
 }
 
-TEST(SaveCrash, KilledAnywhereTheSaveIsWholeAndNeverBehindItsLastReportedSave) {
-    const fs::path dir = fs::temp_directory_path() / ("beamfall-crash-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    struct RemovedAtEnd {
-        fs::path dir;
-        ~RemovedAtEnd() { fs::remove_all(dir); }
-    } removed{dir};
+class SaveCrash : public e2e::ScratchTest {};
+
+TEST_F(SaveCrash, KilledAnywhereTheSaveIsWholeAndNeverBehindItsLastReportedSave) {
     const fs::path save = dir / "s.db";
     const fs::path log = dir / "log.txt";
-    const std::vector<std::string> env = {"XDG_DATA_HOME=" + (dir / "data").string(),
-                                          "XDG_CONFIG_HOME=" + (dir / "config").string(),
-                                          "BEAMFALL_SAVE_AUTOSAVE_INTERVAL=1"};
+    env.push_back("BEAMFALL_SAVE_AUTOSAVE_INTERVAL=1");
     std::mt19937 random(20260329);
     std::uniform_int_distribution<int> delayMs(0, 400);
     std::uniform_int_distribution<int> nth(1, 30);

@@ -66,14 +66,9 @@ long PeakKilobytes(pid_t pid) {
     return 0;
 }
 
-TEST(SaveSoak, DISABLED_SeventyTwoHoursOnACrowdedSave) {
-    const fs::path dir = fs::temp_directory_path() / ("beamfall-soak-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-    struct RemovedAtEnd {
-        fs::path dir;
-        ~RemovedAtEnd() { fs::remove_all(dir); }
-    } removed{dir};
+class SaveSoak : public e2e::ScratchTest {};
+
+TEST_F(SaveSoak, DISABLED_SeventyTwoHoursOnACrowdedSave) {
     const fs::path save = dir / "crowded.db";
     MakeCrowdedSave(save);
     const double hours = SoakHours();
