@@ -33,8 +33,6 @@ template <class T>
 T* As(Component* component) {
     if constexpr (std::is_same_v<std::remove_cv_t<T>, Component>) {
         return component;
-    } else if constexpr (std::is_final_v<T> && std::is_base_of_v<Component, T>) {
-        return typeid(*component) == typeid(T) ? static_cast<T*>(component) : nullptr;
     } else {
         constexpr std::size_t kSlots = 64;
         struct Known {
