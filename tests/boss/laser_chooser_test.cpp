@@ -68,11 +68,11 @@ TEST_F(LaserChooser, APressChoosesAnOwnedKindAndMovesTheMark) {
     Start(9, "lasers");
     auto& listener = game.engine.CreateObject("Listener").AddComponent<ChoiceListener>();
     EXPECT_EQ(Marked(), std::vector<std::string>{"regular"});
-    Tap(Entry("blaster"));
+    Press(Entry("blaster"));
     EXPECT_EQ(Global::instance->activeLaser, "blaster");
     EXPECT_EQ(listener.kinds, std::vector<std::string>{"blaster"});
     EXPECT_EQ(Marked(), std::vector<std::string>{"blaster"});
-    Tap(Entry("regular"));
+    Press(Entry("regular"));
     EXPECT_EQ(Global::instance->activeLaser, "regular");
     EXPECT_EQ(Marked(), std::vector<std::string>{"regular"});
     game.engine.AppPause(true);
@@ -82,7 +82,7 @@ TEST_F(LaserChooser, APressChoosesAnOwnedKindAndMovesTheMark) {
 TEST_F(LaserChooser, AKindNotOwnedCannotBeChosen) {
     Start(9, "lasers");
     auto& listener = game.engine.CreateObject("Listener").AddComponent<ChoiceListener>();
-    Tap(Entry("charger"));
+    Press(Entry("charger"));
     EXPECT_EQ(Global::instance->activeLaser, "regular");
     EXPECT_TRUE(listener.kinds.empty());
     EXPECT_EQ(Marked(), std::vector<std::string>{"regular"});
@@ -95,7 +95,7 @@ TEST_F(LaserChooser, AKindBoughtWhileTheChooserLivesBecomesChoosable) {
     EXPECT_TRUE(Shown(Entry("blaster", "Info")));
     EXPECT_FALSE(Shown(Entry("blaster", "Locked")));
     EXPECT_EQ(TextOf(Entry("blaster", "Info/Damage")), "Damage: 100");
-    Tap(Entry("blaster"));
+    Press(Entry("blaster"));
     EXPECT_EQ(Global::instance->activeLaser, "blaster");
     // A level bought from the upgrade panel shows in the chooser's damage too.
     Global::instance->AddLaserLevel("blaster");
@@ -104,11 +104,11 @@ TEST_F(LaserChooser, AKindBoughtWhileTheChooserLivesBecomesChoosable) {
 
 TEST_F(LaserChooser, ItShowsTheDamageAsItIsWhenItOpensAgain) {
     Start(9, "lasers");
-    Tap("SafeArea/Menu/lasers");  // hidden
+    Press("Canvas/SafeArea/Menu/lasers");  // hidden
     game.engine.RunFrame();
     Global::instance->laserData["regular"] = 7;  // levels changed with nothing announced
     Global::instance->RecalcLaserDamage("regular");
-    Tap("SafeArea/Menu/lasers");
+    Press("Canvas/SafeArea/Menu/lasers");
     EXPECT_EQ(TextOf(Entry("regular", "Info/Damage")), "Damage: 35");
 }
 

@@ -77,7 +77,7 @@ TEST_F(RosterCards, FiveBossesMakeRowsOfTwoTwoAndOneInRosterOrder) {
     EXPECT_EQ(Names(std::string(kRoster) + "/Row2"), (std::vector<std::string>{"C", "D"}));
     EXPECT_EQ(Names(std::string(kRoster) + "/Row3"), (std::vector<std::string>{"E"}));
     // Side by side in a row, rows one under the other, all on the sheet.
-    const auto sheet = engine::ScreenRectOf(Find("SafeArea/BossPanel"));
+    const auto sheet = engine::ScreenRectOf(Find("Canvas/SafeArea/BossPanel"));
     const auto a = engine::ScreenRectOf(Find(Card(1, "A")));
     const auto b = engine::ScreenRectOf(Find(Card(1, "B")));
     const auto c = engine::ScreenRectOf(Find(Card(2, "C")));
@@ -166,7 +166,7 @@ TEST_F(RosterCards, BattleStartsOneFightAndLoadsTheBossScene) {
 
 TEST_F(RosterCards, ALockedBattleButtonStartsNothing) {
     Start(6);
-    Tap(Card(1, "Green", "Battle"));
+    Press(Card(1, "Green", "Battle"));
     EXPECT_EQ(game.engine.ActiveSceneName(), "Idle");
     EXPECT_EQ(LevelStarts("Green"), 0);
 }
@@ -178,7 +178,7 @@ TEST_F(RosterCards, TheVideoButtonStartsTheFightOnlyWhenItsAdPays) {
     game.engine.RunFrame();
 
     ad->answer = test_support::AdDouble::Answer::NoneReady;
-    Tap(orange + "/Video");
+    Press(orange + "/Video");
     EXPECT_EQ(ad->placements, std::vector<std::string>{"boss_start_fight"});
     EXPECT_EQ(game.engine.ActiveSceneName(), "Idle");
     EXPECT_EQ(LevelStarts("Orange"), 0);
@@ -187,9 +187,9 @@ TEST_F(RosterCards, TheVideoButtonStartsTheFightOnlyWhenItsAdPays) {
     EXPECT_EQ(LevelStarts("Orange"), 0);
 
     ad->answer = test_support::AdDouble::Answer::Hold;
-    Tap(orange + "/Video");
+    Press(orange + "/Video");
     const std::size_t waiting = GameEvent::current->onRewardRewardedAd.Count();
-    Tap(orange + "/Video");  // pressed again while the ad plays
+    Press(orange + "/Video");  // pressed again while the ad plays
     EXPECT_EQ(GameEvent::current->onRewardRewardedAd.Count(), waiting) << "one handshake at a time: replaced, not added";
     ad->Close(true);
     game.engine.RunFrame();
@@ -210,20 +210,20 @@ TEST_F(RosterCards, AComingSoonCardNeverCountsDownNorStarts) {
     EXPECT_FALSE(Shown(later + "/Video"));
     EXPECT_FALSE(Shown(later + "/Plate/Freeze"));
     EXPECT_FALSE(Shown(later + "/Plate/Timer"));
-    Tap(later);
+    TapAt(engine::ScreenRectOf(Find(later))->Center());  // on the card, wherever that lands
     EXPECT_EQ(game.engine.ActiveSceneName(), "Idle");
     EXPECT_TRUE(Pressable(Card(1, "Ready", "Battle"))) << "the enabled one beside it works";
 }
 
 TEST_F(RosterCards, BackFromAFightTheCardShowsTheNewLevelAndTheCooldownLessTheFight) {
     Start(6);
-    Tap(Card(1, "Orange", "Battle"));
+    Press(Card(1, "Orange", "Battle"));
     ASSERT_EQ(game.engine.ActiveSceneName(), "Boss");
     GlobalBossManager::instance->IncreaseBossLevel("Orange");  // won
     game.clock.Advance(90);
     game.engine.LoadScene("Idle");
     game.engine.RunFrame();
-    Tap("SafeArea/Menu/bosses");
+    Press("Canvas/SafeArea/Menu/bosses");
     const std::string orange = Card(1, "Orange");
     const int timer = GlobalBossManager::instance->Find("Orange")->timer;
     EXPECT_EQ(TextOf(orange + "/Plate/Timer"), GlobalBossManager::MillisToStringTime(timer - 90));

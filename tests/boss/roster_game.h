@@ -27,10 +27,10 @@
 
 namespace boss_test {
 
-class RosterGame : public test_support::ScreenGame {
+class RosterGame : public ::testing::Test, public test_support::ScreenGame {
 protected:
-    static constexpr const char* kRoster = "SafeArea/BossPanel/Roster";
-    static constexpr const char* kChooser = "SafeArea/LaserPanel/Lasers";
+    static constexpr const char* kRoster = "Canvas/SafeArea/BossPanel/Roster";
+    static constexpr const char* kChooser = "Canvas/SafeArea/LaserPanel/Lasers";
 
     // Starts "Idle" on a save whose highest (and current) stage is `stage`, with `roster` in place
     // of data/bosses.json when it is given, and opens the menu panel `panel`.
@@ -46,7 +46,7 @@ protected:
         game.engine.RunFrame();
         ad = &test_support::ReplaceAdController(game.engine);
         game.engine.RunFrame();
-        Tap(std::string("SafeArea/Menu/") + panel);
+        Press(std::string("Canvas/SafeArea/Menu/") + panel);
     }
 
     // The card of `boss` in row `row` (1 at the top), and one of its parts.

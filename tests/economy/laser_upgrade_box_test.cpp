@@ -19,7 +19,7 @@ namespace {
 
 using test_support::AdDouble;
 
-std::string Row(const std::string& kind) { return std::string("SafeArea/UpgradePanel/Lasers/") + kind; }
+std::string Row(const std::string& kind) { return std::string("Canvas/SafeArea/UpgradePanel/Lasers/") + kind; }
 
 class LaserTab : public test_support::PanelGame {
 protected:
@@ -61,7 +61,7 @@ TEST_F(LaserTab, MoneyExactlyThePriceBuysOneLevelAndLeavesNothingForTheNext) {
     EXPECT_EQ(Seen("regular"), "Level: 1|Reset: 0|Damage: 5|$25|Upgrade");
     SetMoney(25);
     EXPECT_EQ(Seen("regular"), "Level: 1|Reset: 0|Damage: 5|$25|Upgrade*");
-    Tap(Row("regular") + "/Upgrade");
+    Press(Row("regular") + "/Upgrade");
     EXPECT_EQ(Global::instance->money, 0);
     EXPECT_EQ(Global::instance->GetLaserLevel("regular"), 2);
     EXPECT_EQ(Seen("regular"), "Level: 2|Reset: 0|Damage: 10|$27|Upgrade");
@@ -106,14 +106,14 @@ TEST_F(LaserTab, TakingAnOpenedKindByAdOwnsItWithItsHeroAndAFailedAdChangesNothi
     const std::size_t handlers = AdHandlers();
 
     ad->answer = AdDouble::Answer::NoneReady;
-    Tap(Row("blaster") + "/Unlock");
+    Press(Row("blaster") + "/Unlock");
     EXPECT_EQ(ad->placements, std::vector<std::string>{"unlock_new_gun"});
     EXPECT_EQ(Seen("blaster"), "|Unlock*");
     EXPECT_EQ(AdHandlers(), handlers) << "the failure took both handlers";
 
     ad->answer = AdDouble::Answer::Hold;
-    Tap(Row("blaster") + "/Unlock");
-    Tap(Row("blaster") + "/Unlock");  // pressed again while the ad plays
+    Press(Row("blaster") + "/Unlock");
+    Press(Row("blaster") + "/Unlock");  // pressed again while the ad plays
     ad->Close(true);
     game.engine.RunFrame();
     EXPECT_EQ(Global::instance->GetLaserLevel("blaster"), 1) << "one ad, one level, however often it was pressed";
@@ -130,7 +130,7 @@ protected:
 
 TEST_F(LaserTabAt49, TheFiftiethLevelShowsTheResetButtonWhichWaitsASecondThenForAnAd) {
     SetMoney(LaserPrice::Get("regular", 49, 0));
-    Tap(Row("regular") + "/Upgrade");
+    Press(Row("regular") + "/Upgrade");
     EXPECT_EQ(Global::instance->money, 0);
     EXPECT_EQ(Seen("regular"), "Level: 50|Reset: 0|Damage: 250|$2.66K|Reset") << "held: not pressable yet";
     RunSeconds(0.9f);
@@ -138,12 +138,12 @@ TEST_F(LaserTabAt49, TheFiftiethLevelShowsTheResetButtonWhichWaitsASecondThenFor
     RunSeconds(0.2f);
     EXPECT_EQ(Seen("regular"), "Level: 50|Reset: 0|Damage: 250|$2.66K|Reset*");
 
-    Tap(Row("regular") + "/Reset");
+    Press(Row("regular") + "/Reset");
     EXPECT_TRUE(ad->placements.empty()) << "no rewarded ad has loaded yet: the press does nothing";
     EXPECT_EQ(Global::instance->GetLaserReset("regular"), 0);
 
     ad->Loaded();
-    Tap(Row("regular") + "/Reset");
+    Press(Row("regular") + "/Reset");
     EXPECT_EQ(ad->placements, std::vector<std::string>{"reset_laser_regular"});
     EXPECT_EQ(Seen("regular"), "Level: 1|Reset: 1|Damage: 25|$75|Upgrade");
     EXPECT_EQ(Global::instance->GetLaserLevel("regular"), 1);
@@ -164,10 +164,10 @@ TEST_F(LaserTabAt50, AnAdLoadedBeforeTheRowWasMadeLetsTheResetAsk) {
     game.engine.RunFrame();
     test_support::RemoveAdController(game.engine);
     game.engine.RunFrame();
-    Tap("SafeArea/Menu/upgrades");
+    Press("Canvas/SafeArea/Menu/upgrades");
     EXPECT_TRUE(Box("regular").IsAdLoaded());
     RunSeconds(1.1f);
-    Tap(Row("regular") + "/Reset");
+    Press(Row("regular") + "/Reset");
     EXPECT_EQ(ad->placements, std::vector<std::string>{"reset_laser_regular"});
     EXPECT_EQ(Global::instance->GetLaserReset("regular"), 1);
 }

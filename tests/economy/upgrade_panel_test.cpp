@@ -56,15 +56,15 @@ TEST_F(UpgradePanel, TheTabsShowOneListAndTheShownTabChangesNothing) {
     };
     for (const Step& step : {Step{"LasersTab", "lasers"}, Step{"IdleTab", "idle"}, Step{"IdleTab", "idle"},
                              Step{"LasersTab", "lasers"}}) {
-        Tap(std::string(kPanel) + "/" + step.tab);
+        Press(std::string(kPanel) + "/" + step.tab);
         EXPECT_EQ(ShownTab(), step.shown) << step.tab;
     }
 }
 
 TEST_F(UpgradePanel, TheMenuButtonHidesItOnTheFrameAfterASecondPressAndShowsItAgain) {
-    Tap("SafeArea/Menu/upgrades");
+    Press("Canvas/SafeArea/Menu/upgrades");
     EXPECT_FALSE(Shown(kPanel));
-    Tap("SafeArea/Menu/upgrades");
+    Press("Canvas/SafeArea/Menu/upgrades");
     EXPECT_TRUE(Shown(kPanel));
     EXPECT_EQ(Global::instance->GetLaserLevel("regular"), 1) << "the rows were made once, not again";
     EXPECT_EQ(Find(std::string(kPanel) + "/Lasers").Children().size(), 4u);

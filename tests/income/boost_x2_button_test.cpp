@@ -11,8 +11,6 @@
 
 #include "core/game_event.h"
 #include "core/global.h"
-#include "engine/input/input_system.h"
-#include "engine/input/world_picker.h"
 #include "engine/services/datetime.h"
 #include "engine/ui/button.h"
 #include "engine/ui/hit_test.h"
@@ -21,21 +19,19 @@
 #include "income/boost_manager.h"
 #include "income/boost_x2_button.h"
 #include "support/ad_double.h"
-#include "support/game_fixture.h"
+#include "support/screen_game.h"
 
 namespace {
 
 using engine::GameObject;
 using test_support::AdDouble;
 
-constexpr const char* kButton = "SafeArea/Boost";
+constexpr const char* kButton = "Canvas/SafeArea/Boost";
 
-class BoostButton : public ::testing::Test {
+class BoostButton : public ::testing::Test, public test_support::ScreenGame {
 protected:
     void SetUp() override {
-        input.SetWorldPicker(engine::CameraWorldPicker(game.engine));
-        game.engine.AddSystem(&input);
-        game.StartIdle();
+        Start();
         ad = &test_support::ReplaceAdController(game.engine);
         game.engine.RunFrame();
         handlersBefore = HandshakeHandlers();
@@ -46,23 +42,8 @@ protected:
         test_support::RemoveAdController(game.engine);  // a load of "Idle" builds a new controller
         game.engine.RunFrame();
     }
-    void TearDown() override { game.engine.RemoveSystem(&input); }
-
-    GameObject& Find(const std::string& path) {
-        GameObject* canvas = game.engine.Find("Canvas");
-        GameObject* found = canvas != nullptr ? canvas->Find(path) : nullptr;
-        EXPECT_NE(found, nullptr) << path;
-        return *found;
-    }
     // A tap at the centre of the button, routed like a finger, and the frame it lands in.
-    void Tap() {
-        const auto rect = engine::ScreenRectOf(Find(kButton));
-        ASSERT_TRUE(rect.has_value());
-        const engine::Vec2 centre{rect->x + rect->width / 2, rect->y + rect->height / 2};
-        input.PointerDown(1, centre);
-        input.PointerUp(1, centre);
-        game.engine.RunFrame();
-    }
+    void Tap() { Press(kButton); }
     // What the player sees: "title|sub|badge shown|effects shown|pressable", e.g.
     // "GOLD x2|WATCH AD|badge|-|pressable".
     std::string Seen() {
@@ -79,9 +60,6 @@ protected:
         return GameEvent::current->onRewardRewardedAd.Count() + GameEvent::current->onErrorRewardedAd.Count();
     }
 
-    test_support::GameFixture game{scenes::IdleContent::Full};
-    engine::InputSystem input;
-    AdDouble* ad = nullptr;
     std::size_t handlersBefore = 0;  // other requesters' handlers of the scene
 };
 

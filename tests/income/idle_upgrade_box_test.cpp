@@ -11,13 +11,13 @@
 
 namespace {
 
-std::string Row(const std::string& key) { return std::string("SafeArea/UpgradePanel/Idle/") + key; }
+std::string Row(const std::string& key) { return std::string("Canvas/SafeArea/UpgradePanel/Idle/") + key; }
 
 class IdleTab : public test_support::PanelGame {
 protected:
     void SetUp() override {
         PanelGame::SetUp();
-        Tap(std::string(kPanel) + "/IdleTab");
+        Press(std::string(kPanel) + "/IdleTab");
     }
     // "title|Level: N|Value: V|$P|Upgrade" with "*" when the button takes presses.
     std::string Seen(const std::string& key) {
@@ -73,7 +73,7 @@ TEST_F(IdleTab, MoneyExactlyThePriceBuysOneLevelOfEachUpgrade) {
         EXPECT_FALSE(Pressable(Row(c.key) + "/Upgrade"));
         SetMoney(c.price);
         EXPECT_TRUE(Pressable(Row(c.key) + "/Upgrade"));
-        Tap(Row(c.key) + "/Upgrade");
+        Press(Row(c.key) + "/Upgrade");
         EXPECT_EQ(Global::instance->money, 0);
         EXPECT_EQ(Seen(c.key), c.after);
     }
@@ -84,7 +84,7 @@ TEST_F(IdleTab, MoneyExactlyThePriceBuysOneLevelOfEachUpgrade) {
 
 TEST_F(IdleTab, APurchaseThatLeavesTooLittleForTheNextPriceDisablesTheButtonAtOnce) {
     SetMoney(2000);  // pays 500, and 1500 is short of the next 2500
-    Tap(Row("offline_time") + "/Upgrade");
+    Press(Row("offline_time") + "/Upgrade");
     EXPECT_EQ(Global::instance->money, 1500);
     EXPECT_FALSE(Pressable(Row("offline_time") + "/Upgrade"));
     Find(Row("offline_time")).GetComponent<IdleUpgradeBox>()->UpgradeIdle();  // a press the button would refuse
@@ -99,7 +99,7 @@ protected:
 
 TEST_F(IdleTabAt99, TheDiamondChanceStopsAtAHundredWhateverTheMoney) {
     SetMoney(IdleUpgradeBox::PriceAt("crystal_drop_chance", 99));
-    Tap(Row("crystal_drop_chance") + "/Upgrade");
+    Press(Row("crystal_drop_chance") + "/Upgrade");
     EXPECT_EQ(Global::instance->GetDataValue("crystal_drop_chance"), 100);
     SetMoney(Power(10, 200));
     EXPECT_EQ(Seen("crystal_drop_chance").substr(0, 35), "crystal_drop_chance|Level: 100|Valu");

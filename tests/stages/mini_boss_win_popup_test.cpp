@@ -41,7 +41,7 @@
 #include "stages/mini_boss_win_popup.h"
 #include "support/ad_double.h"
 #include "support/picture.h"
-#include "ui/popup_screen.h"
+#include "support/screen_game.h"
 
 namespace fs = std::filesystem;
 
@@ -88,8 +88,8 @@ public:
 
     Global& G() { return *Global::instance; }
     engine::Engine& Engine() { return screen.game.engine; }
-    MiniBossWinPopup& Reward() { return *screen.At("Popups/miniboss").GetComponent<MiniBossWinPopup>(); }
-    bool Shown(const std::string& part) { return screen.At(kContent + "/" + part).ActiveInHierarchy(); }
+    MiniBossWinPopup& Reward() { return *screen.Find("Popups/miniboss").GetComponent<MiniBossWinPopup>(); }
+    bool Shown(const std::string& part) { return screen.Find(kContent + "/" + part).ActiveInHierarchy(); }
     bool Open() { return screen.Named("miniboss").IsOpen(); }
 
     // Buys `kinds` (level 1 each), as a player who won them earlier.
@@ -127,7 +127,7 @@ public:
         return GameEvent::current->onRewardRewardedAd.Count() + GameEvent::current->onErrorRewardedAd.Count();
     }
 
-    popup_test::PopupScreen screen;
+    test_support::ScreenGame screen;
     AdDouble* ads = nullptr;
     InterstitialProbe* interstitials = nullptr;
 };
@@ -170,7 +170,7 @@ TEST(MiniBossChest, TheStageBeatenDecidesTheChestAndWhatItHolds) {
         if (!c.offered.empty()) {
             EXPECT_TRUE(chest.Shown("Laser")) << "the offer shows at once";
             EXPECT_FALSE(chest.Shown("Cash"));
-            EXPECT_EQ(chest.screen.TextAt(kContent + "/Laser/Name"), Upper(c.offered));
+            EXPECT_EQ(chest.screen.TextOf(kContent + "/Laser/Name"), Upper(c.offered));
             EXPECT_TRUE(chest.G().IsLaserOpened(c.offered)) << "the death opened it before the popup";
             EXPECT_EQ(chest.G().GetLaserLevel(c.offered), 0) << "not owned until the ad pays";
             EXPECT_EQ(chest.Reward().CashEffect(), nullptr);
@@ -184,7 +184,7 @@ TEST(MiniBossChest, TheStageBeatenDecidesTheChestAndWhatItHolds) {
         EXPECT_FALSE(chest.Shown("Cash")) << "the amount comes 1 s after the chest opens";
         chest.Engine().RunFrame();
         EXPECT_TRUE(chest.Shown("Cash"));
-        EXPECT_EQ(chest.screen.TextAt(kContent + "/Cash/Amount"), Dollars(worth));
+        EXPECT_EQ(chest.screen.TextOf(kContent + "/Cash/Amount"), Dollars(worth));
 
         chest.ClearCoins();
         const BigInteger before = chest.G().money;
@@ -243,7 +243,7 @@ TEST(MiniBossChest, TheOfferShowsTheKindWithItsHerosOwnLook) {
         ChestScreen chest;
         chest.Own(c.owned);
         chest.OpenChestAt(c.stage);
-        const engine::Sprite offered = chest.screen.At(kContent + "/Laser/Picture").GetComponent<engine::Image>()->sprite;
+        const engine::Sprite offered = chest.screen.Find(kContent + "/Laser/Picture").GetComponent<engine::Image>()->sprite;
         chest.screen.Press(kContent + "/Laser/Take");
         ASSERT_EQ(chest.G().GetLaserLevel(c.kind), 1);
         chest.Engine().RunFrame();

@@ -41,7 +41,7 @@
 #include "stages/win_popup.h"
 #include "support/ad_double.h"
 #include "support/picture.h"
-#include "ui/popup_screen.h"
+#include "support/screen_game.h"
 
 namespace fs = std::filesystem;
 
@@ -113,7 +113,7 @@ public:
     // second tap comes before it has closed.
     void KeepUp(const std::string& popup) {
         screen.Named(popup).OpenDelay();
-        Engine().RunFrames(popup_test::kGrowFrames);
+        Engine().RunFrames(test_support::kGrowFrames);
     }
     // Subscriptions to the two ad outcome events, together.
     std::size_t AdHandlers() {
@@ -125,7 +125,7 @@ public:
         GameEvent::current->errorRewardedAd();
     }
 
-    popup_test::PopupScreen screen;
+    test_support::ScreenGame screen;
     AdDouble* ads = nullptr;
     FightEvents* events = nullptr;
 };
@@ -151,9 +151,9 @@ TEST(WinPopup, ShowsATenthOfTheBeatenBosssHitPointsAndTwiceThat) {
         ResultScreen s(Record(c.baseHp, c.reqLevel), c.level);
         s.screen.Show("win");
         EXPECT_TRUE(s.Open("win"));
-        EXPECT_EQ(s.screen.TextAt(Window("win") + "/Content/Reward"), c.plain);
-        EXPECT_EQ(s.screen.TextAt(Window("win") + "/Content/TakeDouble/Amount"), c.doubled);
-        EXPECT_EQ(s.screen.At("Popups/win").GetComponent<WinPopup>()->Money(),
+        EXPECT_EQ(s.screen.TextOf(Window("win") + "/Content/Reward"), c.plain);
+        EXPECT_EQ(s.screen.TextOf(Window("win") + "/Content/TakeDouble/Amount"), c.doubled);
+        EXPECT_EQ(s.screen.Find("Popups/win").GetComponent<WinPopup>()->Money(),
                   BigInteger(c.baseHp) * c.reqLevel * c.level / 10);
     }
 }
@@ -266,7 +266,7 @@ TEST(LoosePopup, AnExtraLifeAlreadyTakenIsNeverOfferedAndOnlyLeadsHome) {
     s.screen.Show("loose");
     EXPECT_FALSE(s.Shown(Window("loose") + "/Content/ExtraLife"));
     EXPECT_TRUE(s.Shown(Window("loose") + "/Content/GiveUp"));
-    s.screen.At("Popups/loose").GetComponent<LoosePopup>()->onExtraLife();
+    s.screen.Find("Popups/loose").GetComponent<LoosePopup>()->onExtraLife();
     EXPECT_EQ(s.events->heard, Heard{"returnToIdle"});
     EXPECT_TRUE(s.ads->placements.empty()) << "no ad for a life that cannot be given";
 
@@ -347,7 +347,7 @@ public:
     void BeatBoss() {
         ASSERT_NE(Boss(), nullptr) << "the arena placed the boss";
         Boss()->hp = 0;
-        Engine().RunFrames(popup_test::kGrowFrames);
+        Engine().RunFrames(test_support::kGrowFrames);
     }
     // The hero is struck, as the hero's contact reports it: time stops, the lose window opens.
     void StrikeHero() {
@@ -389,7 +389,7 @@ TEST(ResultPopupsInTheFight, AWinPaysTheRostersTenthAndThePopupsShareOfTheLevelB
         const BigInteger before = fight.G().money;
         fight.BeatBoss();
         ASSERT_TRUE(fight.Open("win"));
-        EXPECT_EQ(fight.screen.TextAt(Window("win") + "/Content/Reward"), "$6.04K") << "the level beaten, not the next";
+        EXPECT_EQ(fight.screen.TextOf(Window("win") + "/Content/Reward"), "$6.04K") << "the level beaten, not the next";
         EXPECT_EQ(GlobalBossManager::instance->GetBossLevel("Orange"), 3);
         EXPECT_EQ(fight.G().money - before, tenth) << "the roster pays its own tenth as the boss dies";
 
@@ -497,7 +497,7 @@ protected:
     }
     // The window of `popup` on the 1080 x 1920 screen.
     static engine::Rect WindowRect(ResultScreen& s, const std::string& popup) {
-        return engine::ScreenRectOf(s.screen.At(Window(popup))).value_or(engine::Rect{});
+        return engine::ScreenRectOf(s.screen.Find(Window(popup))).value_or(engine::Rect{});
     }
     // The frame all round the window, and its title in gold on one line inside its 108-high box
     // 44 below the window's top: a wrapped title would spill above and below it, into the content.

@@ -3,23 +3,24 @@
 // finger presses it, and a stand-in for the rewarded-ad controller on the bus (no ad has loaded
 // until the test says so).
 
+#include <gtest/gtest.h>
+
 #include "core/game_event.h"
 #include "core/global.h"
 #include "support/screen_game.h"
 
 namespace test_support {
 
-class PanelGame : public ScreenGame {
+class PanelGame : public ::testing::Test, public ScreenGame {
 protected:
-    static constexpr const char* kPanel = "SafeArea/UpgradePanel";
+    static constexpr const char* kPanel = "Canvas/SafeArea/UpgradePanel";
 
     void SetUp() override {
-        ScreenGame::SetUp();
         PlantState();
-        game.StartIdle();
+        Start();
         ad = &ReplaceAdController(game.engine);
         game.engine.RunFrame();
-        Tap("SafeArea/Menu/upgrades");
+        Press("Canvas/SafeArea/Menu/upgrades");
     }
 
     // Changes the save before the game loads it (a fixture's own state).

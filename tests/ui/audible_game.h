@@ -8,8 +8,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/services/audio.h"
-#include "popup_screen.h"
 #include "support/game_fixture.h"
+#include "support/screen_game.h"
 
 namespace sound_test {
 
@@ -35,10 +35,10 @@ struct AudibleGame {
 
 // The idle screen with its popups, pressed like a finger, with the silent audio service.
 struct AudibleScreen {
-    AudibleScreen() : screen(std::make_unique<popup_test::PopupScreen>()) { screen->game.engine.GetServices().audio = &audio; }
+    AudibleScreen() : screen(std::make_unique<test_support::ScreenGame>()) { screen->game.engine.GetServices().audio = &audio; }
 
     engine::SilentAudio audio{[this] { return screen->game.engine.GetTime().UnscaledTimeSinceStart(); }};
-    std::unique_ptr<popup_test::PopupScreen> screen;
+    std::unique_ptr<test_support::ScreenGame> screen;
 };
 
 }  // namespace sound_test

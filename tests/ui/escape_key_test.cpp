@@ -8,13 +8,13 @@
 
 #include "boss/boss_fight_game.h"
 #include "engine/input/input.h"
-#include "popup_screen.h"
+#include "support/screen_game.h"
 #include "ui/menu_panel_manager.h"
 #include "ui/panel_box.h"
 
 namespace {
 
-using popup_test::PopupScreen;
+using test_support::ScreenGame;
 
 void PressEscape(engine::InputSystem& input, engine::Engine& engine) {
     input.KeyDown(engine::Key::Escape);
@@ -28,7 +28,7 @@ MenuPanelManager& Menu(engine::Engine& engine) {
 }
 
 TEST(EscapeKey, ClosesTheTopmostPopupFirstThenTheOneUnderIt) {
-    PopupScreen screen;
+    ScreenGame screen;
     screen.Start();
     screen.Show("menu");
     screen.Show("settings");  // opened over the pause menu, as its SETTINGS row does
@@ -44,7 +44,7 @@ TEST(EscapeKey, ClosesTheTopmostPopupFirstThenTheOneUnderIt) {
 }
 
 TEST(EscapeKey, AnswersEachPressOnceAndNothingWithoutAPress) {
-    PopupScreen screen;
+    ScreenGame screen;
     screen.Start();
     screen.Show("menu");
     screen.Show("settings");
@@ -56,7 +56,7 @@ TEST(EscapeKey, AnswersEachPressOnceAndNothingWithoutAPress) {
 }
 
 TEST(EscapeKey, ClosesTheOpenMenuPanelWhenNoPopupIsOpenAndElseDoesNothing) {
-    PopupScreen screen;
+    ScreenGame screen;
     screen.Start();
     MenuPanelManager& menu = Menu(screen.game.engine);
     ASSERT_FALSE(menu.panels.empty());
@@ -78,7 +78,7 @@ TEST(EscapeKey, ClosesTheOpenMenuPanelWhenNoPopupIsOpenAndElseDoesNothing) {
 }
 
 TEST(EscapeKey, APopupGoesBeforeTheMenuPanelUnderIt) {
-    PopupScreen screen;
+    ScreenGame screen;
     screen.Start();
     MenuPanelManager& menu = Menu(screen.game.engine);
     menu.Toggle(menu.panels.front().Get()->name);
@@ -97,7 +97,7 @@ TEST(EscapeKey, InABossFightPausesAndThenResumes) {
 
     PressEscape(fight.input, fight.Engine());
     EXPECT_EQ(fight.TimeScale(), 0.0f);
-    fight.RunFrames(popup_test::kGrowFrames);
+    fight.RunFrames(test_support::kGrowFrames);
     EXPECT_TRUE(fight.PopupOpen("menu"));
 
     PressEscape(fight.input, fight.Engine());

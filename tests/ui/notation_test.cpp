@@ -19,14 +19,14 @@
 #include "engine/visual/text_mesh.h"
 #include "field/rock.h"
 #include "income/idle_upgrade_box.h"
-#include "popup_screen.h"
 #include "support/panel_game.h"
+#include "support/screen_game.h"
 #include "ui/settings_notation.h"
 
 namespace {
 
 using Notation = BigIntegerFormatter::Notation;
-using popup_test::PopupScreen;
+using test_support::ScreenGame;
 
 const std::string kNotation = "Popups/settings/Panel/Window/Content/Notation";
 const std::string kMoney = "Canvas/SafeArea/Strip/Money/Amount";
@@ -36,13 +36,13 @@ class NotationSwitch : public ::testing::Test {
 protected:
     void TearDown() override { BigIntegerFormatter::SetNotation(Notation::kSuffix); }
 
-    static void OpenSettings(PopupScreen& screen) {
+    static void OpenSettings(ScreenGame& screen) {
         screen.Start();
         screen.Press("Canvas/SafeArea/Settings");
-        screen.game.engine.RunFrames(popup_test::kGrowFrames);
+        screen.game.engine.RunFrames(test_support::kGrowFrames);
         ASSERT_TRUE(screen.Named("settings").IsOpen());
     }
-    static std::string SavedNotation(PopupScreen& screen) {
+    static std::string SavedNotation(ScreenGame& screen) {
         const auto& saved = screen.game.store.Saved();
         const auto found = saved.find("notation");
         if (found == saved.end()) return "<absent>";
@@ -52,11 +52,11 @@ protected:
 };
 
 TEST_F(NotationSwitch, EachPressMovesToTheNextNotationAndTheMoneyCounterFollowsAtOnce) {
-    PopupScreen screen;
+    ScreenGame screen;
     screen.game.store.PutRaw("money", std::string("12345678"));
     OpenSettings(screen);
-    EXPECT_EQ(screen.TextAt(kNotation + "/Label"), "NOTATION: SUFFIX") << "a new game shows the suffixes";
-    EXPECT_EQ(screen.TextAt(kMoney), "12.3M");
+    EXPECT_EQ(screen.TextOf(kNotation + "/Label"), "NOTATION: SUFFIX") << "a new game shows the suffixes";
+    EXPECT_EQ(screen.TextOf(kMoney), "12.3M");
 
     struct Step {
         const char* label;
@@ -72,8 +72,8 @@ TEST_F(NotationSwitch, EachPressMovesToTheNextNotationAndTheMoneyCounterFollowsA
     for (const Step& step : steps) {
         saves.Take();
         screen.Press(kNotation);
-        EXPECT_EQ(screen.TextAt(kNotation + "/Label"), step.label);
-        EXPECT_EQ(screen.TextAt(kMoney), step.money) << "the money counter, behind the popup, in the frame of the press";
+        EXPECT_EQ(screen.TextOf(kNotation + "/Label"), step.label);
+        EXPECT_EQ(screen.TextOf(kMoney), step.money) << "the money counter, behind the popup, in the frame of the press";
         EXPECT_TRUE(saves.Waiting()) << "a press asks for a save";
     }
     EXPECT_EQ(BigIntegerFormatter::FormatWithSuffix(Global::instance->money, true), "12345678")
@@ -84,7 +84,7 @@ TEST_F(NotationSwitch, EachPressMovesToTheNextNotationAndTheMoneyCounterFollowsA
 }
 
 TEST_F(NotationSwitch, TheChosenNotationSurvivesARestart) {
-    auto first = std::make_unique<PopupScreen>();
+    auto first = std::make_unique<ScreenGame>();
     first->game.store.PutRaw("money", std::string("12345678"));
     OpenSettings(*first);
     first->Press(kNotation);
@@ -93,13 +93,13 @@ TEST_F(NotationSwitch, TheChosenNotationSurvivesARestart) {
     ASSERT_EQ(SavedNotation(*first), "engineering");
 
     BigIntegerFormatter::SetNotation(Notation::kSuffix);  // as a new process starts
-    PopupScreen restarted;
+    ScreenGame restarted;
     restarted.game.CopySaveFrom(first->game.store);
     first.reset();
     OpenSettings(restarted);
     EXPECT_EQ(BigIntegerFormatter::CurrentNotation(), Notation::kEngineering);
-    EXPECT_EQ(restarted.TextAt(kNotation + "/Label"), "NOTATION: ENGINEERING") << "right from the first frame it shows";
-    EXPECT_EQ(restarted.TextAt(kMoney), "12.3e6");
+    EXPECT_EQ(restarted.TextOf(kNotation + "/Label"), "NOTATION: ENGINEERING") << "right from the first frame it shows";
+    EXPECT_EQ(restarted.TextOf(kMoney), "12.3e6");
 }
 
 // The upgrade panel open over a field of stage 31, with a laser and an idle upgrade far enough
@@ -133,8 +133,8 @@ protected:
 };
 
 TEST_F(NotationOnScreen, PricesDamageAndHitPointsFollowTheSwitchAtOnce) {
-    const std::string laserRow = "SafeArea/UpgradePanel/Lasers/regular";
-    const std::string idleRow = "SafeArea/UpgradePanel/Idle/offline_time";
+    const std::string laserRow = "Canvas/SafeArea/UpgradePanel/Lasers/regular";
+    const std::string idleRow = "Canvas/SafeArea/UpgradePanel/Idle/offline_time";
     const BigInteger laserPrice = Find(laserRow).GetComponent<LaserUpgradeBox>()->Price();
     const BigInteger damage = Global::instance->GetLaserDamage("regular");
     const BigInteger idlePrice = Find(idleRow).GetComponent<IdleUpgradeBox>()->Price();

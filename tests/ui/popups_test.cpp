@@ -22,17 +22,17 @@
 #include "engine/visual/particle_system.h"
 #include "field/player.h"
 #include "field/rock.h"
-#include "popup_screen.h"
 #include "support/game_fixture.h"
 #include "support/log_capture.h"
+#include "support/screen_game.h"
 #include "ui/popup.h"
 #include "ui/popup_manager.h"
 
 namespace {
 
 using engine::GameObject;
-using popup_test::kGrowFrames;
-using popup_test::PopupScreen;
+using test_support::kGrowFrames;
+using test_support::ScreenGame;
 
 // Every name the game asks for.
 const char* const kGameNames[] = {"miniboss", "win", "loose", "loose_again", "menu", "offline", "settings"};
@@ -189,7 +189,7 @@ protected:
             if (p.Get() != nullptr && p->IsOpen()) open.push_back(p->name);
         return open;
     }
-    PopupScreen screen;
+    ScreenGame screen;
 };
 
 TEST_F(GamePopups, EveryNameTheGameAsksForIsAWindowWithATitleAndAClose) {
@@ -200,15 +200,15 @@ TEST_F(GamePopups, EveryNameTheGameAsksForIsAWindowWithATitleAndAClose) {
         EXPECT_FALSE(popup.IsOpen()) << "closed until asked for";
         screen.Show(name);
         EXPECT_EQ(OpenNames(), std::vector<std::string>{name});
-        EXPECT_NE(screen.TextAt(root + "/Window/Title"), "") << "a title";
-        EXPECT_FLOAT_EQ(screen.At(root + "/Window").LocalScale().x, 1.0f) << "grown in";
+        EXPECT_NE(screen.TextOf(root + "/Window/Title"), "") << "a title";
+        EXPECT_FLOAT_EQ(screen.Find(root + "/Window").LocalScale().x, 1.0f) << "grown in";
         screen.Press(root + "/Window/Close");
         EXPECT_FALSE(popup.IsOpen());
     }
 }
 
 TEST_F(GamePopups, TheWindowGrowsInEachTimeItOpens) {
-    GameObject& window = screen.At("Popups/offline/Panel/Window");
+    GameObject& window = screen.Find("Popups/offline/Panel/Window");
     for (int time = 0; time < 2; ++time) {
         GameEvent::current->showPopup("offline");
         EXPECT_FLOAT_EQ(window.LocalScale().x, 0.0f) << "opening " << time;
@@ -222,7 +222,7 @@ TEST_F(GamePopups, TheWindowGrowsInEachTimeItOpens) {
 }
 
 TEST_F(GamePopups, OnlyTheFirstOfTwoPopupsOfOneNameOpensAndCloses) {
-    GameObject& object = engine::CreateElement(screen.At("Popups"), "second settings", engine::RectDef::Fill());
+    GameObject& object = engine::CreateElement(screen.Find("Popups"), "second settings", engine::RectDef::Fill());
     Popup& second = object.AddComponent<Popup>();
     second.name = "settings";
     second.panel = engine::CreateElement(object, "Panel", engine::RectDef::Fill()).Handle();
@@ -311,9 +311,9 @@ TEST_F(GamePopups, AnOpenPopupTakesThePointerWhileTheFieldPlaysOn) {
     ASSERT_TRUE(pressHero()) << "with no popup a press holds the hero";
 
     screen.Show("settings");
-    EXPECT_EQ(screen.PressedAt("Canvas/SafeArea/Settings"), &screen.At("Popups/settings/Panel"))
+    EXPECT_EQ(screen.PressedAt("Canvas/SafeArea/Settings"), &screen.Find("Popups/settings/Panel"))
         << "the idle screen's buttons lie under the dim layer";
-    EXPECT_EQ(screen.PressedAt("Canvas/SafeArea/Strip/Current"), &screen.At("Popups/settings/Panel"));
+    EXPECT_EQ(screen.PressedAt("Canvas/SafeArea/Strip/Current"), &screen.Find("Popups/settings/Panel"));
     EXPECT_FALSE(dragHero()) << "the hero under the dim layer cannot be dragged";
     EXPECT_FALSE(pressHero()) << "nor held by a press on the dim layer";
 
@@ -347,11 +347,11 @@ TEST_F(GamePopups, ThePauseMenuWorksWhileTimeStandsStill) {
         screen.game.engine.GetTime().SetTimeScale(0.0f);  // the fight's pause stops time first
         GameEvent::current->showPopup("menu");
         screen.game.engine.RunFrame();
-        EXPECT_FLOAT_EQ(screen.At(menu).LocalScale().x, 1.0f) << "no grow-in can run in stopped time: shown whole";
+        EXPECT_FLOAT_EQ(screen.Find(menu).LocalScale().x, 1.0f) << "no grow-in can run in stopped time: shown whole";
 
         screen.Press(menu + "/Content/Settings");
         EXPECT_TRUE(screen.Named("settings").IsOpen()) << "the settings open over the menu";
-        EXPECT_FLOAT_EQ(screen.At("Popups/settings/Panel/Window").LocalScale().x, 1.0f);
+        EXPECT_FLOAT_EQ(screen.Find("Popups/settings/Panel/Window").LocalScale().x, 1.0f);
         screen.Press("Popups/settings/Panel/Window/Close");
         EXPECT_TRUE(screen.Named("menu").IsOpen()) << "closing the settings goes back to the menu";
         EXPECT_EQ(probe.resumed, 0);

@@ -16,15 +16,15 @@
 #include "base/big_integer_formatter.h"
 #include "core/global.h"
 #include "engine/store/save_text.h"
-#include "popup_screen.h"
+#include "support/screen_game.h"
 #include "ui/save_transfer.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::StoredValues;
-using popup_test::kGrowFrames;
-using popup_test::PopupScreen;
+using test_support::kGrowFrames;
+using test_support::ScreenGame;
 
 constexpr const char* kContent = "Popups/settings/Panel/Window/Content/";
 constexpr const char* kImport = "Popups/import/Panel/Window/Content/";
@@ -46,7 +46,7 @@ protected:
         global.money = BigInteger("5000");
     }
     void OpenSettings() { screen.Show("settings"); }
-    bool Shown(std::string_view path) { return screen.At(path).ActiveInHierarchy(); }
+    bool Shown(std::string_view path) { return screen.Find(path).ActiveInHierarchy(); }
     // What the settings would save now: the state the test set, written as a pause writes it.
     StoredValues SavedNow() {
         screen.game.engine.AppPause(true);
@@ -54,20 +54,20 @@ protected:
         return screen.game.store.Saved();
     }
 
-    PopupScreen screen;
+    ScreenGame screen;
 };
 
 TEST_F(SaveTransferScreen, TheRowsSitBelowTheSwitchesAtTheirPlaces) {
     OpenSettings();
-    const auto exportRect = engine::ScreenRectOf(screen.At(std::string(kContent) + "ExportSave"));
-    const auto importRect = engine::ScreenRectOf(screen.At(std::string(kContent) + "ImportSave"));
-    const auto vibration = engine::ScreenRectOf(screen.At(std::string(kContent) + "Vibration"));
+    const auto exportRect = engine::ScreenRectOf(screen.Find(std::string(kContent) + "ExportSave"));
+    const auto importRect = engine::ScreenRectOf(screen.Find(std::string(kContent) + "ImportSave"));
+    const auto vibration = engine::ScreenRectOf(screen.Find(std::string(kContent) + "Vibration"));
     ASSERT_TRUE(exportRect && importRect && vibration);
     // Rows 2 and 3 lie between: 180 units a row.
     EXPECT_FLOAT_EQ(exportRect->y - vibration->y, 3 * 180.0f);
     EXPECT_FLOAT_EQ(importRect->y - exportRect->y, 180.0f);
-    EXPECT_EQ(screen.TextAt(std::string(kContent) + "ExportSave/Label"), "EXPORT SAVE");
-    EXPECT_EQ(screen.TextAt(std::string(kContent) + "ImportSave/Label"), "IMPORT SAVE");
+    EXPECT_EQ(screen.TextOf(std::string(kContent) + "ExportSave/Label"), "EXPORT SAVE");
+    EXPECT_EQ(screen.TextOf(std::string(kContent) + "ImportSave/Label"), "IMPORT SAVE");
 }
 
 TEST_F(SaveTransferScreen, ExportPutsTheGameAsItStandsOnTheClipboardAndBesideTheSave) {
@@ -88,11 +88,11 @@ TEST_F(SaveTransferScreen, ExportPutsTheGameAsItStandsOnTheClipboardAndBesideThe
     EXPECT_EQ(rows, screen.game.store.Saved()) << "the whole save, flushed";
     std::ifstream file(dir / "save-export.txt", std::ios::binary);
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), *copied + "\n");
-    EXPECT_EQ(screen.TextAt(std::string(kContent) + "ExportSave/Label"), "SAVE COPIED");
+    EXPECT_EQ(screen.TextOf(std::string(kContent) + "ExportSave/Label"), "SAVE COPIED");
 
     screen.game.clipboard.SetWritable(false);
     screen.Press(std::string(kContent) + "ExportSave");
-    EXPECT_EQ(screen.TextAt(std::string(kContent) + "ExportSave/Label"), "SAVE WRITTEN TO FILE");
+    EXPECT_EQ(screen.TextOf(std::string(kContent) + "ExportSave/Label"), "SAVE WRITTEN TO FILE");
     fs::remove_all(dir);
 }
 
@@ -103,7 +103,7 @@ TEST_F(SaveTransferScreen, AnImportAsksThenPlaysOnFromTheImportedSaveAndKeepsThe
     screen.Press(std::string(kContent) + "ImportSave");
     screen.game.engine.RunFrames(kGrowFrames);
     ASSERT_TRUE(Shown("Popups/import/Panel"));
-    const std::string words = screen.TextAt(std::string(kImport) + "Message");
+    const std::string words = screen.TextOf(std::string(kImport) + "Message");
     EXPECT_NE(words.find("Highest stage 41"), std::string::npos) << words;
     EXPECT_NE(words.find("Money $" + BigIntegerFormatter::FormatWithSuffix(BigInteger("123456789"), false)),
               std::string::npos)
@@ -174,7 +174,7 @@ TEST_F(SaveTransferScreen, ARefusedOrCancelledTextChangesNothing) {
         screen.Press(std::string(kContent) + "ImportSave");
         screen.game.engine.RunFrames(kGrowFrames);
         ASSERT_TRUE(Shown("Popups/import/Panel")) << c.what;
-        const std::string words = screen.TextAt(std::string(kImport) + "Message");
+        const std::string words = screen.TextOf(std::string(kImport) + "Message");
         EXPECT_NE(words.find(c.words), std::string::npos) << c.what << ": " << words;
         EXPECT_FALSE(Shown(std::string(kImport) + "Import")) << c.what << ": no IMPORT for a refused text";
         screen.Press(std::string(kImport) + "Cancel");

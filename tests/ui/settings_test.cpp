@@ -13,14 +13,14 @@
 #include "engine/services/analytics.h"
 #include "engine/ui/image.h"
 #include "field/rock.h"
-#include "popup_screen.h"
+#include "support/screen_game.h"
 #include "ui/settings_sound.h"
 #include "ui/settings_switch.h"
 #include "ui/sound_setting.h"
 
 namespace {
 
-using popup_test::PopupScreen;
+using test_support::ScreenGame;
 
 const std::string kSettings = "Popups/settings/Panel/Window/Content/";
 const std::string kVibration = kSettings + "Vibration";
@@ -30,17 +30,17 @@ const std::string kAnalytics = kSettings + "Analytics";
 class Settings : public ::testing::Test {
 protected:
     // Starts the game with `screen`'s save and opens the settings with the idle screen's button.
-    static void OpenSettings(PopupScreen& screen) {
+    static void OpenSettings(ScreenGame& screen) {
         screen.Start();
         screen.Press("Canvas/SafeArea/Settings");
-        screen.game.engine.RunFrames(popup_test::kGrowFrames);
+        screen.game.engine.RunFrames(test_support::kGrowFrames);
         ASSERT_TRUE(screen.Named("settings").IsOpen());
     }
-    static engine::Color SwitchColor(PopupScreen& screen, const std::string& path) {
-        return screen.At(path).GetComponent<engine::Image>()->color;
+    static engine::Color SwitchColor(ScreenGame& screen, const std::string& path) {
+        return screen.Find(path).GetComponent<engine::Image>()->color;
     }
     // Kills a ball of the field now and returns how many haptic pulses that played.
-    static std::size_t PulsesOfABallDeath(PopupScreen& screen) {
+    static std::size_t PulsesOfABallDeath(ScreenGame& screen) {
         Rock* ball = screen.game.engine.FindObjectOfType<Rock>();
         EXPECT_NE(ball, nullptr) << "the field has balls";
         if (ball == nullptr) return 0;
@@ -52,62 +52,62 @@ protected:
 };
 
 TEST_F(Settings, TheVibrationSwitchFlipsTheFlagAndBallDeathsFollowIt) {
-    PopupScreen screen;
+    ScreenGame screen;
     OpenSettings(screen);
     screen.game.engine.RunFrames(120);  // balls on the field
-    EXPECT_EQ(screen.TextAt(kVibration + "/Label"), "VIBRATION: ON") << "a new game vibrates";
+    EXPECT_EQ(screen.TextOf(kVibration + "/Label"), "VIBRATION: ON") << "a new game vibrates";
     EXPECT_EQ(SwitchColor(screen, kVibration), settings_switch::kOnColor);
     EXPECT_GE(PulsesOfABallDeath(screen), 1u);
 
     screen.Press(kVibration);
     EXPECT_FALSE(Global::instance->vibrationEnabled);
-    EXPECT_EQ(screen.TextAt(kVibration + "/Label"), "VIBRATION: OFF");
+    EXPECT_EQ(screen.TextOf(kVibration + "/Label"), "VIBRATION: OFF");
     EXPECT_EQ(SwitchColor(screen, kVibration), settings_switch::kOffColor);
     EXPECT_EQ(PulsesOfABallDeath(screen), 0u);
 
     screen.Press(kVibration);
     EXPECT_TRUE(Global::instance->vibrationEnabled);
-    EXPECT_EQ(screen.TextAt(kVibration + "/Label"), "VIBRATION: ON");
+    EXPECT_EQ(screen.TextOf(kVibration + "/Label"), "VIBRATION: ON");
     EXPECT_GE(PulsesOfABallDeath(screen), 1u);
 }
 
 TEST_F(Settings, VibrationAndSoundOffSurviveARestart) {
-    auto first = std::make_unique<PopupScreen>();
+    auto first = std::make_unique<ScreenGame>();
     OpenSettings(*first);
     first->Press(kVibration);
     first->Press(kSound);
-    EXPECT_EQ(first->TextAt(kSound + "/Label"), "SOUND: OFF");
+    EXPECT_EQ(first->TextOf(kSound + "/Label"), "SOUND: OFF");
     first->game.engine.AppQuit();
     EXPECT_EQ(std::get<std::int64_t>(first->game.store.Saved().at("vibration")), 0);
     EXPECT_EQ(std::get<std::int64_t>(first->game.store.Saved().at("sound")), 0);
 
     // A new run on the same save (the long-lived objects are one per run, so the first run ends).
-    PopupScreen restarted;
+    ScreenGame restarted;
     restarted.game.CopySaveFrom(first->game.store);
     first.reset();
     OpenSettings(restarted);
     EXPECT_FALSE(Global::instance->vibrationEnabled);
-    EXPECT_EQ(restarted.TextAt(kVibration + "/Label"), "VIBRATION: OFF") << "right from the first frame it shows";
+    EXPECT_EQ(restarted.TextOf(kVibration + "/Label"), "VIBRATION: OFF") << "right from the first frame it shows";
     EXPECT_EQ(SwitchColor(restarted, kVibration), settings_switch::kOffColor);
     EXPECT_FALSE(Global::instance->soundEnabled);
-    EXPECT_EQ(restarted.TextAt(kSound + "/Label"), "SOUND: OFF") << "sound stays off across a restart";
+    EXPECT_EQ(restarted.TextOf(kSound + "/Label"), "SOUND: OFF") << "sound stays off across a restart";
 }
 
 // The developer's money button is in the settings of a debug build and nowhere in a release one.
 // The analytics switch: off drops what the game reported and not yet sent, nothing is recorded
 // while it holds, and the choice is saved for the app to read at the next start.
 TEST_F(Settings, TheAnalyticsSwitchStopsRecordingDropsTheBufferAndSavesTheChoice) {
-    PopupScreen screen;
+    ScreenGame screen;
     OpenSettings(screen);
     engine::RecordingAnalytics& analytics = screen.game.analytics;
-    EXPECT_EQ(screen.TextAt(kAnalytics + "/Label"), "ANALYTICS: ON");
+    EXPECT_EQ(screen.TextOf(kAnalytics + "/Label"), "ANALYTICS: ON");
     analytics.SendNow();
     analytics.Report("not_yet_sent", {});
     const std::size_t sent = analytics.SentEvents().size();
 
     screen.Press(kAnalytics);
     EXPECT_FALSE(analytics.IsCollecting());
-    EXPECT_EQ(screen.TextAt(kAnalytics + "/Label"), "ANALYTICS: OFF");
+    EXPECT_EQ(screen.TextOf(kAnalytics + "/Label"), "ANALYTICS: OFF");
     EXPECT_EQ(SwitchColor(screen, kAnalytics), settings_switch::kOffColor);
     EXPECT_TRUE(analytics.PendingEvents().empty()) << "the buffer is dropped at the switch";
     engine::Analytics& service = *screen.game.engine.GetServices().analytics;
@@ -120,7 +120,7 @@ TEST_F(Settings, TheAnalyticsSwitchStopsRecordingDropsTheBufferAndSavesTheChoice
     screen.game.engine.AppPause(false);
     screen.Press(kAnalytics);
     EXPECT_TRUE(analytics.IsCollecting());
-    EXPECT_EQ(screen.TextAt(kAnalytics + "/Label"), "ANALYTICS: ON");
+    EXPECT_EQ(screen.TextOf(kAnalytics + "/Label"), "ANALYTICS: ON");
     service.Report("after_on", {});
     EXPECT_EQ(analytics.Events().back().name, "after_on");
     screen.game.engine.AppQuit();
@@ -128,7 +128,7 @@ TEST_F(Settings, TheAnalyticsSwitchStopsRecordingDropsTheBufferAndSavesTheChoice
 }
 
 TEST_F(Settings, TheDebugMoneyButtonExistsInDebugBuildsOnly) {
-    PopupScreen screen;
+    ScreenGame screen;
     OpenSettings(screen);
     const std::string debug = "Popups/settings/Panel/DebugMoney";
 #ifdef NDEBUG
@@ -142,17 +142,17 @@ TEST_F(Settings, TheDebugMoneyButtonExistsInDebugBuildsOnly) {
 }
 
 TEST_F(Settings, TheSoundSwitchTogglesItsOwnFlag) {
-    PopupScreen screen;
+    ScreenGame screen;
     OpenSettings(screen);
-    const SettingsSound& sound = *screen.At(kSound).GetComponent<SettingsSound>();
+    const SettingsSound& sound = *screen.Find(kSound).GetComponent<SettingsSound>();
     struct Step {
         const char* label;
         bool on;
     };
-    EXPECT_EQ(screen.TextAt(kSound + "/Label"), "SOUND: ON");
+    EXPECT_EQ(screen.TextOf(kSound + "/Label"), "SOUND: ON");
     for (const Step step : {Step{"SOUND: OFF", false}, Step{"SOUND: ON", true}, Step{"SOUND: OFF", false}}) {
         screen.Press(kSound);
-        EXPECT_EQ(screen.TextAt(kSound + "/Label"), step.label);
+        EXPECT_EQ(screen.TextOf(kSound + "/Label"), step.label);
         EXPECT_EQ(sound.SoundEnabled(), step.on);
         EXPECT_EQ(SwitchColor(screen, kSound), step.on ? settings_switch::kOnColor : settings_switch::kOffColor);
     }
@@ -172,23 +172,23 @@ public:
 };
 
 TEST_F(Settings, TheSoundSwitchFollowsAHandedOverSettingWhileItLives) {
-    PopupScreen screen;
+    ScreenGame screen;
     OpenSettings(screen);
-    SettingsSound& sound = *screen.At(kSound).GetComponent<SettingsSound>();
+    SettingsSound& sound = *screen.Find(kSound).GetComponent<SettingsSound>();
     FakeAudio& audio = screen.game.engine.CreateObject("Audio").AddComponent<FakeAudio>();
     sound.UseSetting(audio);
-    EXPECT_EQ(screen.TextAt(kSound + "/Label"), "SOUND: OFF") << "shows the setting's state at once";
+    EXPECT_EQ(screen.TextOf(kSound + "/Label"), "SOUND: OFF") << "shows the setting's state at once";
 
     screen.Press(kSound);
     EXPECT_TRUE(audio.on);
     EXPECT_EQ(audio.sets, 1);
-    EXPECT_EQ(screen.TextAt(kSound + "/Label"), "SOUND: ON");
+    EXPECT_EQ(screen.TextOf(kSound + "/Label"), "SOUND: ON");
 
     screen.game.engine.Destroy(audio.Object());
     screen.game.engine.RunFrame();
     EXPECT_TRUE(sound.SoundEnabled()) << "keeps the last state once the setting is gone";
     screen.Press(kSound);
-    EXPECT_EQ(screen.TextAt(kSound + "/Label"), "SOUND: OFF");
+    EXPECT_EQ(screen.TextOf(kSound + "/Label"), "SOUND: OFF");
     EXPECT_FALSE(sound.SoundEnabled());
 }
 

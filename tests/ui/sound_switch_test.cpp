@@ -22,7 +22,7 @@
 
 namespace {
 
-using popup_test::PopupScreen;
+using test_support::ScreenGame;
 using sound_test::AudibleScreen;
 using sound_test::NamesSince;
 
@@ -32,14 +32,14 @@ const std::string kSound = kContent + "Sound";
 const std::string kVibration = kContent + "Vibration";
 const std::string kClose = "Popups/settings/Panel/Window/Close";
 
-void OpenSettings(PopupScreen& screen) {
+void OpenSettings(ScreenGame& screen) {
     screen.Press(kSettingsButton);
-    screen.game.engine.RunFrames(popup_test::kGrowFrames);
+    screen.game.engine.RunFrames(test_support::kGrowFrames);
     ASSERT_TRUE(screen.Named("settings").IsOpen());
 }
 
 // Kills a ball of the field and lets it die.
-void KillABall(PopupScreen& screen) {
+void KillABall(ScreenGame& screen) {
     Rock* ball = screen.game.engine.FindObjectOfType<Rock>();
     ASSERT_NE(ball, nullptr) << "the field has balls";
     ball->InstantDeath();
@@ -50,7 +50,7 @@ int Count(const std::vector<std::string>& names, const std::string& name) {
     return static_cast<int>(std::count(names.begin(), names.end(), name));
 }
 
-std::int64_t SavedSound(const PopupScreen& screen) {
+std::int64_t SavedSound(const ScreenGame& screen) {
     const auto& saved = screen.game.store.Saved();
     const auto it = saved.find("sound");
     return it != saved.end() && std::holds_alternative<std::int64_t>(it->second) ? std::get<std::int64_t>(it->second) : -1;
@@ -58,11 +58,11 @@ std::int64_t SavedSound(const PopupScreen& screen) {
 
 TEST(SoundSwitch, OffSilencesEverySoundAndARestartKeepsIt) {
     auto first = std::make_unique<AudibleScreen>();
-    PopupScreen& screen = *first->screen;
+    ScreenGame& screen = *first->screen;
     screen.Start();
     OpenSettings(screen);
     screen.game.engine.RunFrames(120);  // balls on the field
-    EXPECT_EQ(screen.TextAt(kSound + "/Label"), "SOUND: ON") << "a new game has sound";
+    EXPECT_EQ(screen.TextOf(kSound + "/Label"), "SOUND: ON") << "a new game has sound";
     // The new-stage sound is the longest; raised on the bus alone, the field keeps its balls.
     GameEvent::current->LevelUpMaxStage(Global::instance->globalMaxStage);
     screen.game.engine.RunFrame();
@@ -70,7 +70,7 @@ TEST(SoundSwitch, OffSilencesEverySoundAndARestartKeepsIt) {
 
     const std::size_t before = first->audio.Plays().size();
     screen.Press(kSound);
-    EXPECT_EQ(screen.TextAt(kSound + "/Label"), "SOUND: OFF");
+    EXPECT_EQ(screen.TextOf(kSound + "/Label"), "SOUND: OFF");
     EXPECT_FALSE(Global::instance->soundEnabled) << "the switch speaks to the registry, which keeps it in the game state";
     EXPECT_EQ(AudioManager::instance->PlayingVoices(AudioManager::kStage), 0) << "what was sounding stops";
     GameEvent::current->LevelUpMaxStage(Global::instance->globalMaxStage);
@@ -85,19 +85,19 @@ TEST(SoundSwitch, OffSilencesEverySoundAndARestartKeepsIt) {
 
     // A new run on the same save (the long-lived objects are one per run, so the first run ends).
     AudibleScreen restarted;
-    PopupScreen& again = *restarted.screen;
+    ScreenGame& again = *restarted.screen;
     again.game.CopySaveFrom(screen.game.store);
     first.reset();
     again.Start();
     OpenSettings(again);
     EXPECT_FALSE(Global::instance->soundEnabled);
-    EXPECT_EQ(again.TextAt(kSound + "/Label"), "SOUND: OFF") << "the switch shows the saved choice from the first frame";
+    EXPECT_EQ(again.TextOf(kSound + "/Label"), "SOUND: OFF") << "the switch shows the saved choice from the first frame";
     again.game.engine.RunFrames(120);
     KillABall(again);
     EXPECT_TRUE(restarted.audio.Plays().empty());
 
     again.Press(kSound);
-    EXPECT_EQ(again.TextAt(kSound + "/Label"), "SOUND: ON");
+    EXPECT_EQ(again.TextOf(kSound + "/Label"), "SOUND: ON");
     // The field may bank a coin in the same frame; the click comes first, with the input.
     const std::vector<std::string> heard = NamesSince(restarted.audio, 0);
     ASSERT_FALSE(heard.empty());
@@ -120,7 +120,7 @@ TEST(SoundSwitch, ASaveWithoutTheKeyHasSoundAndOddValuesReadAsTheFlagsDo) {
         game.screen->game.store.Flush();
         game.screen->Start();
         EXPECT_EQ(Global::instance->soundEnabled, c.on) << c.stored;
-        EXPECT_EQ(game.screen->At(kSound).GetComponent<SettingsSound>()->SoundEnabled(), c.on) << c.stored;
+        EXPECT_EQ(game.screen->Find(kSound).GetComponent<SettingsSound>()->SoundEnabled(), c.on) << c.stored;
     }
     AudibleScreen fresh;
     fresh.screen->Start();
@@ -129,7 +129,7 @@ TEST(SoundSwitch, ASaveWithoutTheKeyHasSoundAndOddValuesReadAsTheFlagsDo) {
 
 TEST(SoundSwitch, EveryButtonClicksOnceAlsoAfterTheSceneIsLoadedAgain) {
     AudibleScreen game;
-    PopupScreen& screen = *game.screen;
+    ScreenGame& screen = *game.screen;
     screen.Start();
     // The field plays on meanwhile, so only the clicks are counted.
     std::size_t before = game.audio.Plays().size();
@@ -140,16 +140,16 @@ TEST(SoundSwitch, EveryButtonClicksOnceAlsoAfterTheSceneIsLoadedAgain) {
     EXPECT_EQ(Count(NamesSince(game.audio, before), AudioManager::kButton), 1);
 
     // The popups live on across the load and keep their listeners; the idle screen is new.
-    const std::size_t closeListeners = screen.At(kClose).GetComponent<engine::Button>()->ListenerCount();
+    const std::size_t closeListeners = screen.Find(kClose).GetComponent<engine::Button>()->ListenerCount();
     screen.game.engine.LoadScene("Idle");
     screen.game.engine.RunFrames(2);
-    EXPECT_EQ(screen.At(kClose).GetComponent<engine::Button>()->ListenerCount(), closeListeners)
+    EXPECT_EQ(screen.Find(kClose).GetComponent<engine::Button>()->ListenerCount(), closeListeners)
         << "a button the registry already plays for does not get it twice";
     before = game.audio.Plays().size();
     OpenSettings(screen);
     EXPECT_EQ(Count(NamesSince(game.audio, before), AudioManager::kButton), 1) << "the new scene's buttons click too";
     screen.Press(kSound);
-    EXPECT_EQ(screen.TextAt(kSound + "/Label"), "SOUND: OFF") << "the switch still speaks to the one registry";
+    EXPECT_EQ(screen.TextOf(kSound + "/Label"), "SOUND: OFF") << "the switch still speaks to the one registry";
     EXPECT_FALSE(Global::instance->soundEnabled);
 }
 

@@ -15,13 +15,12 @@
 
 namespace {
 
-constexpr const char* kList = "SafeArea/StatsPanel/List/";
+constexpr const char* kList = "Canvas/SafeArea/StatsPanel/List/";
 const char* const kMoney = "123456789012345678901234567890";
 
-class StatisticsPanel : public test_support::ScreenGame {
+class StatisticsPanel : public ::testing::Test, public test_support::ScreenGame {
 protected:
     void SetUp() override {
-        ScreenGame::SetUp();
         engine::MemoryStore& s = game.store;
         s.PutRaw("globalStage", std::int64_t{150});
         s.PutRaw("globalMaxStage", std::int64_t{150});
@@ -39,14 +38,14 @@ protected:
         // The local date of the moment, not the UTC one (which is already 6 Nov).
         s.PutRaw("stats_first_stage_100", std::string("2026-11-05T23:59:59-05:00"));
         game.StartIdle();
-        Tap("SafeArea/Menu/stats");
+        Press("Canvas/SafeArea/Menu/stats");
     }
     std::string Value(const std::string& line) { return TextOf(kList + line + "/Value"); }
 };
 
 TEST_F(StatisticsPanel, ItShowsEveryStatisticOfThePlantedSave) {
-    ASSERT_TRUE(Shown("SafeArea/StatsPanel"));
-    EXPECT_EQ(TextOf("SafeArea/StatsPanel/Header/Title"), "STATISTICS");
+    ASSERT_TRUE(Shown("Canvas/SafeArea/StatsPanel"));
+    EXPECT_EQ(TextOf("Canvas/SafeArea/StatsPanel/Header/Title"), "STATISTICS");
     const struct {
         const char* line;
         const char* label;
@@ -88,7 +87,7 @@ TEST_F(StatisticsPanel, ItsValuesFollowTheGameWhileItIsOpen) {
 }
 
 TEST_F(StatisticsPanel, ItsLinesStandInOrderOnTheSheetAndItsButtonInTheFreeCorner) {
-    const auto sheet = engine::ScreenRectOf(Find("SafeArea/StatsPanel"));
+    const auto sheet = engine::ScreenRectOf(Find("Canvas/SafeArea/StatsPanel"));
     ASSERT_TRUE(sheet);
     float below = sheet->y;
     for (const StatisticsView::Line& line : StatisticsView::kLines) {
@@ -101,17 +100,17 @@ TEST_F(StatisticsPanel, ItsLinesStandInOrderOnTheSheetAndItsButtonInTheFreeCorne
     }
     EXPECT_LE(below, sheet->y + sheet->height) << "the last line ends on the sheet";
 
-    const auto upgrades = engine::ScreenRectOf(Find("SafeArea/Menu/upgrades"));
-    const auto stats = engine::ScreenRectOf(Find("SafeArea/Menu/stats"));
-    const auto lasers = engine::ScreenRectOf(Find("SafeArea/Menu/lasers"));
+    const auto upgrades = engine::ScreenRectOf(Find("Canvas/SafeArea/Menu/upgrades"));
+    const auto stats = engine::ScreenRectOf(Find("Canvas/SafeArea/Menu/stats"));
+    const auto lasers = engine::ScreenRectOf(Find("Canvas/SafeArea/Menu/lasers"));
     ASSERT_TRUE(upgrades && stats && lasers);
     EXPECT_FLOAT_EQ(stats->y, upgrades->y);
     EXPECT_GT(stats->x, upgrades->x + upgrades->width) << "the left corner's inner place";
     EXPECT_LT(stats->x + stats->width, 540.0f) << "left of the collector's middle";
 
-    Tap("SafeArea/Menu/stats");
+    Press("Canvas/SafeArea/Menu/stats");
     RunFrames(1);
-    EXPECT_FALSE(Shown("SafeArea/StatsPanel")) << "a second press hides it";
+    EXPECT_FALSE(Shown("Canvas/SafeArea/StatsPanel")) << "a second press hides it";
 }
 
 TEST(StatisticsTexts, PlayTimeReadsHoursAndWholeMinutes) {
