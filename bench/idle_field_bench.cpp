@@ -11,43 +11,18 @@
 #include <vector>
 
 #include "core/global.h"
+#include "crowded_idle.h"
 #include "engine/core/engine.h"
 #include "engine/core/layers.h"
 #include "engine/physics/physics_world.h"
-#include "engine/services/random.h"
 #include "field/rock.h"
-#include "field/spawner.h"
-#include "support/game_fixture.h"
 
 namespace {
 
 constexpr int kBalls = 100;
 constexpr int kStage = 100'000;
 
-// A headless game of the whole field on stage `stage`, with four laser kinds owned.
-struct Game : test_support::GameFixture {
-    engine::SeededRandom seeded{7};
-
-    explicit Game(int stage) : GameFixture(scenes::IdleContent::Full) {
-        engine.GetServices().random = &seeded;
-        store.SetInt("globalStage", stage);
-        store.SetInt("globalMaxStage", stage);
-        for (const char* kind : {"blaster", "charger", "splash"}) store.SetInt(kind, 1);
-        store.SetInt("SwipeLaserGuide", 1);
-        store.Flush();
-        StartIdle();
-    }
-
-    // Drops `count` balls of base size in rows over the field.
-    void Crowd(int count) {
-        const Spawner* spawner = engine.FindObjectOfType<Spawner>();
-        for (int i = 0; i < count; ++i) {
-            const float x = -3.8f + 0.95f * static_cast<float>(i % 9);
-            const float y = -3.5f + 1.0f * static_cast<float>(i / 9);
-            engine.Instantiate(*spawner->rock, nullptr, engine::Vec3{x, y, 0.0f});
-        }
-    }
-};
+using Game = bench_support::CrowdedIdle;
 
 // 100 balls of stage 100,000 dropped in rows over the field, two seconds after.
 std::unique_ptr<Game> SettledCrowd() {

@@ -1,12 +1,20 @@
-// Drawing a crowded idle field (100 balls with their hit-point texts, 5 heroes, 4 beams with hit
-// sparks, 20 floating numbers, the top bar and the upgrade strip) with the software renderer on
-// a 1080 x 1920 surface: with the text cache against the same frame rendering every text afresh.
-// Between frames a few texts change as they do in play: 5 balls lose hit points, 2 new numbers
-// float up. The speedup is printed at the end (and is the counter of BM_CachedOverUncached).
-// Every ball's text fits its ball and every floating number its box, as the game's templates
-// say; the late-game frames give the balls stage-10,000 hit points (1,500 digits, a 20-letter
-// suffix) and damage to match, so every ball's text and number is shrunk and shortened, and
-// every hit fits new texts.
+// Drawing a crowded idle field with the software renderer on a 1080 x 1920 surface: with the text
+// cache against the same frame rendering every text afresh. The field is the game's own "Idle"
+// scene (crowded_idle.h: its templates, its hero line with four laser kinds and their beams, its
+// interface with the stage strip, the money counter, the boost button and the menu), crowded with
+// 100 balls of the spawner's ball template showing their hit points, with 20 floating numbers of
+// the damage and critical-hit templates over them, two seconds of play after the crowd was
+// dropped. Then the game stands still: between frames only a few texts change, as they do in
+// play: 5 balls lose hit points (the text a hit leaves on the ball), 2 numbers float up anew
+// (GoldText::Setup). So each pair of benchmarks draws the same frames two ways, and the ratio
+// of their times (the counter "speedup" of BM_CachedOverUncached, both ways timed frame by
+// frame in one run) is what the text cache saves a crowded frame; "text_renders_per_frame"
+// counts the texts made anew, the first frame's included.
+//
+// The early frames play stage 231 (hit points of some 36 digits, which a hit of 30 digits leaves
+// showing the same three); the late-game frames play stage 10,001 (about 1,460 digits, a
+// 20-letter suffix) with hits of a 97th of a ball, so every ball's text and number is shrunk and
+// shortened, and every hit fits new texts.
 //
 //   bench_render_bench --frame-png FILE        writes the benchmarked frame as a PNG and exits.
 //   bench_render_bench --late-frame-png FILE   the same for the late-game frame.
@@ -27,177 +35,70 @@
 
 #include "base/big_integer.h"
 #include "base/big_integer_formatter.h"
+#include "core/global.h"
+#include "crowded_idle.h"
 #include "engine/core/engine.h"
 #include "engine/render/font_library.h"
 #include "engine/render/frame_drawer.h"
 #include "engine/render/looks.h"
 #include "engine/render/png.h"
 #include "engine/render/text_cache.h"
-#include "engine/ui/button.h"
-#include "engine/ui/canvas.h"
-#include "engine/ui/image.h"
-#include "engine/ui/rect_transform.h"
-#include "engine/ui/text.h"
-#include "engine/visual/camera.h"
-#include "engine/visual/line_renderer.h"
-#include "engine/visual/particle_system.h"
 #include "engine/visual/screen.h"
-#include "engine/visual/sprite_renderer.h"
 #include "engine/visual/text_mesh.h"
+#include "field/gold_text.h"
+#include "field/rock.h"
 #include "scenes/looks.h"
+#include "scenes/templates.h"
 
 namespace {
 
-using engine::Color;
-using engine::GameObject;
-using engine::Vec2;
-using engine::Vec3;
-
-constexpr int kWidth = 1080;
-constexpr int kHeight = 1920;
+// The surface is the headless screen the scene lays itself out for.
+constexpr int kWidth = engine::Screen::kDefaultWidth;
+constexpr int kHeight = engine::Screen::kDefaultHeight;
 constexpr int kBalls = 100;
 constexpr int kNumbers = 20;
-// A ball's text box and smallest line, as the ball template has them (src/scenes/field_templates.cpp).
-constexpr float kBallTextBox = 1.72f;  // times the ball's radius
-constexpr float kBallTextMinLine = 0.26f;
-constexpr float kNumberTextBox = 2.4f;  // a floating number's box, world units (the number templates)
+constexpr int kEarlyStage = 231;    // no mini-boss stage
+constexpr int kLateStage = 10'001;  // no mini-boss stage
 
-const Color kBallColors[] = {{0.30f, 0.62f, 1.00f, 1}, {0.36f, 0.85f, 0.55f, 1}, {0.78f, 0.45f, 1.00f, 1},
-                             {1.00f, 0.55f, 0.35f, 1}, {0.25f, 0.85f, 0.90f, 1}};
-
-// The idle field's things as the scene lays them out (docs/field-layout.md), at stage 100,000.
+// The crowded field of the whole "Idle" scene, two seconds after 100 balls were dropped on it.
 struct CrowdedField {
-    engine::Engine engine;
-    std::vector<engine::TextMesh*> hitPoints;
-    std::vector<BigInteger> hp;
-    std::vector<engine::TextMesh*> numbers;
+    bench_support::CrowdedIdle game;
+    std::vector<Rock*> balls;
+    std::vector<GoldText*> numbers;
     std::size_t nextBall = 0, nextNumber = 0;
     BigInteger damage{"123456789012345678901234567890"};
 
-    // `late`: stage-10,000 hit points, and hits that change the three digits shown.
-    explicit CrowdedField(bool late = false) {
-        const BigInteger stageHp = late ? BigInteger(std::string(1500, '7')) : BigInteger{"98765432109876543210987654321098765"};
-        if (late) damage = stageHp / 97;
-        engine.Extension<engine::Screen>().SetSize(kWidth, kHeight);
-        GameObject& camera = engine.CreateObject("Main Camera");
-        camera.SetTag(engine::Camera::kMainCameraTag);
-        camera.SetPosition({0, 0, -8.0f / 0.57735027f});
-        camera.AddComponent<engine::Camera>();
-
-        Sprite("LeftWall", {-4.75f, 2, 0}, {0.5f, 24}, "wall");
-        Sprite("RightWall", {4.75f, 2, 0}, {0.5f, 24}, "wall").flipX = true;
-        Sprite("Collector", {0, -7.5f, 0}, {2.4f, 1.0f}, "collector");
-        for (float side : {-1.0f, 1.0f}) {
-            auto& slope = Sprite("Funnel", {side * 2.75f, -6.7f, 0}, {3.7f, 0.3f}, "funnel");
-            slope.Object().SetRotation(engine::EulerDegrees({0, 0, side * 16.0f}));
-        }
-
-        for (int i = 0; i < kBalls; ++i) {
-            const float radius = 0.64f + 0.21f * static_cast<float>(i % 3);
-            GameObject& ball = engine.CreateObject("Ball");
-            ball.SetPosition({-3.8f + 0.95f * static_cast<float>(i % 9), -3.5f + 1.0f * static_cast<float>(i / 9), 0});
-            auto& sprite = ball.AddComponent<engine::SpriteRenderer>();
-            sprite.sprite = engine::Sprite{"ball"};
-            sprite.size = {2 * radius, 2 * radius};
-            sprite.color = kBallColors[i % 5];
-            auto& text = ball.AddComponent<engine::TextMesh>();
-            text.fontSize = 28;
-            text.worldUnitsPerPixel = 0.011f * radius / 0.64f;
-            text.fitWidth = kBallTextBox * radius;
-            text.minLineHeight = kBallTextMinLine;
-            text.color = {1, 1, 1, 1};
-            hp.push_back(stageHp * (i + 1));
-            text.text = BigIntegerFormatter::FormatWithSuffix(hp.back(), false);
-            hitPoints.push_back(&text);
-        }
-
-        const char* kinds[] = {"regular", "crit", "splash", "charger", "blaster"};
-        const Color beams[][2] = {{{0.4f, 0.9f, 1.0f, 1}, {0.2f, 0.5f, 1.0f, 0.6f}},
-                                  {{1.0f, 0.4f, 0.3f, 1}, {1.0f, 0.1f, 0.1f, 0.6f}},
-                                  {{0.6f, 1.0f, 0.4f, 1}, {0.2f, 0.8f, 0.2f, 0.6f}},
-                                  {{0.9f, 0.5f, 1.0f, 1}, {0.6f, 0.2f, 1.0f, 0.6f}}};
-        const char* materials[] = {"laser_blue", "laser_red", "laser_green", "laser_purple"};
-        for (int h = 0; h < 5; ++h) {
-            const float x = -3.2f + 1.6f * static_cast<float>(h);
-            Sprite(std::string("Hero ") + kinds[h], {x, -5.4f, 0}, {1.0f, 1.0f}, std::string("hero_") + kinds[h]);
-            if (h == 4) break;  // the blaster fires projectiles, not a beam
-            const Vec3 hit{x, -3.5f + 1.0f * static_cast<float>(h % 3), 0};
-            auto& line = engine.CreateObject("Beam").AddComponent<engine::LineRenderer>();
-            line.SetPosition(0, {x, -5.1f, 0});
-            line.SetPosition(1, hit);
-            line.widthMultiplier = h == 1 ? 0.12f : 0.18f;
-            line.colorGradient = engine::Gradient::Between(beams[h][0], beams[h][1]);
-            engine::Material beam(materials[h]);
-            beam.beam = true;
-            line.materials = {beam};
-            GameObject& sparks = engine.CreateObject("HitEffect");
-            sparks.SetPosition(hit);
-            sparks.AddComponent<engine::ParticleSystem>(engine::ParticleSettings{
-                .emissionRate = 40, .startLifetime = 0.4f, .startSpeed = 3, .startSize = 0.25f,
-                .startColor = beams[h][0], .sizeAtDeath = 0.2f, .shapeRadius = 0.1f, .randomSeed = static_cast<std::uint32_t>(h + 1),
-                .sprite = engine::Sprite{"spark"}});
-        }
-
+    // `late`: stage 10,001, and hits that change the three digits shown.
+    explicit CrowdedField(bool late = false) : game(late ? kLateStage : kEarlyStage) {
+        game.Crowd(kBalls);
+        game.engine.RunFrames(120);
+        if (late) damage = Global::instance->GetBallHp() / 97;
+        // Over the crowd, as the beams' hits leave them.
         for (int i = 0; i < kNumbers; ++i) {
-            GameObject& number = engine.CreateObject("DamageNumber");
-            number.SetPosition({-3.5f + 0.37f * static_cast<float>(i), -2.0f + 0.45f * static_cast<float>(i % 7), 0});
-            auto& text = number.AddComponent<engine::TextMesh>();
-            text.fontSize = i % 4 == 0 ? 44 : 34;
-            text.fitWidth = kNumberTextBox;
-            text.minLineHeight = kBallTextMinLine;
-            text.color = i % 4 == 0 ? Color{1.0f, 0.3f, 0.25f, 1} : Color{1, 1, 1, 1};
-            text.sortingOrder = 10;
-            text.text = BigIntegerFormatter::FormatWithSuffix(damage + i, false);
-            numbers.push_back(&text);
+            const engine::Template& number = i % 4 == 0 ? scenes::templates::CritNumber() : scenes::templates::DamageNumber();
+            const engine::Vec3 at{-3.5f + 0.37f * static_cast<float>(i), -2.0f + 0.45f * static_cast<float>(i % 7), 0};
+            auto* text = game.engine.Instantiate(number, nullptr, at).GetComponent<GoldText>();
+            text->Setup(damage + i);
+            numbers.push_back(text);
         }
-
-        BuildInterface();
-        engine.RunFrames(30);  // particles out, every component started
+        game.engine.RunFrame();  // the numbers started
+        // No frame runs from here on, so these stay alive.
+        for (Rock* ball : game.engine.FindObjectsOfType<Rock>())
+            if (ball->textHp != nullptr && !ball->isKey && !ball->isBoomBall && !ball->isDiamonds) balls.push_back(ball);
     }
 
-    engine::SpriteRenderer& Sprite(const std::string& name, Vec3 position, Vec2 size, const std::string& sprite) {
-        GameObject& object = engine.CreateObject(name);
-        object.SetPosition(position);
-        auto& renderer = object.AddComponent<engine::SpriteRenderer>();
-        renderer.sprite = engine::Sprite{sprite};
-        renderer.size = size;
-        return renderer;
-    }
-
-    void BuildInterface() {
-        GameObject& canvas = engine.CreateObject("Canvas");
-        canvas.AddComponent<engine::Canvas>();
-        GameObject& bar = engine::CreateElement(canvas, "TopBar", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 150}});
-        auto& barImage = bar.AddComponent<engine::Image>();
-        barImage.sprite = engine::Sprite{"rounded"};
-        barImage.color = {0.08f, 0.10f, 0.22f, 0.85f};
-        GameObject& gold = engine::CreateElement(bar, "Gold", engine::RectDef::Fill());
-        auto& goldText = gold.AddComponent<engine::Text>("<color=#FFD23F><b>12.5M</b></color> gold");
-        goldText.fontSize = 64;
-        GameObject& strip = engine::CreateElement(canvas, "Upgrades", {{0, 1}, {1, 1}, {0.5f, 1}, {0, -20}, {-40, 200}});
-        for (int i = 0; i < 5; ++i) {
-            GameObject& button = engine::CreateElement(strip, "Upgrade", engine::RectDef::Box({8 + 208.0f * i, 40}, {192, 140}));
-            auto& image = button.AddComponent<engine::Image>();
-            image.sprite = engine::Sprite{"pill"};
-            image.color = {0.25f, 0.75f, 0.35f, 1};
-            button.AddComponent<engine::Button>().SetInteractable(i != 3);
-            GameObject& label = engine::CreateElement(button, "Cost", engine::RectDef::Fill());
-            label.AddComponent<engine::Text>("<b>LV " + std::to_string(10 + i) + "</b>\n" +
-                                             BigIntegerFormatter::FormatWithSuffix(damage * (i + 7), false))
-                .fontSize = 40;
-        }
-    }
+    engine::Engine& Engine() { return game.engine; }
 
     // A frame of play's worth of text changes: five balls hit, two new numbers.
     void Advance() {
-        for (int i = 0; i < 5; ++i) {
-            const std::size_t ball = nextBall++ % hitPoints.size();
-            hp[ball] -= damage;
-            hitPoints[ball]->text = BigIntegerFormatter::FormatWithSuffix(hp[ball], false);
+        for (int i = 0; i < 5 && !balls.empty(); ++i) {
+            Rock& ball = *balls[nextBall++ % balls.size()];
+            ball.hp = ball.hp > damage ? ball.hp - damage : Global::instance->GetBallHp();  // or a fresh ball in its place
+            ball.textHp->text = BigIntegerFormatter::FormatWithSuffix(ball.hp, false);  // what the ball shows
         }
         for (int i = 0; i < 2; ++i) {
             damage += 7919;
-            numbers[nextNumber++ % numbers.size()]->text = BigIntegerFormatter::FormatWithSuffix(damage, false);
+            numbers[nextNumber++ % numbers.size()]->Setup(damage);
         }
     }
 };
@@ -279,10 +180,10 @@ void DrawCrowdedFrame(benchmark::State& state, bool caching, bool late = false) 
         state.SkipWithError(SDL_GetError());
         return;
     }
-    target.DrawFrame(field.engine);  // textures of the looks and the backdrop made
+    target.DrawFrame(field.Engine());  // textures of the looks and the backdrop made
     for (auto _ : state) {
         field.Advance();
-        target.DrawFrame(field.engine);
+        target.DrawFrame(field.Engine());
     }
     const engine::TextCache::Stats stats = target.drawer->Texts().GetStats();
     state.counters["text_renders_per_frame"] =
@@ -316,16 +217,16 @@ void CachedOverUncached(benchmark::State& state, Backend backend) {
         state.SkipWithError(SDL_GetError());
         return;
     }
-    cached.DrawFrame(field.engine);
-    uncached.DrawFrame(field.engine);
+    cached.DrawFrame(field.Engine());
+    uncached.DrawFrame(field.Engine());
     using Clock = std::chrono::steady_clock;
     Clock::duration withCache{}, without{};
     for (auto _ : state) {
         field.Advance();
         const auto a = Clock::now();
-        uncached.DrawFrame(field.engine);
+        uncached.DrawFrame(field.Engine());
         const auto b = Clock::now();
-        cached.DrawFrame(field.engine);
+        cached.DrawFrame(field.Engine());
         const auto c = Clock::now();
         without += b - a;
         withCache += c - b;
@@ -353,7 +254,7 @@ int WriteFramePng(const char* file, bool late) {
         std::fprintf(stderr, "render_bench: %s\n", SDL_GetError());
         return 1;
     }
-    target.drawer->Draw(field.engine);
+    target.drawer->Draw(field.Engine());
     std::string error;
     if (!engine::SaveScreenshot(target.renderer, file, error)) {
         std::fprintf(stderr, "render_bench: %s\n", error.c_str());
