@@ -99,6 +99,7 @@ public:
         return Shown(path) && button != nullptr && button->IsInteractable();
     }
 
+    // Runs `frames` frames, or `seconds` of 60 Hz frames.
     void RunFrames(int frames) { game.engine.RunFrames(frames); }
     void RunSeconds(float seconds) { RunFrames(static_cast<int>(seconds * 60.0f + 0.5f)); }
 
