@@ -34,11 +34,11 @@
 #include "engine/render/png.h"
 #include "engine/render/screenshot_offscreen.h"
 #include "engine/services/analytics.h"
-#include "engine/services/event_trace.h"  // --trace-events
 #include "engine/services/audio.h"
 #include "engine/services/clipboard.h"
 #include "engine/services/clock.h"
 #include "engine/services/datetime.h"
+#include "engine/services/event_trace.h"  // --trace-events
 #include "engine/services/haptics.h"
 #include "engine/services/network.h"
 #include "engine/services/random.h"

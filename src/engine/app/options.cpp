@@ -264,6 +264,8 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
     if (options.exportSavePath)
         if (auto problem = DumpFileProblem(*options.exportSavePath))
             return bad("--export-save: " + PrintableExcerpt(*problem, 1000));
+    if (options.traceEventsPath && options.seeds)  // --trace-events: one file is one run's
+        return bad("--trace-events and --seeds do not go together: trace one seed's run with --seed N");
     if (options.traceEventsPath)  // --trace-events
         if (auto problem = DumpFileProblem(*options.traceEventsPath))
             return bad("--trace-events: " + PrintableExcerpt(*problem, 1000));

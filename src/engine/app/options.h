@@ -80,9 +80,10 @@ struct ParseExit {
 // date-time given to a headless run and that the run stays within the years the date-time text
 // can write, that the interface dump's, the report's and the plot's folders exist, and that the
 // automatic player's options go together (--report, --plot and --seeds need --autoplay; --seeds
-// needs --headless and excludes --seed; --jobs needs --seeds), and that --export-save (whose folder
-// exists) and --import-save are not given together, and that the event trace's folder exists. `description` is the help text's first
-// line (the game's words about itself; empty: none).
+// needs --headless and excludes --seed; --jobs needs --seeds), that --export-save (whose folder
+// exists) and --import-save are not given together, and that the event trace's folder exists and
+// it is not asked of a sweep. `description` is the help text's first line (the game's words about
+// itself; empty: none).
 std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::string>& args,
                                                      const std::string& description = {});
 

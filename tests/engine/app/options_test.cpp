@@ -98,6 +98,7 @@ TEST(CommandLine, BadArgumentsExitTwoWithTheUsage) {
         {"--seconds", "inf"},  {"--headless=maybe"},   {"--seconds", "1e12"}, {"--script"},
         {"--script", ""},      {"--screenshot"},       {"--screenshot", ""}, {"--screenshot", "a.png", "--at"},
         {"--dump-interface"},  {"--dump-interface", ""},  {"--trace-events"},    {"--trace-events", ""},
+        {"--headless", "--autoplay", "none", "--report", "r.csv", "--seeds", "1-2", "--trace-events", "t.jsonl"},
     };
     for (const auto& args : bad) {
         const auto parsed = Parse(args);
