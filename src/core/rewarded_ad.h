@@ -20,11 +20,15 @@ namespace engine {
 class Component;
 }
 
+// The untyped steps the typed helpers below call; `key` names the owner's callback.
 namespace rewarded_ad {
-// The untyped steps the typed helpers below call.
+// Subscribes the owner's reward and error entries known by `key`; the first to run removes both,
+// then calls `done` with true (reward) or false (error). Nothing without a bus.
 void Await(const engine::Component& owner, engine::MethodKey key, std::function<void(bool)> done);
+// Removes the last reward entry and the last error entry of `owner` known by `key`, if any.
 void Withdraw(const engine::Component& owner, engine::MethodKey key);
-void Ask(const std::string& placement);  // raises showRewardedAd(placement)
+// Raises showRewardedAd(placement) on the bus, if there is one.
+void Ask(const std::string& placement);
 }  // namespace rewarded_ad
 
 // Waits for the answer to an ad someone else asked for, exactly as an offer does, but asks for
