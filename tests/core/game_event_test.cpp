@@ -32,6 +32,10 @@ private:
 
 class BusTest : public ::testing::Test {
 protected:
+    // Points the engine's event trace at `trace` until the test ends (whatever way it ends).
+    void TraceInto(engine::EventTrace& trace) { engine.GetServices().eventTrace = &trace; }
+    void TearDown() override { engine.GetServices().eventTrace = nullptr; }
+
     void SetUp() override {
         engine.CreateObject("GameEvent").AddComponent<GameEvent>();
         bus = GameEvent::current;
@@ -182,7 +186,7 @@ TEST_F(BusTest, DestroyedSubscribersAreNeverCalled) {
 // handler comes after the raise that called it; a raise nobody hears is written too.
 TEST_F(BusTest, EveryRaiseIsWrittenToTheEventTraceBeforeItsHandlersRun) {
     engine::RecordingEventTrace trace;
-    engine.GetServices().eventTrace = &trace;
+    TraceInto(trace);
     engine.RunFrames(30);  // half a second of game time
     class Chain : public engine::Component {
     public:
@@ -225,6 +229,23 @@ TEST_F(BusTest, EveryRaiseIsWrittenToTheEventTraceBeforeItsHandlersRun) {
     engine.GetServices().eventTrace = nullptr;
     bus->MoneyIncrease();
     EXPECT_EQ(trace.entries.size(), expected.size()) << "no trace, nothing written";
+}
+
+// The trace reaches its file when the app goes to the background and at the quit step, so a run
+// that is killed later has lost nothing of what it traced before.
+TEST_F(BusTest, TheEventTraceIsFlushedAtPauseAndQuit) {
+    struct CountingTrace final : engine::EventTrace {
+        int flushes = 0;
+        void Record(double, const std::string&, const nlohmann::ordered_json&, std::size_t) override {}
+        void Flush() override { ++flushes; }
+    } trace;
+    TraceInto(trace);
+    engine.AppPause(true);
+    EXPECT_EQ(trace.flushes, 1);
+    engine.AppPause(false);
+    EXPECT_EQ(trace.flushes, 1) << "coming back writes nothing";
+    engine.AppQuit();
+    EXPECT_EQ(trace.flushes, 2);
 }
 
 TEST_F(BusTest, ASecondBusRemovesItselfAndEveryoneKeepsTheFirst) {

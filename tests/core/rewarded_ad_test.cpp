@@ -82,8 +82,8 @@ public:
 // Returns the trace (event, payload, listeners) and everyone's notes, in order.
 template <class Offerer>
 Lines PlayHandshake(Ad ad) {
+    engine::RecordingEventTrace trace;  // outlives the engine, which may raise as it goes
     engine::Engine engine;
-    engine::RecordingEventTrace trace;
     engine.GetServices().eventTrace = &trace;
     engine.CreateObject("GameEvent").AddComponent<GameEvent>();
     GameEvent& bus = *GameEvent::current;
