@@ -36,10 +36,6 @@ void AdInterstitial::OnDestroy() {
     if (instance != this) return;
     engine::AdNetwork* network = GetServices().ads;
     if (network != nullptr && listening_) network->RemoveInterstitialAdListener(*this);
-    if (GameEvent* bus = GameEvent::current) {
-        bus->onMaxStageLevelUp.Unsubscribe(this, &AdInterstitial::ShowAd);
-        bus->onInterstitialCall.Unsubscribe(this, &AdInterstitial::ShowAdNoDelay);
-    }
     ReleaseInstance(instance);
 }
 

@@ -51,7 +51,7 @@ public:
     // interval (oldAdTime is now), runs InitializeInterstitialAds and subscribes ShowAd to
     // onMaxStageLevelUp and ShowAdNoDelay to onInterstitialCall.
     void OnCreate() override;
-    // The instance unregisters its SDK callbacks and leaves the bus; a show still waiting is dropped.
+    // The instance unregisters its SDK callbacks; a show still waiting is dropped.
     void OnDestroy() override;
     // Reports "video_ads_watch" "canceled" when an ad is on screen (isWatching), once.
     void OnAppQuit() override;

@@ -27,7 +27,6 @@ void AdReward::OnDestroy() {
     if (instance != this) return;
     engine::AdNetwork* network = GetServices().ads;
     if (network != nullptr && listening_) network->RemoveRewardedAdListener(*this);
-    if (GameEvent* bus = GameEvent::current) bus->onShowRewardedAd.Unsubscribe(this, &AdReward::ShowAd);
     ReleaseInstance(instance);
 }
 

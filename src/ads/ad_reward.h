@@ -1,11 +1,10 @@
 #pragma once
 // The rewarded video ads. AdReward is the one place that talks to the ad SDK about them: it keeps
 // one ad loaded (loading again after a failure with a growing wait), and answers the bus's
-// requests. Every other component asks for an ad and learns the outcome through the bus only:
-//     bus->onRewardRewardedAd.Subscribe(this, &BoostManager::GetReward);
-//     bus->onErrorRewardedAd.Subscribe(this, &BoostManager::ClearRewardHandlers);
-//     bus->showRewardedAd("boost_x2");
-// and whichever of its two handlers runs first removes both. AdReward raises rewardRewardedAd
+// requests. Every other component asks for an ad and learns the outcome through the bus only,
+// with the one-shot handshake of core/rewarded_ad.h:
+//     OfferRewardedAd(*this, "boost_x2", &BoostManager::onAdAnswered);
+// whose first answer removes both of its entries. AdReward raises rewardRewardedAd
 // when the player earned the reward, and errorRewardedAd when no ad was ready (at once, inside
 // the showRewardedAd call), when the ad failed to display, and after every close of an ad, a
 // rewarded one too; loadedRewardedAd tells the ad buttons that an ad has loaded.
@@ -40,7 +39,7 @@ public:
     // Takes the instance (a later copy destroys itself and does nothing else), runs
     // InitializeRewardedAds and subscribes ShowAd to onShowRewardedAd.
     void OnCreate() override;
-    // The instance unregisters its SDK callbacks and leaves the bus.
+    // The instance unregisters its SDK callbacks.
     void OnDestroy() override;
     // Reports "video_ads_watch" "canceled" when an ad is on screen (isWatching), once.
     void OnAppQuit() override;

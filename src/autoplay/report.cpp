@@ -112,17 +112,6 @@ void Recorder::OnStart() {
     GameEvent::current->onMiniBossTimeOut.Subscribe(this, &Recorder::OnTimeOut);
     GameEvent::current->onBossBeaten.Subscribe(this, &Recorder::OnBossBeaten);
     GameEvent::current->onAdWatched.Subscribe(this, &Recorder::OnAdWatched);
-    subscribed_ = true;
-}
-
-void Recorder::OnDestroy() {
-    if (!subscribed_ || GameEvent::current == nullptr) return;
-    GameEvent::current->onBallDestroyed.Unsubscribe(this, &Recorder::OnBallDestroyed);
-    GameEvent::current->onMiniBossBeaten.Unsubscribe(this, &Recorder::OnMiniBossBeaten);
-    GameEvent::current->onMiniBossTimeOut.Unsubscribe(this, &Recorder::OnTimeOut);
-    GameEvent::current->onBossBeaten.Unsubscribe(this, &Recorder::OnBossBeaten);
-    GameEvent::current->onAdWatched.Unsubscribe(this, &Recorder::OnAdWatched);
-    subscribed_ = false;
 }
 
 void Recorder::OnBallDestroyed() { ++ballsDestroyed_; }

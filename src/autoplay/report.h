@@ -71,8 +71,6 @@ public:
     // Takes the last row, ends the report and writes the plot; a file that cannot be written is
     // told on stderr.
     void OnAppQuit() override;
-    // Leaves the bus.
-    void OnDestroy() override;
 
     // How many rows have been taken so far.
     [[nodiscard]] int RowsTaken() const { return taken_; }
@@ -104,7 +102,6 @@ private:
     int miniBossesTimedOut_ = 0;
     int bossesBeaten_ = 0;
     int adsWatched_ = 0;
-    bool subscribed_ = false;
     bool failed_ = false;
 };
 

@@ -13,10 +13,6 @@ void Boss2::OnStart() {
         ballHp = RockForBoss::BallHp(roster->GetBossHp(Global::instance->activeBoss));
 }
 
-void Boss2::OnDestroy() {
-    if (GameEvent::current != nullptr) GameEvent::current->onRockForBossDestr.Unsubscribe(this, &Boss2::onRockForBossDestr);
-}
-
 void Boss2::onRockForBossDestr() {
     if (BossGeneral* boss = general.Get()) boss->Heal(ballHp, false);
 }

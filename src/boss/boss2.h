@@ -13,8 +13,6 @@ public:
 
     // As Boss1, and follows the bus's onRockForBossDestr; ballHp from the roster.
     void OnStart() override;
-    // Leaves the bus.
-    void OnDestroy() override;
     // Bus handler: one ball escaped; the boss heals by ballHp.
     void onRockForBossDestr();
 };

@@ -22,10 +22,6 @@ void Boss3::OnStart() {
     Invoke(&Boss3::SpawnRock, kFirstWaveSeconds);
 }
 
-void Boss3::OnDestroy() {
-    if (GameEvent::current != nullptr) GameEvent::current->onRockForBossKill.Unsubscribe(this, &Boss3::onRockForBossKill);
-}
-
 void Boss3::SpawnRock() {
     engine::Random& random = *GetServices().random;
     engine::GameObject* area = spawnArea.Get();

@@ -40,8 +40,6 @@ public:
 
     // Finds the boss, follows onRockForBossKill, takes ballHp, the first wave 3 s later.
     void OnStart() override;
-    // Leaves the bus.
-    void OnDestroy() override;
     // One wave of spawnCount balls, the next wave's size, the next wave 2 to 3 s later.
     void SpawnRock();
     // Bus handler: a ball was destroyed; the boss loses ballHp.

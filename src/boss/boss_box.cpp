@@ -8,6 +8,7 @@
 #include "boss/global_boss_manager.h"
 #include "core/game_event.h"
 #include "core/global.h"
+#include "core/rewarded_ad.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
@@ -81,13 +82,6 @@ void BossBox::OnUpdate() {
     Tint(true);
 }
 
-void BossBox::OnDestroy() {
-    if (subscribed_)
-        if (GameEvent* bus = GameEvent::current) bus->onStageLevelUp.Unsubscribe(this, &BossBox::onStageLevelUp);
-    subscribed_ = false;
-    ClearRewardHandlers();
-}
-
 void BossBox::onStageLevelUp(int stage) {
     if (timer) return;
     // The bus passes the stage now played, which goes back when the player picks an earlier one;
@@ -121,25 +115,12 @@ void BossBox::StartBossFight() {
 }
 
 void BossBox::StartWithVideo() {
-    GameEvent* bus = GameEvent::current;
-    if (bus == nullptr) return;
-    ClearRewardHandlers();
-    bus->onRewardRewardedAd.Subscribe(this, &BossBox::GetReward);
-    bus->onErrorRewardedAd.Subscribe(this, &BossBox::ClearRewardHandlers);
-    bus->showRewardedAd(kVideoPlacement);
+    WithdrawRewardedAd(*this, &BossBox::onAdAnswered);
+    OfferRewardedAd(*this, kVideoPlacement, &BossBox::onAdAnswered);
 }
 
-void BossBox::GetReward() {
-    // Handlers first: the fight's scene load may remove this card before StartBossFight returns.
-    ClearRewardHandlers();
-    StartBossFight();
-}
-
-void BossBox::ClearRewardHandlers() {
-    if (GameEvent* bus = GameEvent::current) {
-        bus->onRewardRewardedAd.Unsubscribe(this, &BossBox::GetReward);
-        bus->onErrorRewardedAd.Unsubscribe(this, &BossBox::ClearRewardHandlers);
-    }
+void BossBox::onAdAnswered(bool rewarded) {
+    if (rewarded) StartBossFight();
 }
 
 void BossBox::ShowCooldown(bool running) {

@@ -58,8 +58,6 @@ public:
     void OnStart() override;
     // Enabled: reads the cooldown and shows the card's state (see above).
     void OnUpdate() override;
-    // Leaves the bus (the stage and any rewarded ad still asked for).
-    void OnDestroy() override;
 
     // Bus handler of onStageLevelUp, also run every frame without a cooldown: the locked or ready
     // state for `stage`, or for the highest stage reached when that is higher (going back to an
@@ -71,10 +69,10 @@ public:
     // The video button: asks for a rewarded ad "boss_start_fight"; its reward runs StartBossFight.
     // A press while an ad is asked for replaces the handlers, so one ad starts one fight.
     void StartWithVideo();
-    // Reward handler: ClearRewardHandlers, then StartBossFight.
-    void GetReward();
-    // Failure handler (also after the reward): drops both ad handlers; no fight starts.
-    void ClearRewardHandlers();
+    // The ad's answer (core/rewarded_ad.h, which drops the offer first: the fight's scene load
+    // may remove this card before StartBossFight returns): a paid ad runs StartBossFight; an ad
+    // that did not pay starts nothing.
+    void onAdAnswered(bool rewarded);
 
     // ---- what the card holds ----
     [[nodiscard]] bool IsEnabled() const { return enabled; }

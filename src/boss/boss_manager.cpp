@@ -22,12 +22,6 @@ void BossManager::OnStart() {
     PlaceBoss();
 }
 
-void BossManager::OnDestroy() {
-    if (GameEvent::current == nullptr) return;
-    GameEvent::current->onRestorePause.Unsubscribe(this, &BossManager::onRestorePause);
-    GameEvent::current->onReturnToIdle.Unsubscribe(this, &BossManager::ReturnToIdle);
-}
-
 void BossManager::PlaceBoss() {
     const std::string& wanted = Global::instance->activeBoss;
     const engine::Template* chosen = nullptr;

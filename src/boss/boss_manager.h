@@ -42,8 +42,6 @@ public:
 
     // Follows the bus and places the boss.
     void OnStart() override;
-    // Leaves the bus.
-    void OnDestroy() override;
 
     // Bus handler of onRestorePause: time runs again.
     void onRestorePause();

@@ -40,16 +40,6 @@ void ChooseLaserBox::OnEnabled() {
     if (!name.empty()) UpdateData(name);
 }
 
-void ChooseLaserBox::OnDestroy() {
-    if (!subscribed_) return;
-    if (GameEvent* bus = GameEvent::current) {
-        bus->onLevelUpLaser.Unsubscribe(this, &ChooseLaserBox::UpdateData);
-        bus->onSetActiveLaser.Unsubscribe(this, &ChooseLaserBox::UpdateData);
-        bus->onNotationChanged.Unsubscribe(this, &ChooseLaserBox::onNotationChanged);
-    }
-    subscribed_ = false;
-}
-
 void ChooseLaserBox::UpdateData(const std::string&) {
     const Global* global = Global::instance;
     if (global == nullptr) return;

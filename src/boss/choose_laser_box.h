@@ -35,8 +35,6 @@ public:
     void Setup(const std::string& name, const engine::SpriteRenderer* icon);
     // Reads the kind again (after Setup) each time the entry is shown.
     void OnEnabled() override;
-    // Leaves the bus.
-    void OnDestroy() override;
 
     // Bus handler of onLevelUpLaser and onSetActiveLaser (the argument is not used): reads the
     // kind's level, marks the entry when its kind is the active laser, and shows the damage or

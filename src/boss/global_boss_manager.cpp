@@ -22,11 +22,7 @@ void GlobalBossManager::OnCreate() {
     if (GameEvent* bus = GameEvent::current) bus->onStartBossFight.Subscribe(this, &GlobalBossManager::onStartBossFight);
 }
 
-void GlobalBossManager::OnDestroy() {
-    if (instance != this) return;
-    if (GameEvent* bus = GameEvent::current) bus->onStartBossFight.Unsubscribe(this, &GlobalBossManager::onStartBossFight);
-    ReleaseInstance(instance);
-}
+void GlobalBossManager::OnDestroy() { ReleaseInstance(instance); }
 
 void GlobalBossManager::OnAppPause(bool paused) {
     if (paused) Save();

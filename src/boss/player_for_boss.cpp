@@ -26,10 +26,6 @@ void PlayerForBoss::OnStart() {
     GameEvent::current->onExtraLife.Subscribe(this, &PlayerForBoss::onExtraLife);
 }
 
-void PlayerForBoss::OnDestroy() {
-    if (GameEvent::current != nullptr) GameEvent::current->onExtraLife.Unsubscribe(this, &PlayerForBoss::onExtraLife);
-}
-
 void PlayerForBoss::TakeLaser() {
     const std::string& wanted = Global::instance->activeLaser;
     const engine::Template* chosen = nullptr;

@@ -54,8 +54,6 @@ public:
     void OnStart() override;
     // Runs after the finger (see the top of this file).
     void OnUpdate() override;
-    // Leaves the bus.
-    void OnDestroy() override;
     // The boss or a thrown ball touches the hero.
     void OnTriggerEnter(engine::Collider& other) override;
 

@@ -100,7 +100,6 @@ void Global::OnStart() {
 }
 
 void Global::OnDestroy() {
-    GetEngine().SceneLoaded().Unsubscribe(this, &Global::onSceneLoaded);
     ReleaseInstance(instance);
 }
 

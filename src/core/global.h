@@ -62,7 +62,7 @@ public:
     void OnCreate() override;
     // Runs Init and follows scene loads (onSceneLoaded).
     void OnStart() override;
-    // Stops following scene loads and frees the instance when this copy holds it.
+    // Frees the instance when this copy holds it.
     void OnDestroy() override;
     // Saves when the app goes to the background (`paused` true); coming back saves nothing.
     void OnAppPause(bool paused) override;

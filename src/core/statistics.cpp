@@ -77,14 +77,10 @@ void CountOne(T& count) {
 void Statistics::OnCreate() {
     if (!ClaimInstance(instance)) return;
     Load();
-    Follow(true);
+    Follow();
 }
 
-void Statistics::OnDestroy() {
-    if (instance != this) return;
-    Follow(false);
-    ReleaseInstance(instance);
-}
+void Statistics::OnDestroy() { ReleaseInstance(instance); }
 
 void Statistics::OnUpdate() { playTicks_ += GetTime().FrameTicks(); }
 
@@ -94,25 +90,17 @@ void Statistics::OnAppPause(bool paused) {
 
 void Statistics::OnAppQuit() { Save(); }
 
-void Statistics::Follow(bool follow) {
+void Statistics::Follow() {
     GameEvent* bus = GameEvent::current;
     if (bus == nullptr) return;
-    // One list of every subscription, so following and leaving can never drift apart.
-    const auto each = [&](auto& list, auto method) {
-        if (follow) {
-            list.Subscribe(this, method);
-        } else {
-            list.Unsubscribe(this, method);
-        }
-    };
-    each(bus->onBallDestroyed, &Statistics::onBallDestroyed);
-    each(bus->onCoinBanked, &Statistics::onCoinBanked);
-    each(bus->onMoneyEarned, &Statistics::onMoneyEarned);
-    each(bus->onMiniBossBeaten, &Statistics::onMiniBossBeaten);
-    each(bus->onMiniBossTimeOut, &Statistics::onMiniBossTimeOut);
-    each(bus->onBossBeaten, &Statistics::onBossBeaten);
-    each(bus->onAdWatched, &Statistics::onAdWatched);
-    each(bus->onMaxStageLevelUp, &Statistics::onMaxStageLevelUp);
+    bus->onBallDestroyed.Subscribe(this, &Statistics::onBallDestroyed);
+    bus->onCoinBanked.Subscribe(this, &Statistics::onCoinBanked);
+    bus->onMoneyEarned.Subscribe(this, &Statistics::onMoneyEarned);
+    bus->onMiniBossBeaten.Subscribe(this, &Statistics::onMiniBossBeaten);
+    bus->onMiniBossTimeOut.Subscribe(this, &Statistics::onMiniBossTimeOut);
+    bus->onBossBeaten.Subscribe(this, &Statistics::onBossBeaten);
+    bus->onAdWatched.Subscribe(this, &Statistics::onAdWatched);
+    bus->onMaxStageLevelUp.Subscribe(this, &Statistics::onMaxStageLevelUp);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -37,7 +37,7 @@ public:
     // Takes the instance (a later copy destroys itself and does nothing else), loads the save and
     // follows the bus.
     void OnCreate() override;
-    // Leaves the bus and frees the instance when this copy holds it.
+    // Frees the instance when this copy holds it.
     void OnDestroy() override;
     // Adds the frame's game time to the play time.
     void OnUpdate() override;
@@ -93,7 +93,8 @@ public:
     void onMaxStageLevelUp(int stage);
 
 private:
-    void Follow(bool follow);
+    // Subscribes every bus handler above (they end with this component).
+    void Follow();
 
     engine::Ticks playTicks_ = 0;
     std::int64_t ballsDestroyed_ = 0;

@@ -3,6 +3,7 @@
 #include "base/big_integer_formatter.h"
 #include "core/game_event.h"
 #include "core/global.h"
+#include "core/rewarded_ad.h"
 #include "core/laser_price.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
@@ -64,20 +65,6 @@ void LaserUpgradeBox::Subscribe() {
     bus->onLaserOpened.Subscribe(this, &LaserUpgradeBox::onLaserOpened);
     bus->onNotationChanged.Subscribe(this, &LaserUpgradeBox::onNotationChanged);
     subscribed_ = true;
-}
-
-void LaserUpgradeBox::OnDestroy() {
-    GameEvent* bus = GameEvent::current;
-    if (bus == nullptr) return;
-    if (subscribed_) {
-        bus->onMoneyIncrease.Unsubscribe(this, &LaserUpgradeBox::onMoneyIncrease);
-        bus->onLoadedRewardedAd.Unsubscribe(this, &LaserUpgradeBox::onLoadedAd);
-        bus->onAddNewLaser.Unsubscribe(this, &LaserUpgradeBox::onAddNewLaser);
-        bus->onLaserOpened.Unsubscribe(this, &LaserUpgradeBox::onLaserOpened);
-        bus->onNotationChanged.Unsubscribe(this, &LaserUpgradeBox::onNotationChanged);
-    }
-    ClearUnlockRewardHandlers();
-    ClearRewardHandlers();
 }
 
 void LaserUpgradeBox::UpdateData() {
@@ -147,52 +134,30 @@ void LaserUpgradeBox::UpgradeLaser() {
 }
 
 void LaserUpgradeBox::UnlockLaser() {
-    GameEvent* bus = GameEvent::current;
-    if (bus == nullptr) return;
-    // One pair at a time: a second press while the ad is asked for must not pay twice.
-    ClearUnlockRewardHandlers();
-    bus->onRewardRewardedAd.Subscribe(this, &LaserUpgradeBox::GetRewardUnlock);
-    bus->onErrorRewardedAd.Subscribe(this, &LaserUpgradeBox::ClearUnlockRewardHandlers);
-    bus->showRewardedAd(kUnlockPlacement);
+    // One offer at a time: a second press while the ad is asked for must not pay twice.
+    WithdrawRewardedAd(*this, &LaserUpgradeBox::onUnlockAd);
+    OfferRewardedAd(*this, kUnlockPlacement, &LaserUpgradeBox::onUnlockAd);
 }
 
-void LaserUpgradeBox::GetRewardUnlock() {
+void LaserUpgradeBox::onUnlockAd(bool rewarded) {
+    if (!rewarded) return;
     if (Global* global = Global::instance) global->AddLaserLevel(label);
     UpdateData();
-    ClearUnlockRewardHandlers();
-}
-
-void LaserUpgradeBox::ClearUnlockRewardHandlers() {
-    if (GameEvent* bus = GameEvent::current) {
-        bus->onRewardRewardedAd.Unsubscribe(this, &LaserUpgradeBox::GetRewardUnlock);
-        bus->onErrorRewardedAd.Unsubscribe(this, &LaserUpgradeBox::ClearUnlockRewardHandlers);
-    }
 }
 
 void LaserUpgradeBox::ResetLaser() {
     const engine::Button* button = ResetButtonBtn();
     if (button == nullptr || !button->IsInteractable() || !isAdLoaded) return;
-    GameEvent* bus = GameEvent::current;
-    if (bus == nullptr) return;
-    ClearRewardHandlers();
-    bus->onRewardRewardedAd.Subscribe(this, &LaserUpgradeBox::GetReward);
-    bus->onErrorRewardedAd.Subscribe(this, &LaserUpgradeBox::ClearRewardHandlers);
-    bus->showRewardedAd(kResetPlacementPrefix + label);
+    WithdrawRewardedAd(*this, &LaserUpgradeBox::onResetAd);
+    OfferRewardedAd(*this, kResetPlacementPrefix + label, &LaserUpgradeBox::onResetAd);
 }
 
-void LaserUpgradeBox::GetReward() {
+void LaserUpgradeBox::onResetAd(bool rewarded) {
+    if (!rewarded) return;
     if (Global* global = Global::instance) global->AddLaserReset(label);
     SetShown(upgradeButton, true);
     SetShown(resetButton, false);
     UpdateData();
-    ClearRewardHandlers();
-}
-
-void LaserUpgradeBox::ClearRewardHandlers() {
-    if (GameEvent* bus = GameEvent::current) {
-        bus->onRewardRewardedAd.Unsubscribe(this, &LaserUpgradeBox::GetReward);
-        bus->onErrorRewardedAd.Unsubscribe(this, &LaserUpgradeBox::ClearRewardHandlers);
-    }
 }
 
 void LaserUpgradeBox::activateReset() {

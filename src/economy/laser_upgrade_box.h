@@ -55,9 +55,6 @@ public:
     // Makes the row for `kind` with the look of `icon` (the kind's hero, may be null): takes the
     // buttons, shows the blocks of the kind's state, subscribes to the bus, refreshes.
     void Setup(const std::string& kind, const engine::SpriteRenderer* icon);
-    // Leaves the bus.
-    void OnDestroy() override;
-
     // Reads the kind again and shows its state (see above); a freshly shown reset button waits a
     // second before it takes presses.
     void UpdateData();
@@ -83,11 +80,10 @@ public:
     // Makes the reset button pressable (a second after it showed).
     void activateReset();
 
-    // Reward and failure handlers of the two ads; each removes both of its pair.
-    void GetRewardUnlock();
-    void ClearUnlockRewardHandlers();
-    void GetReward();
-    void ClearRewardHandlers();
+    // The answers of the two ads (core/rewarded_ad.h): a paid unlock adds the kind's first
+    // level; a paid reset resets the kind and shows the upgrade button again.
+    void onUnlockAd(bool rewarded);
+    void onResetAd(bool rewarded);
 
     // ---- what the row holds ----
     [[nodiscard]] const std::string& Label() const { return label; }

@@ -13,12 +13,6 @@ void LaserManager::OnStart() {
     GameEvent::current->onAddNewLaser.Subscribe(this, &LaserManager::AddNewLaser);
 }
 
-void LaserManager::OnDestroy() {
-    if (GameEvent::current == nullptr) return;
-    GameEvent::current->onInitLasers.Unsubscribe(this, &LaserManager::initLasers);
-    GameEvent::current->onAddNewLaser.Unsubscribe(this, &LaserManager::AddNewLaser);
-}
-
 void LaserManager::initLasers() {
     for (const std::string& name : Global::instance->lasers) {
         if (Global::instance->GetLaserLevel(name) <= 0) continue;

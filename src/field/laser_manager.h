@@ -27,8 +27,6 @@ public:
 
     // Builds the owned heroes, then follows onInitLasers and onAddNewLaser.
     void OnStart() override;
-    // Leaves the bus.
-    void OnDestroy() override;
 
     // Creates a hero for every kind of Global::lasers, in list order, whose level is above 0.
     void initLasers();

@@ -57,11 +57,6 @@ void Player::OnStart() {
     }
 }
 
-void Player::OnDestroy() {
-    if (!bossMode && GameEvent::current != nullptr)
-        GameEvent::current->onLevelUpLaser.Unsubscribe(this, &Player::OnLevelUpLaser);
-}
-
 void Player::OnLevelUpLaser(const std::string& /*name*/) {
     if (LaserName == "crit") chance = static_cast<float>(Global::instance->GetLaserLevel("crit")) / 100.0f;
 }

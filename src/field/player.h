@@ -54,8 +54,6 @@ public:
     void OnStart() override;
     // Press detection through the first touch, then the patrol step unless held still.
     void OnUpdate() override;
-    // Leaves the bus.
-    void OnDestroy() override;
     // A "Border" trigger sets the patrol direction from its isLeftBorder.
     void OnTriggerEnter(engine::Collider& other) override;
     // Drag events on the hero's collider: begin (unless in boss mode), move, end.

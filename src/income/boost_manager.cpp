@@ -9,6 +9,7 @@
 
 #include "base/dict_util.h"
 #include "core/game_event.h"
+#include "core/rewarded_ad.h"
 #include "core/global.h"
 #include "engine/services/clock.h"
 #include "engine/services/datetime.h"
@@ -34,11 +35,6 @@ void BoostManager::OnCreate() {
 }
 
 void BoostManager::OnDestroy() {
-    Unsubscribe();
-    if (GameEvent* bus = GameEvent::current) {
-        bus->onLoadedRewardedAd.Unsubscribe(this, &BoostManager::onLoadedAd);
-        bus->onShowRewardedAd.Unsubscribe(this, &BoostManager::onShowAd);
-    }
     if (instance == this)
         if (Global* global = Global::instance) global->SetBoostMultipliers(nullptr);
     ReleaseInstance(instance);
@@ -52,15 +48,11 @@ void BoostManager::OnAppQuit() { Save(); }
 
 void BoostManager::ActivateBoost(const std::string& type) {
     currentType = type;
-    GameEvent* bus = GameEvent::current;
-    if (bus == nullptr) return;
-    bus->onRewardRewardedAd.Subscribe(this, &BoostManager::GetReward);
-    bus->onErrorRewardedAd.Subscribe(this, &BoostManager::ClearRewardHandlers);
-    bus->showRewardedAd("boost_x2");
+    OfferRewardedAd(*this, "boost_x2", &BoostManager::onAdAnswered);
 }
 
-void BoostManager::GetReward() {
-    Unsubscribe();
+void BoostManager::onAdAnswered(bool rewarded) {
+    if (!rewarded) return;
     const BoostBoxSO* record = Record(currentType);
     if (record == nullptr) {
         spdlog::warn("[boost] no boost record of type \"{}\"; nothing started", currentType);
@@ -70,15 +62,6 @@ void BoostManager::GetReward() {
     SetEnd(currentType, engine::FormatDateTime(now.AddSeconds(record->duration)), now);
     DictUtil::AddOrUpdate(activeBoostsBool, currentType, true);
     RecalcAllLaserDamage();
-}
-
-void BoostManager::ClearRewardHandlers() { Unsubscribe(); }
-
-void BoostManager::Unsubscribe() {
-    if (GameEvent* bus = GameEvent::current) {
-        bus->onRewardRewardedAd.Unsubscribe(this, &BoostManager::GetReward);
-        bus->onErrorRewardedAd.Unsubscribe(this, &BoostManager::ClearRewardHandlers);
-    }
 }
 
 std::int64_t BoostManager::SecondsLeft(const std::string& type) const {

@@ -32,17 +32,16 @@ public:
     // ---- engine steps ----
     // Takes the instance, registers with Global as its boost factors and loads the boosts.
     void OnCreate() override;
-    // Drops its bus handlers and its registration with Global.
+    // Drops its registration with Global.
     void OnDestroy() override;
     void OnAppPause(bool paused) override;
     void OnAppQuit() override;
 
-    // Asks for a rewarded ad ("boost_x2" placement); the boost of `type` starts if it pays.
+    // Asks for a rewarded ad ("boost_x2" placement, core/rewarded_ad.h); the boost of `type`
+    // starts if it pays.
     void ActivateBoost(const std::string& type);
-    // Reward handler: starts (or restarts) the boost of the type waiting for the ad.
-    void GetReward();
-    // Failure handler: the ad did not pay; only drops both handlers.
-    void ClearRewardHandlers();
+    // The ad's answer: a paid ad starts (or restarts) the boost of the type waiting for it.
+    void onAdAnswered(bool rewarded);
     // Whole seconds left of the boost of `type`: 0 or less when it is not running, 0 when never
     // started. The first call that sees a boost of this run end recomputes the laser damages; a
     // call that sees the clock set back moves the boost's end in activeBoosts back with it.
@@ -76,7 +75,6 @@ private:
     // Writes the ends that SecondsLeft moved back into activeBoosts.
     void KeepMovedEnds();
     void RecalcAllLaserDamage();
-    void Unsubscribe();
 
     std::string currentType;
     bool rewardedAdLoaded = false;

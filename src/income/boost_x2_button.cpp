@@ -21,10 +21,6 @@ void BoostX2Button::OnStart() {
     if (GameEvent* bus = GameEvent::current) bus->onLoadedRewardedAd.Subscribe(this, &BoostX2Button::onLoadedAd);
 }
 
-void BoostX2Button::OnDestroy() {
-    if (GameEvent* bus = GameEvent::current) bus->onLoadedRewardedAd.Unsubscribe(this, &BoostX2Button::onLoadedAd);
-}
-
 void BoostX2Button::OnUpdate() { Refresh(); }
 
 void BoostX2Button::onLoadedAd() { Refresh(); }

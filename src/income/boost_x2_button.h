@@ -41,8 +41,6 @@ public:
     // Takes the Button on this object, makes it not interactable and registers OnClick;
     // remembers the texts of `title` and `sub` as the scene set them; subscribes onLoadedAd.
     void OnStart() override;
-    // Leaves the bus.
-    void OnDestroy() override;
     // Shows the state BoostManager says (see above).
     void OnUpdate() override;
 

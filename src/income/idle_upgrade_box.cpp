@@ -36,13 +36,6 @@ void IdleUpgradeBox::Setup(const std::string& upgradeName, const engine::Sprite&
     onMoneyIncrease();
 }
 
-void IdleUpgradeBox::OnDestroy() {
-    if (GameEvent* bus = GameEvent::current; bus != nullptr && subscribed_) {
-        bus->onMoneyIncrease.Unsubscribe(this, &IdleUpgradeBox::onMoneyIncrease);
-        bus->onNotationChanged.Unsubscribe(this, &IdleUpgradeBox::UpdateData);
-    }
-}
-
 void IdleUpgradeBox::UpdateData() {
     Global* global = Global::instance;
     if (global == nullptr) return;

@@ -42,8 +42,6 @@ public:
     // Makes the row for the upgrade `upgradeName` (a key of Global::upgradeData) with `icon`:
     // takes the buy button, subscribes onMoneyIncrease and onNotationChanged, shows the row's data and button state.
     void Setup(const std::string& upgradeName, const engine::Sprite& icon);
-    // Leaves the bus.
-    void OnDestroy() override;
 
     // Reads the level again and refreshes the texts, the price and the done flag; also the bus
     // handler of onNotationChanged.

@@ -6,6 +6,7 @@
 
 #include "base/big_integer_formatter.h"
 #include "core/game_event.h"
+#include "core/rewarded_ad.h"
 #include "core/global.h"
 #include "engine/services/clock.h"
 #include "engine/services/datetime.h"
@@ -37,11 +38,7 @@ void OfflineManager::OnStart() {
     Invoke(&OfflineManager::CheckOffline, 1.0f);
 }
 
-void OfflineManager::OnDestroy() {
-    Unsubscribe();
-    if (GameEvent* bus = GameEvent::current) bus->onLoadedRewardedAd.Unsubscribe(this, &OfflineManager::onLoadedAd);
-    ReleaseInstance(instance);
-}
+void OfflineManager::OnDestroy() { ReleaseInstance(instance); }
 
 std::int64_t OfflineManager::PaidSeconds(std::int64_t away, int level) {
     return std::clamp<std::int64_t>(away, 0, static_cast<std::int64_t>(std::max(level, 0)) * kSecondsPerTimeLevel);
@@ -89,33 +86,22 @@ void OfflineManager::freeReward() {
 }
 
 void OfflineManager::showAds() {
-    GameEvent* bus = GameEvent::current;
-    if (bus == nullptr) return;
-    bus->onRewardRewardedAd.Subscribe(this, &OfflineManager::GetReward);
-    bus->onErrorRewardedAd.Subscribe(this, &OfflineManager::ClearRewardHandlers);
-    bus->showRewardedAd(kPlacement);
+    if (GameEvent::current == nullptr) return;
+    OfferRewardedAd(*this, kPlacement, &OfflineManager::onAdAnswered);
     // The request took the loaded ad: no second request until the next one has loaded.
     if (engine::Button* button = offlineButton.Get()) button->SetInteractable(AdLoaded());
 }
 
-void OfflineManager::GetReward() {
-    // Dropped first, so a late close of the same ad cannot pay or close anything twice.
-    ClearRewardHandlers();
+void OfflineManager::onAdAnswered(bool rewarded) {
+    // The offer is dropped before this runs, so a late close of the same ad cannot pay or close
+    // anything twice.
+    if (!rewarded) return;
     if (Global* global = Global::instance) global->AddMoney(reciveMoney * 2);
     ClosePopup();
 }
 
-void OfflineManager::ClearRewardHandlers() { Unsubscribe(); }
-
 void OfflineManager::onLoadedAd() {
     if (engine::Button* button = offlineButton.Get()) button->SetInteractable(true);
-}
-
-void OfflineManager::Unsubscribe() {
-    if (GameEvent* bus = GameEvent::current) {
-        bus->onRewardRewardedAd.Unsubscribe(this, &OfflineManager::GetReward);
-        bus->onErrorRewardedAd.Unsubscribe(this, &OfflineManager::ClearRewardHandlers);
-    }
 }
 
 void OfflineManager::ClosePopup() {

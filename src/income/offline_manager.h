@@ -41,7 +41,7 @@ public:
     void OnCreate() override;
     // Makes offlineButton interactable only if an ad has loaded already; checks one second later.
     void OnStart() override;
-    // Leaves the bus.
+    // Lets go of the instance.
     void OnDestroy() override;
 
     // Computes the offer from the saved "time" and opens the "offline" popup when more than
@@ -49,13 +49,12 @@ public:
     void CheckOffline();
     // Take button: adds the plain amount to the money, then closes the popup.
     void freeReward();
-    // Take-double button: asks for a rewarded ad ("offline_x2"); GetReward pays if it is watched,
-    // ClearRewardHandlers runs if it fails, and the popup then stays open.
+    // Take-double button: asks for a rewarded ad ("offline_x2", core/rewarded_ad.h) answered by
+    // onAdAnswered.
     void showAds();
-    // Reward handler: adds twice the plain amount, drops both ad handlers, closes the popup.
-    void GetReward();
-    // Error handler: drops both ad handlers; the popup stays open with both choices.
-    void ClearRewardHandlers();
+    // The ad's answer: a paid ad adds twice the plain amount and closes the popup; after an ad
+    // that did not pay the popup stays open with both choices.
+    void onAdAnswered(bool rewarded);
     // Bus handler of onLoadedRewardedAd: makes offlineButton interactable.
     void onLoadedAd();
 
@@ -70,7 +69,6 @@ public:
                              std::int64_t secs, int productivity);
 
 private:
-    void Unsubscribe();
     void ClosePopup();
 
     BigInteger reciveMoney = 0;

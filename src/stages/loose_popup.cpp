@@ -4,6 +4,7 @@
 
 #include "core/game_event.h"
 #include "core/global.h"
+#include "core/rewarded_ad.h"
 #include "engine/core/game_object.h"
 #include "ui/popup.h"
 
@@ -14,11 +15,6 @@ void LoosePopup::OnStart() {
         spdlog::warn("[stages] LoosePopup on '{}' is not on a popup's object; it answers no popup", Object().Path());
     }
     if (GameEvent* bus = GameEvent::current) bus->onShowPopup.Subscribe(this, &LoosePopup::onShowPopup);
-}
-
-void LoosePopup::OnDestroy() {
-    if (GameEvent* bus = GameEvent::current) bus->onShowPopup.Unsubscribe(this, &LoosePopup::onShowPopup);
-    Unsubscribe();
 }
 
 void LoosePopup::onShowPopup(const std::string& name) {
@@ -43,38 +39,18 @@ void LoosePopup::onExtraLife() {
         GameEvent::current->returnToIdle();
         return;
     }
-    Unsubscribe();
-    Subscribe();
-    GameEvent::current->showRewardedAd(kPlacement);
+    WithdrawRewardedAd(*this, &LoosePopup::onAdAnswered);
+    asking_ = true;
+    OfferRewardedAd(*this, kPlacement, &LoosePopup::onAdAnswered);
 }
 
-void LoosePopup::GetReward() {
-    GameEvent::current->extraLife();
-    Global::instance->extraLife = true;
-    ClearRewardHandlers();
-}
-
-void LoosePopup::onErrorRewardedAd() {
-    ClearRewardHandlers();
-    GameEvent::current->returnToIdle();
-}
-
-void LoosePopup::ClearRewardHandlers() {
+void LoosePopup::onAdAnswered(bool rewarded) {
+    if (rewarded) {
+        GameEvent::current->extraLife();
+        Global::instance->extraLife = true;
+    }
     // Only a handshake of ours gives time back: the fight stopped it for this popup.
     if (asking_) GameEvent::current->restorePause();
-    Unsubscribe();
-}
-
-void LoosePopup::Subscribe() {
-    GameEvent::current->onRewardRewardedAd.Subscribe(this, &LoosePopup::GetReward);
-    GameEvent::current->onErrorRewardedAd.Subscribe(this, &LoosePopup::onErrorRewardedAd);
-    asking_ = true;
-}
-
-void LoosePopup::Unsubscribe() {
     asking_ = false;
-    GameEvent* bus = GameEvent::current;
-    if (bus == nullptr) return;
-    bus->onRewardRewardedAd.Unsubscribe(this, &LoosePopup::GetReward);
-    bus->onErrorRewardedAd.Unsubscribe(this, &LoosePopup::onErrorRewardedAd);
+    if (!rewarded) GameEvent::current->returnToIdle();
 }

@@ -33,8 +33,6 @@ public:
     // Takes its popup's name from the Popup on this object (a warning, and it answers nothing,
     // when there is none) and subscribes onShowPopup.
     void OnStart() override;
-    // Leaves the bus and the ad handshake.
-    void OnDestroy() override;
 
     // Bus handler of onShowPopup; for its own popup's name only: takes the next choice and shows
     // the extra-life button exactly when Global::extraLife is not yet set.
@@ -42,16 +40,13 @@ public:
     // Give-up button: the first choice of a showing raises returnToIdle; later presses do nothing.
     void onLooseClose();
     // Extra-life button: the first choice of a showing raises returnToIdle when Global::extraLife
-    // is already set, and otherwise asks for a rewarded ad ("boss_extra_life") with GetReward and
-    // onErrorRewardedAd waiting for its outcome; later presses do nothing.
+    // is already set, and otherwise asks for a rewarded ad ("boss_extra_life", core/rewarded_ad.h)
+    // answered by onAdAnswered; later presses do nothing.
     void onExtraLife();
-    // Reward handler: raises extraLife, sets Global::extraLife, then ClearRewardHandlers.
-    void GetReward();
-    // Error handler (no ad, a failed or closed ad): ClearRewardHandlers, then raises returnToIdle.
-    void onErrorRewardedAd();
-    // The end of either outcome: while a handshake of ours waits, raises restorePause (the fight's
-    // time runs again); then drops both ad handlers.
-    void ClearRewardHandlers();
+    // The ad's answer. A paid ad raises extraLife and sets Global::extraLife; either way, while an
+    // ad of ours was waited for, restorePause is raised (the fight's time runs again); an ad that
+    // did not pay then raises returnToIdle.
+    void onAdAnswered(bool rewarded);
 
     // The popup name it answers ("" before its start step, or without a Popup on its object).
     [[nodiscard]] const std::string& PopupName() const { return popupName_; }
@@ -59,9 +54,6 @@ public:
     [[nodiscard]] bool AwaitsChoice() const { return awaitsChoice_; }
 
 private:
-    void Subscribe();
-    void Unsubscribe();
-
     std::string popupName_;
     bool awaitsChoice_ = false;  // a showing waits for extra life or give up
     bool asking_ = false;        // our handlers wait for the ad's outcome

@@ -13,10 +13,6 @@ void MiniBossBorder::OnStart() {
     onStageChange(Global::instance->globalStage);
 }
 
-void MiniBossBorder::OnDestroy() {
-    if (GameEvent::current != nullptr) GameEvent::current->onStageLevelUp.Unsubscribe(this, &MiniBossBorder::onStageChange);
-}
-
 void MiniBossBorder::onStageChange(int /*stage*/) {
     engine::Collider* own = col.Get();
     if (own == nullptr) {

@@ -24,8 +24,6 @@ class MiniBossBorder : public engine::Component {
 public:
     // Takes the collider on this object, subscribes onStageChange and handles one stage change.
     void OnStart() override;
-    // Leaves the bus.
-    void OnDestroy() override;
 
     // Bus handler of onStageLevelUp (the stage does not matter): the wall becomes a trigger.
     void onStageChange(int stage);

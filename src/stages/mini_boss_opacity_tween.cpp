@@ -5,7 +5,3 @@
 void MiniBossOpacityTween::Show() { FadeIn(); }
 
 void MiniBossOpacityTween::Subscribe(GameEvent& bus) { bus.onMiniBossTimeOut.Subscribe(this, &MiniBossOpacityTween::Show); }
-
-void MiniBossOpacityTween::Unsubscribe(GameEvent& bus) {
-    bus.onMiniBossTimeOut.Unsubscribe(this, &MiniBossOpacityTween::Show);
-}

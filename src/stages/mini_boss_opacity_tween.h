@@ -11,5 +11,4 @@ public:
 
 private:
     void Subscribe(GameEvent& bus) override;
-    void Unsubscribe(GameEvent& bus) override;
 };

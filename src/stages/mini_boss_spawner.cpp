@@ -36,10 +36,6 @@ void MiniBossSpawner::OnStart() {
     onStageUp(Global::instance->globalStage);
 }
 
-void MiniBossSpawner::OnDestroy() {
-    if (GameEvent::current != nullptr) GameEvent::current->onStageLevelUp.Unsubscribe(this, &MiniBossSpawner::onStageUp);
-}
-
 void MiniBossSpawner::onStageUp(int /*stage*/) {
     const bool miniBossStage = Global::instance->IsMiniBossStage();
     if (engine::GameObject* container = MiniBossHpContainer.Get()) container->SetActive(miniBossStage);

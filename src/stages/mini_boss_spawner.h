@@ -50,8 +50,6 @@ public:
 
     // Subscribes onStageUp and handles the current stage.
     void OnStart() override;
-    // Leaves the bus.
-    void OnDestroy() override;
     // On a mini-boss stage: the counter, and the time-out when the time is gone.
     void OnUpdate() override;
 

@@ -13,10 +13,6 @@ void MiniBossTimeOut::OnStart() {
     GameEvent::current->onMiniBossTimeOut.Subscribe(this, &MiniBossTimeOut::Show);
 }
 
-void MiniBossTimeOut::OnDestroy() {
-    if (GameEvent::current != nullptr) GameEvent::current->onMiniBossTimeOut.Unsubscribe(this, &MiniBossTimeOut::Show);
-}
-
 void MiniBossTimeOut::Show() {
     step_.Cancel();
     step_ = TweenScale(Object(), engine::Vec3{1.0f, 1.0f, 1.0f}, kGrowSeconds).SetEase(inType).OnComplete([this] { Hide(); });

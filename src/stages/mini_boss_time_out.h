@@ -20,8 +20,6 @@ public:
 
     // Takes the Text on this object, sets the scale to 0, subscribes Show.
     void OnStart() override;
-    // Leaves the bus.
-    void OnDestroy() override;
 
     // Bus handler of onMiniBossTimeOut: grows the banner in, then Hide. A banner still on screen
     // starts over from where it stands.

@@ -5,6 +5,7 @@
 #include "base/big_integer_formatter.h"
 #include "core/game_event.h"
 #include "core/global.h"
+#include "core/rewarded_ad.h"
 #include "engine/core/game_object.h"
 #include "engine/core/template.h"
 #include "engine/ui/image.h"
@@ -40,11 +41,6 @@ void MiniBossWinPopup::OnUpdate() {
     up_ = false;
     StopSequence();
     if (Global* global = Global::instance) global->IsChestPopupEnabled = false;
-}
-
-void MiniBossWinPopup::OnDestroy() {
-    if (GameEvent* bus = GameEvent::current) bus->onShowPopup.Unsubscribe(this, &MiniBossWinPopup::onShowPopup);
-    Unsubscribe();
 }
 
 void MiniBossWinPopup::onShowPopup(const std::string& name) {
@@ -112,28 +108,23 @@ void MiniBossWinPopup::showCashPopup() { SetShown(popupCashContent, true); }
 
 void MiniBossWinPopup::UnlockLaser() {
     if (!nextLaser.empty()) {
-        // One handshake at a time: handlers subscribed twice would grant the kind twice.
-        Unsubscribe();
+        // One offer at a time: an offer made twice would grant the kind twice.
+        WithdrawRewardedAd(*this, &MiniBossWinPopup::onAdAnswered);
         rewardLaser_ = nextLaser;
         // A second request would find the ad on screen and fail this one's handshake with it.
         nextLaser.clear();
-        Subscribe();
-        GameEvent::current->showRewardedAd(kPlacement);
+        OfferRewardedAd(*this, kPlacement, &MiniBossWinPopup::onAdAnswered);
     }
     Global::instance->IsChestPopupEnabled = false;
 }
 
-void MiniBossWinPopup::GetReward() {
-    Global& global = *Global::instance;
+void MiniBossWinPopup::onAdAnswered(bool rewarded) {
     const std::string laser = rewardLaser_;
+    rewardLaser_.clear();
+    if (!rewarded) return;
+    Global& global = *Global::instance;
     // The chest unlocks the kind; it does not add a level to one the player has owned meanwhile.
     if (!laser.empty() && global.GetLaserLevel(laser) == 0) global.AddLaserLevel(laser);
-    ClearRewardHandlers();
-}
-
-void MiniBossWinPopup::ClearRewardHandlers() {
-    rewardLaser_.clear();
-    Unsubscribe();
 }
 
 void MiniBossWinPopup::JustClose() {
@@ -154,18 +145,6 @@ void MiniBossWinPopup::GetCash() {
 void MiniBossWinPopup::HideAll() {
     for (const engine::ObjectHandle* part : {&openChestButton, &popupContent, &popupCashContent, &chestContent, &LaserChest, &GoldChest})
         SetShown(*part, false);
-}
-
-void MiniBossWinPopup::Subscribe() {
-    GameEvent::current->onRewardRewardedAd.Subscribe(this, &MiniBossWinPopup::GetReward);
-    GameEvent::current->onErrorRewardedAd.Subscribe(this, &MiniBossWinPopup::ClearRewardHandlers);
-}
-
-void MiniBossWinPopup::Unsubscribe() {
-    GameEvent* bus = GameEvent::current;
-    if (bus == nullptr) return;
-    bus->onRewardRewardedAd.Unsubscribe(this, &MiniBossWinPopup::GetReward);
-    bus->onErrorRewardedAd.Unsubscribe(this, &MiniBossWinPopup::ClearRewardHandlers);
 }
 
 void MiniBossWinPopup::StopSequence() {

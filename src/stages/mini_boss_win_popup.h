@@ -61,8 +61,6 @@ public:
     // Notices the popup closed without a final button (see the top): drops the flag and whatever
     // of the sequence still waits.
     void OnUpdate() override;
-    // Leaves the bus and the ad handshake.
-    void OnDestroy() override;
 
     // Bus handler of onShowPopup; for "miniboss" only: hides every part, sets the flag, and
     // schedules ShowChest after 1 s and ShowChestButton after 2 s (dropping any earlier run).
@@ -82,13 +80,11 @@ public:
     // Delayed call: shows the money view.
     void showCashPopup();
     // Take-laser button: with a kind on offer, asks for a rewarded ad ("chest_new_gun") with
-    // GetReward and ClearRewardHandlers waiting for its outcome; clears the flag in every case.
+    // onAdAnswered waiting for its answer (core/rewarded_ad.h); clears the flag in every case.
     void UnlockLaser();
-    // Reward handler: the kind asked for goes from level 0 to 1 (Global::AddLaserLevel; a kind
-    // that is owned by then gets nothing more), then ClearRewardHandlers.
-    void GetReward();
-    // Error handler (no ad, a failed or closed ad): drops both ad handlers; nothing is granted.
-    void ClearRewardHandlers();
+    // The ad's answer: a paid ad takes the kind asked for from level 0 to 1 (Global::AddLaserLevel;
+    // a kind that is owned by then gets nothing more); an ad that did not pay grants nothing.
+    void onAdAnswered(bool rewarded);
     // Decline button: clears the flag and asks for an unforced interstitial.
     void JustClose();
     // Take-money button: clears the flag, adds the amount the money view shows (once), and asks
@@ -104,8 +100,6 @@ public:
 
 private:
     void HideAll();
-    void Subscribe();
-    void Unsubscribe();
     void StopSequence();
 
     float buttonDelay = 2.0f;  // seconds from showing to the open button

@@ -19,10 +19,6 @@ void BackdropFade::OnStart() {
     Subscribe(*GameEvent::current);
 }
 
-void BackdropFade::OnDestroy() {
-    if (GameEvent::current != nullptr) Unsubscribe(*GameEvent::current);
-}
-
 void BackdropFade::FadeIn() {
     step_.Cancel();
     step_ = FadeTo(0.5f, kGrowSeconds).SetEase(inType).OnComplete([this] { Hide(); });
@@ -46,5 +42,3 @@ engine::TweenHandle BackdropFade::FadeTo(float alpha, float seconds) {
 void OpacityTween::Show(int /*stage*/) { FadeIn(); }
 
 void OpacityTween::Subscribe(GameEvent& bus) { bus.onMaxStageLevelUp.Subscribe(this, &OpacityTween::Show); }
-
-void OpacityTween::Unsubscribe(GameEvent& bus) { bus.onMaxStageLevelUp.Unsubscribe(this, &OpacityTween::Show); }

@@ -26,8 +26,6 @@ public:
 
     // Takes the Image on this object, clears its alpha, subscribes to the event.
     void OnStart() override;
-    // Leaves the bus.
-    void OnDestroy() override;
 
     // Fades out after the hold.
     void Hide();
@@ -42,7 +40,6 @@ protected:
 private:
     // The event this backdrop follows.
     virtual void Subscribe(GameEvent& bus) = 0;
-    virtual void Unsubscribe(GameEvent& bus) = 0;
     engine::TweenHandle FadeTo(float alpha, float seconds);
 
     engine::Ref<engine::Image> img;
@@ -56,5 +53,4 @@ public:
 
 private:
     void Subscribe(GameEvent& bus) override;
-    void Unsubscribe(GameEvent& bus) override;
 };

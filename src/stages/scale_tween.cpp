@@ -33,10 +33,6 @@ void ScaleTween::OnStart() {
     GameEvent::current->onMaxStageLevelUp.Subscribe(this, &ScaleTween::Show);
 }
 
-void ScaleTween::OnDestroy() {
-    if (GameEvent::current != nullptr) GameEvent::current->onMaxStageLevelUp.Unsubscribe(this, &ScaleTween::Show);
-}
-
 void ScaleTween::Show(int stage) {
     // Two rises close together: the first banner's pending shrink must not cut the second short.
     bannerStep_.Cancel();

@@ -36,8 +36,6 @@ public:
 
     // Hides the confetti, takes the Text on this object, sets the scale to 0, subscribes Show.
     void OnStart() override;
-    // Leaves the bus.
-    void OnDestroy() override;
 
     // Bus handler of onMaxStageLevelUp: shows the banner for `stage` (see the top of this file).
     // A banner still on screen from an earlier call starts over from where it stands.

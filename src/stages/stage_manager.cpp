@@ -29,15 +29,6 @@ void StageManager::OnStart() {
     onMoneyIncrease();
 }
 
-void StageManager::OnDestroy() {
-    GameEvent* bus = GameEvent::current;
-    if (bus == nullptr) return;
-    bus->onStageLevelUp.Unsubscribe(this, &StageManager::SetStage);
-    bus->onMaxStageLevelUp.Unsubscribe(this, &StageManager::SetMaxStage);
-    bus->onMoneyIncrease.Unsubscribe(this, &StageManager::onMoneyIncrease);
-    bus->onNotationChanged.Unsubscribe(this, &StageManager::onMoneyIncrease);
-}
-
 void StageManager::SetStage(int stage) {
     globalCurrentStage = stage;
     Render();

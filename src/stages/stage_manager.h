@@ -27,8 +27,6 @@ public:
     // Becomes the boxes' manager, subscribes the three handlers, mirrors Global and draws the
     // strip and the money counter.
     void OnStart() override;
-    // Leaves the bus.
-    void OnDestroy() override;
 
     // Bus handler of onStageLevelUp: mirrors the current stage and redraws.
     void SetStage(int stage);

@@ -6,6 +6,7 @@
 #include "boss/global_boss_manager.h"
 #include "core/game_event.h"
 #include "core/global.h"
+#include "core/rewarded_ad.h"
 #include "engine/ui/text.h"
 
 namespace {
@@ -18,11 +19,6 @@ void Write(const engine::Ref<engine::Text>& text, const BigInteger& amount) {
 
 void WinPopup::OnStart() {
     if (GameEvent* bus = GameEvent::current) bus->onShowPopup.Subscribe(this, &WinPopup::onShowPopup);
-}
-
-void WinPopup::OnDestroy() {
-    if (GameEvent* bus = GameEvent::current) bus->onShowPopup.Unsubscribe(this, &WinPopup::onShowPopup);
-    Unsubscribe();
 }
 
 void WinPopup::onShowPopup(const std::string& name) {
@@ -56,33 +52,14 @@ void WinPopup::onWinX2Close() {
     if (!awaitsChoice_) return;
     awaitsChoice_ = false;
     adPrize_ = getPrizeMoney(true);
-    // One handshake at a time: handlers subscribed twice would pay the doubled amount twice.
-    Unsubscribe();
-    Subscribe();
-    GameEvent::current->showRewardedAd(kPlacement);
+    // One offer at a time: an offer made twice would pay the doubled amount twice.
+    WithdrawRewardedAd(*this, &WinPopup::onAdAnswered);
+    OfferRewardedAd(*this, kPlacement, &WinPopup::onAdAnswered);
 }
 
-void WinPopup::GetReward() {
+void WinPopup::onAdAnswered(bool rewarded) {
     const BigInteger prize = adPrize_;
     adPrize_ = 0;
-    if (prize > 0) Global::instance->AddMoney(prize);
-    ClearRewardHandlers();
-}
-
-void WinPopup::ClearRewardHandlers() {
-    adPrize_ = 0;
-    Unsubscribe();
+    if (rewarded && prize > 0) Global::instance->AddMoney(prize);
     GameEvent::current->returnToIdle();
-}
-
-void WinPopup::Subscribe() {
-    GameEvent::current->onRewardRewardedAd.Subscribe(this, &WinPopup::GetReward);
-    GameEvent::current->onErrorRewardedAd.Subscribe(this, &WinPopup::ClearRewardHandlers);
-}
-
-void WinPopup::Unsubscribe() {
-    GameEvent* bus = GameEvent::current;
-    if (bus == nullptr) return;
-    bus->onRewardRewardedAd.Unsubscribe(this, &WinPopup::GetReward);
-    bus->onErrorRewardedAd.Unsubscribe(this, &WinPopup::ClearRewardHandlers);
 }

@@ -32,8 +32,6 @@ public:
 
     // Subscribes onShowPopup.
     void OnStart() override;
-    // Leaves the bus and the ad handshake.
-    void OnDestroy() override;
 
     // Bus handler of onShowPopup; for "win" only: money = GetBossHp of Global::activeBoss / 10
     // (0, with a warning, when there is no boss roster), writes both amounts and takes the next
@@ -45,14 +43,11 @@ public:
     // returnToIdle; later presses do nothing.
     void onWinClose();
     // Take-double button: the first choice of a showing asks for a rewarded ad ("boss_win_x2")
-    // with GetReward and ClearRewardHandlers waiting for its outcome; later presses do nothing.
+    // (core/rewarded_ad.h) answered by onAdAnswered; later presses do nothing.
     void onWinX2Close();
-    // Reward handler: adds twice the amount of the showing the ad was asked for, then
-    // ClearRewardHandlers.
-    void GetReward();
-    // Error handler (no ad, a failed or closed ad) and the end of GetReward: drops both ad
-    // handlers, then raises returnToIdle. Nothing is paid here.
-    void ClearRewardHandlers();
+    // The ad's answer: a paid ad adds twice the amount of the showing it was asked for (an ad
+    // that did not pay adds nothing); either way then raises returnToIdle.
+    void onAdAnswered(bool rewarded);
 
     // The plain amount of the latest showing (100 before the first).
     [[nodiscard]] const BigInteger& Money() const { return money; }
@@ -60,9 +55,6 @@ public:
     [[nodiscard]] bool AwaitsChoice() const { return awaitsChoice_; }
 
 private:
-    void Subscribe();
-    void Unsubscribe();
-
     BigInteger money = 100;
     BigInteger adPrize_ = 0;     // what the ad on screen pays when watched to its end
     bool awaitsChoice_ = false;  // a showing waits for take or take-double

@@ -4,6 +4,7 @@
 
 #include "core/game_event.h"
 #include "core/global.h"
+#include "core/rewarded_ad.h"
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "ui/settings_sound.h"
@@ -44,12 +45,6 @@ void AudioManager::OnStart() {
 
 void AudioManager::OnDestroy() {
     if (instance != this) return;
-    if (GameEvent* bus = GameEvent::current) {
-        bus->onMaxStageLevelUp.Unsubscribe(this, &AudioManager::onNewStage);
-        bus->onShowRewardedAd.Unsubscribe(this, &AudioManager::onAdRequested);
-    }
-    LeaveAdHandshake();
-    GetEngine().SceneLoaded().Unsubscribe(this, &AudioManager::onSceneLoaded);
     if (engine::Audio* audio = GetServices().audio; audio != nullptr && audio->GetCuePlayer() == this) {
         audio->SetCuePlayer(nullptr);
     }
@@ -125,25 +120,13 @@ void AudioManager::onAdRequested(const std::string&) {
     // Answered already (an ad controller that heard the request first and had no ad): nothing
     // is left to wait for, and a handler left behind would hang on the lists.
     if (bus->onRewardRewardedAd.Count() == 0 && bus->onErrorRewardedAd.Count() == 0) return;
-    bus->onRewardRewardedAd.Subscribe(this, &AudioManager::onAdReward);
-    bus->onErrorRewardedAd.Subscribe(this, &AudioManager::onAdEnded);
+    AwaitRewardedAd(*this, &AudioManager::onAdAnswered);
     waitingForAd_ = true;
 }
 
-void AudioManager::onAdReward() {
-    LeaveAdHandshake();
-    Play(kReward);
-}
-
-void AudioManager::onAdEnded() { LeaveAdHandshake(); }
-
-void AudioManager::LeaveAdHandshake() {
-    if (!waitingForAd_) return;
-    if (GameEvent* bus = GameEvent::current) {
-        bus->onRewardRewardedAd.Unsubscribe(this, &AudioManager::onAdReward);
-        bus->onErrorRewardedAd.Unsubscribe(this, &AudioManager::onAdEnded);
-    }
+void AudioManager::onAdAnswered(bool rewarded) {
     waitingForAd_ = false;
+    if (rewarded) Play(kReward);
 }
 
 void AudioManager::onButtonClick() { Play(kButton); }

@@ -49,7 +49,7 @@ public:
     void OnCreate() override;
     // Follows the bus and scene loads; hands itself to the sound switch and the buttons.
     void OnStart() override;
-    // Lets go of the bus, the scene loads, the cue registration and every voice.
+    // Lets go of the cue registration and every voice.
     void OnDestroy() override;
     // Scene-loaded notification: hands itself to the new scene's switch and buttons once they
     // have all started.
@@ -77,10 +77,8 @@ public:
     void onNewStage(int stage);
     // onShowRewardedAd: waits for the answer with the requester (when one still waits).
     void onAdRequested(const std::string& placement);
-    // onRewardRewardedAd of a request it waits for: leaves the handshake, plays "reward".
-    void onAdReward();
-    // onErrorRewardedAd of a request it waits for: leaves the handshake.
-    void onAdEnded();
+    // The answer to a request it waits for (core/rewarded_ad.h): "reward" when the ad paid.
+    void onAdAnswered(bool rewarded);
     // A click of any interface button: "button".
     void onButtonClick();
     // Hands the manager to every sound switch and adds onButtonClick to every button it has not
@@ -88,7 +86,6 @@ public:
     void AttachToInterface();
 
 private:
-    void LeaveAdHandshake();
     void StopAll();
     Sound* FindSound(std::string_view name);
 

@@ -38,7 +38,5 @@ void PopupManager::OnStart() {
 }
 
 void PopupManager::OnDestroy() {
-    if (GameEvent* bus = GameEvent::current) bus->onShowPopup.Unsubscribe(this, &PopupManager::OpenPopup);
-    GetEngine().SceneLoaded().Unsubscribe(this, &PopupManager::onSceneLoaded);
     ReleaseInstance(instance);
 }

@@ -40,6 +40,6 @@ public:
     void OnCreate() override;
     // Subscribes OpenPopup to the bus and onSceneLoaded to the engine's scene loads.
     void OnStart() override;
-    // Unsubscribes both and frees the instance when this copy holds it.
+    // Frees the instance when this copy holds it.
     void OnDestroy() override;
 };

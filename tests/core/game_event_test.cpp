@@ -5,6 +5,8 @@
 
 #include "core/game_event.h"
 #include "engine/core/engine.h"
+#include "engine/core/services.h"
+#include "engine/services/event_trace.h"
 
 namespace {
 
@@ -30,6 +32,10 @@ private:
 
 class BusTest : public ::testing::Test {
 protected:
+    // Points the engine's event trace at `trace` until the test ends (whatever way it ends).
+    void TraceInto(engine::EventTrace& trace) { engine.GetServices().eventTrace = &trace; }
+    void TearDown() override { engine.GetServices().eventTrace = nullptr; }
+
     void SetUp() override {
         engine.CreateObject("GameEvent").AddComponent<GameEvent>();
         bus = GameEvent::current;
@@ -170,8 +176,76 @@ TEST_F(BusTest, DestroyedSubscribersAreNeverCalled) {
     bus->onStageLevelUp.Subscribe(b, &Recorder::Int);
     engine.Destroy(a->Object());
     engine.RunFrame();
+    EXPECT_EQ(bus->onStageLevelUp.Count(), 1u) << "the destroyed recorder's entry left with it";
     bus->LevelUpStage(3);
     EXPECT_EQ(b->seen, std::vector<std::string>{"b:3"});
+}
+
+// While the engine holds an event trace, every raise is written to it before its handlers run:
+// game time, the raise's name, the payload as JSON and the entries it reaches. A raise made by a
+// handler comes after the raise that called it; a raise nobody hears is written too.
+TEST_F(BusTest, EveryRaiseIsWrittenToTheEventTraceBeforeItsHandlersRun) {
+    engine::RecordingEventTrace trace;
+    TraceInto(trace);
+    engine.RunFrames(30);  // half a second of game time
+    class Chain : public engine::Component {
+    public:
+        void OnBanked(bool) { GameEvent::current->MoneyEarned(*ParseDecimal("123456789012345678901234567890")); }
+    };
+    Chain& chain = engine.CreateObject("Chain").AddComponent<Chain>();
+    bus->onCoinBanked.Subscribe(&chain, &Chain::OnBanked);
+    bus->onMoneyEarned.Subscribe(a, &Recorder::Amount);
+    bus->onMoneyEarned.Subscribe(b, &Recorder::Amount);
+    bus->onStageLevelUp.Subscribe(a, &Recorder::Int);
+    bus->onStageLevelUp.Subscribe(a, &Recorder::Int);
+
+    bus->CoinBanked(true);
+    bus->LevelUpStage(4);
+    bus->showPopup("win");
+    bus->MoneyIncrease();
+
+    struct Expected {
+        const char* event;
+        nlohmann::ordered_json payload;
+        std::size_t listeners;
+    };
+    const std::vector<Expected> expected = {
+        {"CoinBanked", true, 1},
+        {"MoneyEarned", "123456789012345678901234567890", 2},
+        {"LevelUpStage", 4, 2},
+        {"showPopup", "win", 0},
+        {"MoneyIncrease", nullptr, 0},
+    };
+    ASSERT_EQ(trace.entries.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i) {
+        EXPECT_EQ(trace.entries[i].eventName, expected[i].event) << i;
+        EXPECT_EQ(trace.entries[i].payload, expected[i].payload) << expected[i].event;
+        EXPECT_EQ(trace.entries[i].listeners, expected[i].listeners) << expected[i].event;
+        EXPECT_DOUBLE_EQ(trace.entries[i].gameTime, engine.GetTime().TimeSinceStart()) << expected[i].event;
+    }
+    EXPECT_NEAR(trace.entries[0].gameTime, 0.5, 1e-9);
+    EXPECT_EQ(a->seen, (std::vector<std::string>{"a:123456789012345678901234567890", "a:4", "a:4"}));
+
+    engine.GetServices().eventTrace = nullptr;
+    bus->MoneyIncrease();
+    EXPECT_EQ(trace.entries.size(), expected.size()) << "no trace, nothing written";
+}
+
+// The trace reaches its file when the app goes to the background and at the quit step, so a run
+// that is killed later has lost nothing of what it traced before.
+TEST_F(BusTest, TheEventTraceIsFlushedAtPauseAndQuit) {
+    struct CountingTrace final : engine::EventTrace {
+        int flushes = 0;
+        void Record(double, const std::string&, const nlohmann::ordered_json&, std::size_t) override {}
+        void Flush() override { ++flushes; }
+    } trace;
+    TraceInto(trace);
+    engine.AppPause(true);
+    EXPECT_EQ(trace.flushes, 1);
+    engine.AppPause(false);
+    EXPECT_EQ(trace.flushes, 1) << "coming back writes nothing";
+    engine.AppQuit();
+    EXPECT_EQ(trace.flushes, 2);
 }
 
 TEST_F(BusTest, ASecondBusRemovesItselfAndEveryoneKeepsTheFirst) {

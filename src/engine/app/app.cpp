@@ -38,6 +38,7 @@
 #include "engine/services/clipboard.h"
 #include "engine/services/clock.h"
 #include "engine/services/datetime.h"
+#include "engine/services/event_trace.h"  // --trace-events
 #include "engine/services/haptics.h"
 #include "engine/services/network.h"
 #include "engine/services/random.h"
@@ -109,6 +110,7 @@ struct RunServices {
     std::unique_ptr<Audio> audio;
     std::unique_ptr<Clipboard> clipboard;
     OsNetworkReachability network;
+    std::unique_ptr<JsonLinesEventTrace> eventTrace;  // --trace-events: the bus's raises, or none
 };
 
 TestAdNetworkDef AdNetworkDefFrom(const AdSettings& ads, bool headless) {
@@ -140,6 +142,7 @@ void FillServices(Services& services, RunServices& run, const Settings& settings
     services.audio = run.audio.get();
     services.network = &run.network;
     services.clipboard = run.clipboard.get();
+    services.eventTrace = run.eventTrace.get();  // --trace-events
     services.settings = &settings;
 }
 
@@ -1111,6 +1114,16 @@ int RunApp(const std::vector<std::string>& args, const GameHooks& game) {
     RunPlan& plan = std::get<RunPlan>(planned);
     if (plan.options.exportSavePath || plan.options.importSavePath) return RunSaveCommand(plan, game);
     RunServices run;
+    // --trace-events: opened before anything else, so a file that cannot be written stops the run
+    // (exit 2) before the save is touched.
+    if (plan.options.traceEventsPath) {
+        std::string error;
+        run.eventTrace = JsonLinesEventTrace::Open(*plan.options.traceEventsPath, error);
+        if (!run.eventTrace) {
+            std::fprintf(stderr, "beamfall: --trace-events: %s\n", error.c_str());
+            return 2;
+        }
+    }
     ChooseClock(run, plan.options);
     if (!OpenServices(run, plan)) return kExitSaveInUse;
     return PlayRun(plan, run, game, start);

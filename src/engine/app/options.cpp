@@ -138,6 +138,13 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
                                         "it as SAVE.before-import), then exit; plays nothing")
                              ->type_name("FILE");
 
+    // --trace-events (docs/events.md): every bus raise as a JSON line.
+    std::string traceEvents;
+    auto* traceEventsOption = cli.add_option("--trace-events", traceEvents,
+                                             "Write every event the game raises (game time, event, payload, listener "
+                                             "count) to FILE as JSON Lines")
+                                  ->type_name("FILE");
+
     std::vector<std::string> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
     std::reverse(rest.begin(), rest.end());  // CLI11 takes the arguments last-first
     try {
@@ -183,9 +190,10 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
     if (*plotOption) options.plotPath = plot;
     if (*exportOption) options.exportSavePath = exportSave;
     if (*importOption) options.importSavePath = importSave;
+    if (*traceEventsOption) options.traceEventsPath = traceEvents;  // --trace-events
     for (const auto* path : {&options.savePath, &options.analyticsPath, &options.configPath, &options.scriptPath,
                              &options.screenshotPath, &options.interfaceDumpPath, &options.reportPath, &options.plotPath,
-                             &options.exportSavePath, &options.importSavePath})
+                             &options.exportSavePath, &options.importSavePath, &options.traceEventsPath})
         if (*path && (*path)->empty()) return bad("a file option was given an empty path");
 
     if (*autoplayOption && autoplay.empty()) return bad("--autoplay needs a strategy, for example --autoplay greedy");
@@ -256,6 +264,11 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
     if (options.exportSavePath)
         if (auto problem = DumpFileProblem(*options.exportSavePath))
             return bad("--export-save: " + PrintableExcerpt(*problem, 1000));
+    if (options.traceEventsPath && options.seeds)  // --trace-events: one file is one run's
+        return bad("--trace-events and --seeds do not go together: trace one seed's run with --seed N");
+    if (options.traceEventsPath)  // --trace-events
+        if (auto problem = DumpFileProblem(*options.traceEventsPath))
+            return bad("--trace-events: " + PrintableExcerpt(*problem, 1000));
     return options;
 }
 

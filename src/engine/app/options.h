@@ -3,7 +3,7 @@
 //   beamfall [--headless] [--seconds N] [--seed N] [--save FILE] [--analytics FILE] [--config FILE]
 //            [--screenshot FILE [--at SECONDS]] [--script FILE] [--now DATE-TIME]
 //            [--dump-interface FILE] [--autoplay STRATEGY [--report FILE] [--plot FILE]
-//            [--seeds A-B [--jobs N]]]
+//            [--seeds A-B [--jobs N]]] [--trace-events FILE]
 //   beamfall --export-save FILE | --import-save FILE  [--save FILE] [--config FILE]
 
 #include <cstdint>
@@ -56,6 +56,8 @@ struct AppOptions {
     // from this file into the save. At most one of the two.
     std::optional<std::string> exportSavePath;
     std::optional<std::string> importSavePath;
+    // Every raise of the game's event bus written to this file as JSON Lines (its folder exists).
+    std::optional<std::string> traceEventsPath;
 
     // The game time a headless run plays.
     [[nodiscard]] double HeadlessSeconds() const { return seconds.value_or(kDefaultHeadlessSeconds); }
@@ -78,9 +80,10 @@ struct ParseExit {
 // date-time given to a headless run and that the run stays within the years the date-time text
 // can write, that the interface dump's, the report's and the plot's folders exist, and that the
 // automatic player's options go together (--report, --plot and --seeds need --autoplay; --seeds
-// needs --headless and excludes --seed; --jobs needs --seeds), and that --export-save (whose folder
-// exists) and --import-save are not given together. `description` is the help text's first
-// line (the game's words about itself; empty: none).
+// needs --headless and excludes --seed; --jobs needs --seeds), that --export-save (whose folder
+// exists) and --import-save are not given together, and that the event trace's folder exists and
+// it is not asked of a sweep. `description` is the help text's first line (the game's words about
+// itself; empty: none).
 std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::string>& args,
                                                      const std::string& description = {});
 

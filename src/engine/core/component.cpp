@@ -6,6 +6,25 @@ namespace engine {
 
 Ref<Component> RefOf(const Component& component) { return component.SelfRef(); }
 
+void detail::NoteSubscription(const Ref<Component>& receiver, const std::shared_ptr<SignalCore>& core) {
+    Component* component = receiver.Get();
+    if (component == nullptr) return;
+    // One note per signal however often it subscribes (a rewarded-ad pair joins the same two
+    // lists for every ad); notes of signals that have gone are dropped on the way.
+    std::erase_if(component->signals_, [](const std::weak_ptr<SignalCore>& noted) { return noted.expired(); });
+    for (const std::weak_ptr<SignalCore>& noted : component->signals_)
+        if (noted.lock() == core) return;
+    component->signals_.push_back(core);
+}
+
+void Component::EndSubscriptions() {
+    const Ref<Component> self = SelfRef();
+    std::vector<std::weak_ptr<detail::SignalCore>> signals;
+    signals.swap(signals_);
+    for (const std::weak_ptr<detail::SignalCore>& noted : signals)
+        if (const std::shared_ptr<detail::SignalCore> core = noted.lock()) core->DropReceiver(self);
+}
+
 bool Component::IsDestroying() const { return destroying_ || object_->IsDestroying(); }
 
 const Time& Component::GetTime() const { return engine_->GetTime(); }

@@ -19,6 +19,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -131,6 +132,7 @@ protected:
 private:
     friend class Engine;
     friend class GameObject;
+    friend void detail::NoteSubscription(const Ref<Component>& receiver, const std::shared_ptr<detail::SignalCore>& core);
 
     template <class T>
     std::function<void()> Bind(void (T::*method)()) {
@@ -141,6 +143,9 @@ private:
     void Schedule(MethodKey key, std::function<void()> call, float delaySeconds, float periodSeconds);
     void Cancel(const MethodKey& key);
     [[nodiscard]] bool Pending(const MethodKey& key) const;
+    // The destruction step's last act: takes this component's entries out of every signal it is
+    // subscribed to, so its subscriptions end with it.
+    void EndSubscriptions();
 
     Engine* engine_ = nullptr;
     GameObject* object_ = nullptr;
@@ -148,6 +153,7 @@ private:
     std::uint32_t generation_ = 0;
     std::uint64_t order_ = 0;  // attach order
     std::vector<RoutineId> routines_;  // routines this component started that may still run
+    std::vector<std::weak_ptr<detail::SignalCore>> signals_;  // signals holding entries of this component
     bool created_ = false;
     bool started_ = false;
     bool enabledCalled_ = false;  // OnEnabled ran without a matching OnDisabled

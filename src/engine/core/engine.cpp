@@ -294,6 +294,7 @@ void Engine::RunDestruction() {
                 component->OnDisabled();
             }
             if (component->created_) component->OnDestroy();
+            component->EndSubscriptions();
             GameObject& object = component->Object();
             auto owned = std::find_if(object.components_.begin(), object.components_.end(),
                                       [&](const auto& p) { return p.get() == component; });
@@ -347,6 +348,7 @@ void Engine::DestroyNow(GameObject& object, std::vector<GameObject*>& freed) {
                 component.OnDisabled();
             }
             if (component.created_) component.OnDestroy();
+            component.EndSubscriptions();
         }
         for (auto it = current->children_.rbegin(); it != current->children_.rend(); ++it) stack.push_back(*it);
     }

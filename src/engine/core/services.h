@@ -13,6 +13,7 @@ class Haptics;
 class Audio;
 class NetworkReachability;
 class Clipboard;
+class EventTrace;
 struct Settings;
 
 struct Services {
@@ -25,6 +26,7 @@ struct Services {
     Audio* audio = nullptr;
     NetworkReachability* network = nullptr;
     Clipboard* clipboard = nullptr;
+    EventTrace* eventTrace = nullptr;  // set only while the bus's raises are traced (--trace-events)
     const Settings* settings = nullptr;
 };
 

@@ -27,7 +27,7 @@ TEST(CommandLine, AcceptsEveryOption) {
     const auto parsed = Parse({"--headless", "--seconds", "10", "--seed", "42", "--save", "/tmp/s.db", "--analytics",
                                "/tmp/a.jsonl", "--config", "/tmp/c.ini", "--script", "/tmp/play.txt", "--screenshot",
                                "/tmp/shot.png", "--at", "2.5", "--now", "2026-03-29T03:00:05+02:00", "--dump-interface",
-                               "/tmp/ui.jsonl"});
+                               "/tmp/ui.jsonl", "--trace-events", "/tmp/trace.jsonl"});
     ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed));
     const auto& o = std::get<AppOptions>(parsed);
     EXPECT_TRUE(o.headless);
@@ -41,6 +41,7 @@ TEST(CommandLine, AcceptsEveryOption) {
     EXPECT_EQ(o.screenshotAt, 2.5);
     EXPECT_EQ(o.now, engine::ParseDateTime("2026-03-29T03:00:05+02:00"));
     EXPECT_EQ(o.interfaceDumpPath, "/tmp/ui.jsonl");
+    EXPECT_EQ(o.traceEventsPath, "/tmp/trace.jsonl");
 }
 
 TEST(CommandLine, DefaultsWithNoArguments) {
@@ -96,7 +97,8 @@ TEST(CommandLine, BadArgumentsExitTwoWithTheUsage) {
         {"--seed", "-1"},      {"--seed", "x"},        {"extra"},            {"--save", ""},
         {"--seconds", "inf"},  {"--headless=maybe"},   {"--seconds", "1e12"}, {"--script"},
         {"--script", ""},      {"--screenshot"},       {"--screenshot", ""}, {"--screenshot", "a.png", "--at"},
-        {"--dump-interface"},  {"--dump-interface", ""},
+        {"--dump-interface"},  {"--dump-interface", ""},  {"--trace-events"},    {"--trace-events", ""},
+        {"--headless", "--autoplay", "none", "--report", "r.csv", "--seeds", "1-2", "--trace-events", "t.jsonl"},
     };
     for (const auto& args : bad) {
         const auto parsed = Parse(args);
