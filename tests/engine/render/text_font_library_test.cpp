@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -116,7 +118,7 @@ TEST(FontLibraryTest, FindNamesWhatItLookedForWhenFontconfigHasNoFonts) {
 // copy falls back to fontconfig, and with neither the error tells both.
 TEST(FontLibraryTest, FindWithADataFolderOpensItsOwnFacesFirstAndFallsBackToFontconfig) {
     const FontLibrary system = FindOrFail();
-    const std::filesystem::path data = std::filesystem::temp_directory_path() / "beamfall-font-data";
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("beamfall-font-data-" + std::to_string(::getpid()));
     const std::filesystem::path fonts = data / FontLibrary::kDataFolder;
     const std::filesystem::path config = data / "no-fonts.conf";
     std::filesystem::remove_all(data);
