@@ -6,7 +6,7 @@ BUILD_TYPE ?= RelWithDebInfo
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 ARGS       ?=
 
-.PHONY: play test bench build setup clean
+.PHONY: play test bench build setup clean package
 
 setup:
 	@bash scripts/setup.sh
@@ -22,6 +22,10 @@ play: build
 
 test: build
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+
+# The Debian package of the game, $(BUILD)/beamfall_VERSION_ARCH.deb, for `dpkg -i` (docs/install.md).
+package: build
+	cmake --build $(BUILD) --target package
 
 bench: setup
 	cmake -S . -B $(BUILD)-bench -DCMAKE_BUILD_TYPE=Release -DBEAMFALL_BENCH=ON

@@ -1,5 +1,6 @@
 // beamfall: the game's entry point. Everything else lives in the engine and the game folders.
 
+#include <cstdio>
 #include <string>
 #include <variant>
 #include <vector>
@@ -8,13 +9,23 @@
 #include "autoplay/sweep.h"
 #include "core/save_summary.h"
 #include "engine/app/app.h"
+#include "engine/app/data_dir.h"
 #include "engine/app/options.h"
 #include "scenes/looks.h"
 #include "scenes/scenes.h"
 
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv, argv + argc);
-    const std::filesystem::path dataDir = BEAMFALL_DATA_DIR;
+    // The data lies beside the program (installed or in its build tree), wherever that was put.
+    std::string dataError;
+    const engine::DataDirQuery data{"beamfall", "BEAMFALL_DATA_DIR"};
+    const std::filesystem::path program = engine::RunningProgram(args.empty() ? "" : args[0]);
+    const auto found = engine::FindDataDir(data, program, engine::ProcessEnvironment(), dataError);
+    if (!found) {
+        std::fprintf(stderr, "beamfall: %s\n", dataError.c_str());
+        return engine::kExitNoDataDir;
+    }
+    const std::filesystem::path dataDir = *found;
     engine::GameHooks hooks;
     hooks.registerScenes = [dataDir](engine::Engine& engine) { scenes::RegisterAll(engine, dataDir); };
     hooks.registerLooks = scenes::RegisterLooks;

@@ -627,7 +627,7 @@ public:
         KeyValueStore* store = engine_.GetServices().store;
         if (!OpenWindow(window_, store != nullptr ? ReadWindowPlace(*store) : std::nullopt)) return 1;
         start_.window = Lap();
-        if (!LoadFonts()) return 1;
+        if (!LoadFonts(dataDir)) return 1;
         start_.fonts = Lap();
         MakeDrawer(dataDir, looks);
         start_.pictures = Lap();
@@ -655,10 +655,11 @@ private:
         return seconds;
     }
 
-    // False, with the reason on stderr, when no font can be found.
-    bool LoadFonts() {
+    // False, with the reason on stderr, when no font can be found (the game's own in `dataDir`
+    // first).
+    bool LoadFonts(const std::filesystem::path& dataDir) {
         std::string error;
-        fonts_ = FontLibrary::Find(error);
+        fonts_ = FontLibrary::Find(dataDir, error);
         if (fonts_) return true;
         std::fprintf(stderr,
                      "beamfall: cannot draw the game's texts: %s. Install a font (scripts/setup.sh installs "

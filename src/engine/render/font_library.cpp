@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <system_error>
 #include <utility>
 #include <vector>
 
@@ -175,6 +176,24 @@ std::optional<FontLibrary> FontLibrary::Find(std::string& error) {
                      regular->file.string());
     }
     return Open(std::move(*regular), std::move(bold), error);
+}
+
+std::optional<FontLibrary> FontLibrary::Find(const std::filesystem::path& dataDir, std::string& error) {
+    const std::filesystem::path folder = dataDir / kDataFolder;
+    const std::filesystem::path regular = folder / kRegularFile;
+    const std::filesystem::path bold = folder / kBoldFile;
+    std::error_code ec;
+    const bool carried = std::filesystem::is_regular_file(regular, ec) && std::filesystem::is_regular_file(bold, ec);
+    if (carried) {
+        std::string why;
+        if (std::optional<FontLibrary> own = FromFiles(regular, bold, why)) return own;
+        spdlog::warn("[fonts] the game's own fonts in {} do not open ({}); asking fontconfig", folder.string(), why);
+    }
+    if (std::optional<FontLibrary> found = Find(error)) return found;
+    error += carried ? "; the game's own fonts in " + folder.string() + " do not open either"
+                     : "; nor does the game carry its own (" + std::string(kRegularFile) + " and " + kBoldFile + " in " +
+                           folder.string() + ")";
+    return std::nullopt;
 }
 
 std::optional<FontLibrary> FontLibrary::FromFiles(const std::filesystem::path& regular, const std::filesystem::path& bold,

@@ -2,8 +2,10 @@
 // The game's two faces, regular and bold sans serif, found through fontconfig and opened with
 // SDL_ttf at the pixel sizes the drawing layer asks for.
 //
-// Which faces. "DejaVu Sans" first (Debian's fonts-dejavu-core, which setup installs), else the
-// first scalable sans face fontconfig offers. The bold face is the bold of the same family; a
+// Which faces. The game's own copies first, opened by path from its data folder's fonts/ (an
+// installed game carries DejaVuSans.ttf and DejaVuSans-Bold.ttf there, so it draws the same
+// letters on any machine); else through fontconfig, "DejaVu Sans" first (Debian's
+// fonts-dejavu-core, which setup installs), else the first scalable sans face fontconfig offers. The bold face is the bold of the same family; a
 // family without one gets SDL_ttf's synthetic bold of the regular face, so both faces always
 // match. docs/text-drawing.md tells the whole story.
 //
@@ -35,6 +37,15 @@ public:
     static constexpr int kMaxPixelSize = 512;  // glyphs above this cost more memory than any screen shows
     static constexpr int kMaxOutline = 32;     // pixels of outline around each glyph
 
+    // The subfolder of a game's data folder that holds the faces it carries, and their files.
+    static constexpr const char* kDataFolder = "fonts";
+    static constexpr const char* kRegularFile = "DejaVuSans.ttf";
+    static constexpr const char* kBoldFile = "DejaVuSans-Bold.ttf";
+
+    // The faces `dataDir`/fonts/ carries (kRegularFile and kBoldFile), opened by path; when the
+    // two are not both there, or one does not open (a warning), the faces Find(error) finds.
+    // Fails like Find(error), with what was looked for in both places.
+    static std::optional<FontLibrary> Find(const std::filesystem::path& dataDir, std::string& error);
     // Finds both faces through fontconfig (honouring FONTCONFIG_FILE) and opens them once to be
     // sure SDL_ttf can read them. On failure (fontconfig offers no usable face, or SDL_ttf cannot
     // start) returns nullopt and sets `error` to a sentence naming what was looked for.

@@ -14,7 +14,7 @@ void DrawAppFrame(SDL_Renderer* renderer, FrameDrawer& drawer, Engine& engine) {
 
 std::unique_ptr<OffscreenFrames> OffscreenFrames::Open(int width, int height, const std::filesystem::path& dataDir,
                                                        const LookRegistry& looks, std::string& error) {
-    std::optional<FontLibrary> fonts = FontLibrary::Find(error);
+    std::optional<FontLibrary> fonts = FontLibrary::Find(dataDir, error);
     if (!fonts) return nullptr;
     std::unique_ptr<OffscreenFrames> frames(new OffscreenFrames(std::move(*fonts)));
     frames->surface_ = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);

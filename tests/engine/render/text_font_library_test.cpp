@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -109,6 +111,42 @@ TEST(FontLibraryTest, FindNamesWhatItLookedForWhenFontconfigHasNoFonts) {
     EXPECT_FALSE(fonts.has_value());
     EXPECT_NE(error.find("DejaVu Sans"), std::string::npos) << error;
     EXPECT_NE(error.find("fonts-dejavu-core"), std::string::npos) << error;
+}
+
+// The game's own faces in its data folder's fonts/ are opened by path before fontconfig is
+// asked, so an installed game draws even where fontconfig offers nothing; a missing or broken
+// copy falls back to fontconfig, and with neither the error tells both.
+TEST(FontLibraryTest, FindWithADataFolderOpensItsOwnFacesFirstAndFallsBackToFontconfig) {
+    const FontLibrary system = FindOrFail();
+    const std::filesystem::path data = std::filesystem::temp_directory_path() / ("beamfall-font-data-" + std::to_string(::getpid()));
+    const std::filesystem::path fonts = data / FontLibrary::kDataFolder;
+    const std::filesystem::path config = data / "no-fonts.conf";
+    std::filesystem::remove_all(data);
+    std::filesystem::create_directories(fonts);
+    std::ofstream(config) << "<?xml version=\"1.0\"?>\n<!DOCTYPE fontconfig SYSTEM \"fonts.dtd\">\n<fontconfig></fontconfig>\n";
+    std::string error;
+    {
+        ScopedEnv env("FONTCONFIG_FILE", config.string());
+        // No copies, no fontconfig fonts: both places are told.
+        EXPECT_FALSE(FontLibrary::Find(data, error).has_value());
+        EXPECT_NE(error.find("fonts-dejavu-core"), std::string::npos) << error;
+        EXPECT_NE(error.find(fonts.string() + ")"), std::string::npos) << error;
+
+        std::filesystem::copy_file(system.Regular().file, fonts / FontLibrary::kRegularFile);
+        std::filesystem::copy_file(system.Bold().syntheticBold ? system.Regular().file : system.Bold().file,
+                                   fonts / FontLibrary::kBoldFile);
+        std::optional<FontLibrary> own = FontLibrary::Find(data, error);
+        ASSERT_TRUE(own.has_value()) << error;
+        EXPECT_EQ(own->Regular().file, fonts / FontLibrary::kRegularFile);
+        EXPECT_EQ(own->Bold().file, fonts / FontLibrary::kBoldFile);
+        EXPECT_GT(TextWidth(own->Get(24, true), "Stage 7"), 0);
+    }
+    // A damaged copy is passed over for fontconfig's faces, which are there again.
+    std::ofstream(fonts / FontLibrary::kBoldFile, std::ios::trunc) << "not a font";
+    std::optional<FontLibrary> fallback = FontLibrary::Find(data, error);
+    ASSERT_TRUE(fallback.has_value()) << error;
+    EXPECT_EQ(fallback->Regular().file, system.Regular().file);
+    std::filesystem::remove_all(data);
 }
 
 TEST(FontLibraryTest, FromFilesRejectsWhatIsNotAFontWithTheFileName) {
