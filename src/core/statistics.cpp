@@ -88,11 +88,7 @@ void Statistics::OnDestroy() {
 
 void Statistics::OnUpdate() { playTicks_ += GetTime().FrameTicks(); }
 
-void Statistics::OnAppPause(bool paused) {
-    if (paused) Save();
-}
-
-void Statistics::OnAppQuit() { Save(); }
+void Statistics::OnSave() { Save(); }
 
 void Statistics::Follow(bool follow) {
     GameEvent* bus = GameEvent::current;
