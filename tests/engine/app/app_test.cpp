@@ -768,6 +768,42 @@ TEST_F(AppTest, HeadlessAutosavesEveryIntervalAndWhenTheGameAsks) {
     EXPECT_EQ(log.Count("info", {"[app] saved at"}), 5) << log.All();
 }
 
+// Writes a row of its own in the save step, beside the Witness's.
+class Scribe : public Component {
+public:
+    void OnSave() override { GetServices().store->SetInt("scribe", static_cast<int>(GetTime().FrameCount())); }
+};
+
+// A save step lands as one transaction: every component's rows of it in one flush, whatever the
+// number of components writing (the autosave's, a pause's, the quit's alike).
+TEST_F(AppTest, ASaveStepIsOneTransaction) {
+    const test_support::ScopedEnv interval("BEAMFALL_SAVE_AUTOSAVE_INTERVAL", "0");
+    std::optional<std::uint64_t> commitsBefore, commitsAfter;
+    std::map<std::string, int> onDiskAfter;
+    const auto commits = [](Witness& w) { return static_cast<engine::SqliteStore*>(w.GetServices().store)->Commits(); };
+    testing::internal::CaptureStdout();
+    const int code = Run(
+        {"--headless", "--seconds", "1"},
+        [&](Witness& w) {
+            if (w.GetTime().FrameCount() == 10) {
+                commitsBefore = commits(w);
+                w.GetEngine().Extension<engine::SaveRequest>().Ask("a milestone");
+            } else if (w.GetTime().FrameCount() == 11) {
+                commitsAfter = commits(w);
+                for (const char* key : {"saves", "scribe"}) onDiskAfter[key] = SavedInt(key);
+            }
+        },
+        [](Engine& e) {
+            for (const char* name : {"S1", "S2", "S3"}) e.CreateObject(name).AddComponent<Scribe>();
+        });
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(code, 0);
+    ASSERT_TRUE(commitsBefore && commitsAfter);
+    EXPECT_EQ(*commitsAfter - *commitsBefore, 1u);
+    EXPECT_EQ(onDiskAfter, (std::map<std::string, int>{{"saves", 1}, {"scribe", 10}}));
+    EXPECT_EQ(SavedInt("scribe"), 60) << "the quit step's save";
+}
+
 TEST_F(AppTest, AnAutosaveIntervalOfZeroLeavesOnlyTheAskedSaves) {
     const test_support::ScopedEnv interval("BEAMFALL_SAVE_AUTOSAVE_INTERVAL", "0");
     testing::internal::CaptureStdout();

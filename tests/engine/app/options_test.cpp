@@ -424,12 +424,13 @@ TEST(CommandLine, TheGamesOptionsAreParsedByTheEngineAndReadByTheGame) {
         EXPECT_NE(exit.message.find("Usage"), std::string::npos) << exit.message;
     }
     // The parser's own refusals, before the game reads anything: a value missing, an option twice.
+    const std::size_t readsBefore = game.levelsSeen.size();
     for (const std::vector<std::string>& args : {std::vector<std::string>{"--level"}, {"--level", "4", "--level", "5"}}) {
         const auto refused = Parse(args, game.hooks);
         ASSERT_TRUE(std::holds_alternative<ParseExit>(refused)) << testing::PrintToString(args);
         EXPECT_EQ(std::get<ParseExit>(refused).exitCode, 2);
     }
-    EXPECT_EQ(game.levelsSeen.size(), 3u);
+    EXPECT_EQ(game.levelsSeen.size(), readsBefore) << "the game reads nothing of a refused line";
 
     const auto help = Parse({"--help"}, game.hooks);
     ASSERT_TRUE(std::holds_alternative<ParseExit>(help));
