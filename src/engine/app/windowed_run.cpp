@@ -5,6 +5,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/app/exit_codes.h"
 #include "engine/app/leak_check.h"
 #include "engine/app/program_name.h"
 #include "engine/app/quit_request.h"
@@ -29,9 +30,9 @@ int WindowedRun::Run(RunSession& session) {
     KeyValueStore* store = session.GetEngine().GetServices().store;
     if (!OpenWindow(window_, store != nullptr ? ReadWindowPlace(*store) : std::nullopt, session.Names().title,
                     session.Names().program))
-        return 1;
+        return kExitFailed;
     start.window = Lap();
-    if (!LoadFonts()) return 1;
+    if (!LoadFonts()) return kExitFailed;
     start.fonts = Lap();
     MakeDrawer();
     start.pictures = Lap();
