@@ -95,7 +95,7 @@ void BM_GreedyDayOnALateGame(benchmark::State& state) {
         game.engine.GetServices().store = save.get();
         game.engine.GetServices().analytics = &analytics;
         game.engine.GetServices().haptics = &haptics;
-        game.engine.SetAfterLifecycleStep([&] {
+        game.engine.SetAfterSaveStep([&] {
             analytics.SendNow();
             save->Flush();
         });
@@ -111,12 +111,11 @@ void BM_GreedyDayOnALateGame(benchmark::State& state) {
         game.StartIdle();
         const int startStage = Global::instance->globalMaxStage;
         const auto began = std::chrono::steady_clock::now();
-        // As the app plays: a save (the pause step and its resume) every minute of play.
+        // As the app plays: a save step every minute of play.
         const auto playHours = [&](int hours) {
             for (int minute = 0; minute < hours * 60; ++minute) {
                 game.engine.RunFrames(60 * 60);
-                game.engine.AppPause(true);
-                game.engine.AppPause(false);
+                game.engine.Save();
             }
         };
         playHours(1);

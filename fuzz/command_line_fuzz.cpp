@@ -16,12 +16,21 @@
 #include <variant>
 #include <vector>
 
+#include "engine/app/game_hooks.h"
 #include "engine/app/options.h"
 #include "fuzz_check.h"
 
 namespace {
 
 using engine::AppOptions;
+
+// The engine's options only, under the game's program name.
+engine::GameHooks Game() {
+    engine::GameHooks game;
+    game.names.program = "beamfall";
+    game.description = "Beamfall, fuzzed";
+    return game;
+}
 
 std::string Number(double value) {
     char text[40];
@@ -72,7 +81,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         args.emplace_back(input.substr(begin, end - begin));
         begin = end + 1;
     }
-    const auto parsed = engine::ParseCommandLine(args, "Beamfall, fuzzed");
+    static const engine::GameHooks game = Game();
+    const auto parsed = engine::ParseCommandLine(args, game);
     if (const auto* exit = std::get_if<engine::ParseExit>(&parsed)) {
         fuzz::Check(exit->exitCode == 0 || exit->exitCode == 2, "exit code 0 (help) or 2", input);
         if (exit->exitCode == 2) {
@@ -94,7 +104,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                              &o.interfaceDumpPath})
         fuzz::Check(!*path || !(*path)->empty(), "no empty path", input);
 
-    const auto again = engine::ParseCommandLine(Arguments(o));
+    const auto again = engine::ParseCommandLine(Arguments(o), game);
     fuzz::Check(std::holds_alternative<AppOptions>(again), "the options given back parse", input);
     fuzz::Check(Same(std::get<AppOptions>(again), o), "to the same options", input);
     return 0;

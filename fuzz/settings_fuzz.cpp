@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(entries[i].line >= 1 && (i == 0 || entries[i].line > entries[i - 1].line), "lines in order", text);
     }
 
-    engine::Settings first = engine::BuiltInSettings(kNoEnvironment);
+    engine::Settings first = engine::BuiltInSettings(kNoEnvironment, engine::ConfigNames{"fuzzed", "FUZZED_"});
     engine::Settings second = first;
     const auto firstError = Apply(first, text);
     const auto secondError = Apply(second, written);

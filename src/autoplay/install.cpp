@@ -1,8 +1,10 @@
 #include "autoplay/install.h"
 
 #include "autoplay/auto_player.h"
+#include "autoplay/options.h"
 #include "autoplay/report.h"
 #include "autoplay/strategy.h"
+#include "engine/app/game_hooks.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/script.h"
@@ -32,6 +34,19 @@ std::optional<Installed> Install(engine::Engine& engine, engine::InputSystem& in
         made.recorder->plotPath = plotPath;
     }
     return made;
+}
+
+void AddTo(engine::GameHooks& hooks, Options& options) {
+    for (engine::GameOption& option : CommandLineOptions()) hooks.options.push_back(std::move(option));
+    hooks.readOptions = [&options](const engine::GameArguments& given, const engine::AppOptions& app) {
+        return Read(given, app, options);
+    };
+    hooks.prepareRun = [&options](engine::Engine& engine, engine::InputSystem& input) {
+        std::string error;
+        if (options.strategy)
+            Install(engine, input, *options.strategy, options.reportPath.value_or(""), options.plotPath.value_or(""), error);
+        return error;
+    };
 }
 
 }  // namespace autoplay

@@ -1,5 +1,6 @@
 #pragma once
-// Puts the automatic player and its report into a game about to start.
+// Puts the automatic player and its report into a game about to start, and gives the game's
+// hooks the player's options (options.h) and its installation.
 
 #include <filesystem>
 #include <optional>
@@ -8,10 +9,12 @@
 namespace engine {
 class Engine;
 class InputSystem;
+struct GameHooks;
 }  // namespace engine
 
 namespace autoplay {
 
+struct Options;
 class AutoPlayer;
 class Recorder;
 
@@ -27,5 +30,11 @@ struct Installed {
 std::optional<Installed> Install(engine::Engine& engine, engine::InputSystem& input, const std::string& strategy,
                                  const std::filesystem::path& reportPath, const std::filesystem::path& plotPath,
                                  std::string& error);
+
+// Adds the automatic player to `hooks`: its options (CommandLineOptions), read into `options` at
+// every parse (Read), and, when a strategy is given, its installation before the first scene
+// (GameHooks::prepareRun: Install, whose unknown strategy stops the run with exit code 2).
+// `options` must outlive every use of `hooks`.
+void AddTo(engine::GameHooks& hooks, Options& options);
 
 }  // namespace autoplay

@@ -79,8 +79,7 @@ std::string SummaryTable(const std::vector<SeedOutcome>& outcomes) {
     return table;
 }
 
-std::vector<std::string> SeedArguments(const std::vector<std::string>& args, const engine::AppOptions& options,
-                                       std::uint64_t seed) {
+std::vector<std::string> SeedArguments(const std::vector<std::string>& args, const Options& options, std::uint64_t seed) {
     std::vector<std::string> out;
     if (!args.empty()) out.push_back(args[0]);
     for (std::size_t i = 1; i < args.size(); ++i) {
@@ -103,12 +102,12 @@ std::vector<std::string> SeedArguments(const std::vector<std::string>& args, con
     return out;
 }
 
-int RunSweep(const std::vector<std::string>& args, const engine::AppOptions& options) {
+int RunSweep(const std::vector<std::string>& args, const engine::AppOptions& app, const Options& options) {
     if (!options.reportPath) {
         std::fprintf(stderr, "beamfall: --seeds needs --report STEM.csv: every seed's files are named after it\n");
         return 2;
     }
-    const engine::AppOptions::SeedRange range = *options.seeds;
+    const Options::SeedRange range = *options.seeds;
     unsigned jobs = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
     const std::filesystem::path report = *options.reportPath;
     std::vector<std::uint64_t> seeds;
@@ -142,12 +141,12 @@ int RunSweep(const std::vector<std::string>& args, const engine::AppOptions& opt
         while (next < seeds.size() && running.size() < jobs) {
             const std::uint64_t seed = seeds[next];
             const std::string suffix = SeedSuffix(seed);
-            if (options.savePath) {
+            if (app.savePath) {
                 std::error_code copied;
-                std::filesystem::copy_file(*options.savePath, WithSuffix(report, suffix, ".db"),
+                std::filesystem::copy_file(*app.savePath, WithSuffix(report, suffix, ".db"),
                                            std::filesystem::copy_options::overwrite_existing, copied);
                 if (copied) {
-                    std::fprintf(stderr, "beamfall: --save: cannot copy %s for the sweep: %s\n", options.savePath->c_str(),
+                    std::fprintf(stderr, "beamfall: --save: cannot copy %s for the sweep: %s\n", app.savePath->c_str(),
                                  copied.message().c_str());
                     return 2;
                 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "autoplay/options.h"
 #include "autoplay/report.h"
 #include "engine/app/options.h"
 
@@ -36,12 +37,12 @@ SeedOutcome OutcomeOf(std::uint64_t seed, const std::vector<ReportRow>& rows);
 // each hour of kSummaryHours, then one row per seed with the times stages were first reached.
 std::string SummaryTable(const std::vector<SeedOutcome>& outcomes);
 // The command line of seed `seed`'s process: `args` (args[0] the program) without the sweep's
-// options, with the seed's own --seed, --report, --save, --analytics and --plot.
-std::vector<std::string> SeedArguments(const std::vector<std::string>& args, const engine::AppOptions& options,
-                                       std::uint64_t seed);
-// Runs the sweep `options` asks for (options.seeds set) and returns the exit code: 0 when every
-// seed's run ended with 0, 1 when one did not (its log is named on stderr) or the summary could
-// not be written, 2 for a sweep that cannot start.
-int RunSweep(const std::vector<std::string>& args, const engine::AppOptions& options);
+// options, with the seed's own --seed, --report, --save, --analytics and --plot (`options` names
+// the report and the plot).
+std::vector<std::string> SeedArguments(const std::vector<std::string>& args, const Options& options, std::uint64_t seed);
+// Runs the sweep `options` asks for (options.seeds set; `app` gives the save to start from) and
+// returns the exit code: 0 when every seed's run ended with 0, 1 when one did not (its log is
+// named on stderr) or the summary could not be written, 2 for a sweep that cannot start.
+int RunSweep(const std::vector<std::string>& args, const engine::AppOptions& app, const Options& options);
 
 }  // namespace autoplay

@@ -24,11 +24,7 @@ void GlobalBossManager::OnCreate() {
 
 void GlobalBossManager::OnDestroy() { ReleaseInstance(instance); }
 
-void GlobalBossManager::OnAppPause(bool paused) {
-    if (paused) Save();
-}
-
-void GlobalBossManager::OnAppQuit() { Save(); }
+void GlobalBossManager::OnSave() { Save(); }
 
 int GlobalBossManager::GetBossLevel(const std::string& name) {
     const auto [it, added] = bossData.try_emplace(name, 1);

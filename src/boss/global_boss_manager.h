@@ -46,10 +46,8 @@ public:
     // onStartBossFight to the bus.
     void OnCreate() override;
     void OnDestroy() override;
-    // Saves when the app goes to the background (not when it comes back).
-    void OnAppPause(bool paused) override;
-    // Saves.
-    void OnAppQuit() override;
+    // The save step (the pause, the quit, the autosave): saves the roster.
+    void OnSave() override;
 
     // The boss's level; a name without an entry gets level 1.
     int GetBossLevel(const std::string& name);

@@ -103,11 +103,7 @@ void Global::OnDestroy() {
     ReleaseInstance(instance);
 }
 
-void Global::OnAppPause(bool paused) {
-    if (paused) SaveGame();
-}
-
-void Global::OnAppQuit() { SaveGame(); }
+void Global::OnSave() { SaveGame(); }
 
 void Global::onSceneLoaded(const std::string& scene, engine::SceneLoadMode) {
     if (scene == "Idle") Init();

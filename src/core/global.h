@@ -64,10 +64,8 @@ public:
     void OnStart() override;
     // Frees the instance when this copy holds it.
     void OnDestroy() override;
-    // Saves when the app goes to the background (`paused` true); coming back saves nothing.
-    void OnAppPause(bool paused) override;
-    // Saves.
-    void OnAppQuit() override;
+    // The save step (the pause, the quit, the autosave): saves the game state.
+    void OnSave() override;
     // Scene-loaded notification: "Idle" runs Init again; other scenes are ignored.
     void onSceneLoaded(const std::string& scene, engine::SceneLoadMode mode);
 

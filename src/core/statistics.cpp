@@ -84,11 +84,7 @@ void Statistics::OnDestroy() { ReleaseInstance(instance); }
 
 void Statistics::OnUpdate() { playTicks_ += GetTime().FrameTicks(); }
 
-void Statistics::OnAppPause(bool paused) {
-    if (paused) Save();
-}
-
-void Statistics::OnAppQuit() { Save(); }
+void Statistics::OnSave() { Save(); }
 
 void Statistics::Follow() {
     GameEvent* bus = GameEvent::current;

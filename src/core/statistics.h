@@ -41,10 +41,8 @@ public:
     void OnDestroy() override;
     // Adds the frame's game time to the play time.
     void OnUpdate() override;
-    // Saves when the app goes to the background (coming back saves nothing).
-    void OnAppPause(bool paused) override;
-    // Saves.
-    void OnAppQuit() override;
+    // The save step (the pause, the quit, the autosave): saves the statistics.
+    void OnSave() override;
 
     // ---- reading (valid at any time) ----
     // Whole seconds of play.

@@ -40,11 +40,7 @@ void BoostManager::OnDestroy() {
     ReleaseInstance(instance);
 }
 
-void BoostManager::OnAppPause(bool paused) {
-    if (paused) Save();
-}
-
-void BoostManager::OnAppQuit() { Save(); }
+void BoostManager::OnSave() { Save(); }
 
 void BoostManager::ActivateBoost(const std::string& type) {
     currentType = type;

@@ -34,8 +34,8 @@ public:
     void OnCreate() override;
     // Drops its registration with Global.
     void OnDestroy() override;
-    void OnAppPause(bool paused) override;
-    void OnAppQuit() override;
+    // The save step (the pause, the quit, the autosave): saves the boosts.
+    void OnSave() override;
 
     // Asks for a rewarded ad ("boost_x2" placement, core/rewarded_ad.h); the boost of `type`
     // starts if it pays.

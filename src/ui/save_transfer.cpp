@@ -46,10 +46,9 @@ bool WriteTextFile(const std::filesystem::path& file, const std::string& text) {
 }  // namespace
 
 void SaveTransfer::WriteEverything() {
-    // The autosave's step: the pause and its resume at once, so every component writes what a
-    // pause writes and the app flushes it in one transaction, and the game plays on.
-    GetEngine().AppPause(true);
-    GetEngine().AppPause(false);
+    // The save step, as the autosave runs it: every component writes its rows and the app flushes
+    // them in one transaction, and the game plays on.
+    GetEngine().Save();
     if (engine::KeyValueStore* store = GetServices().store) store->Flush();
 }
 

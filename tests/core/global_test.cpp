@@ -306,11 +306,11 @@ using engine::StoredValue;
 using engine::StoredValues;
 using Rows = std::vector<std::pair<std::string, StoredValue>>;
 
-// The game on a real save file, flushed after every pause and quit step as the app does.
+// The game on a real save file, flushed at the end of every save step as the app does.
 struct SaveFileGame {
     explicit SaveFileGame(const std::filesystem::path& file) : store(engine::SqliteStore::Open(file, machineClock)) {
         game.engine.GetServices().store = store.get();
-        game.engine.SetAfterLifecycleStep([this] {
+        game.engine.SetAfterSaveStep([this] {
             game.analytics.SendNow();
             store->Flush();
         });

@@ -41,8 +41,8 @@ public:
         s.haptics = &haptics;
         s.settings = &settings;
         s.clipboard = &clipboard;
-        // As the app does: one more flush and send after every pause and quit step.
-        target.SetAfterLifecycleStep([this] {
+        // As the app does: one flush and send at the end of every save step.
+        target.SetAfterSaveStep([this] {
             analytics.SendNow();
             store.Flush();
         });

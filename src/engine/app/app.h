@@ -1,54 +1,34 @@
 #pragma once
-// The app: command line, settings, services, the engine and its loop, windowed or headless.
+// The app: command line, settings, services, the engine and its loop, in one of its ways of
+// running (run_mode.h: a window, headless, and the ports to come).
 //
-// The app knows nothing of the game; the game hands it its scenes, its looks, the words of the
-// help text and a line for the summary. A window draws every frame (FrameDrawer) with the shown
-// ad's card over it; headless runs draw offscreen only for screenshots; both draw the engine's
-// own looks and the game's. docs/command-line.md tells every option and exit code.
+// The app knows nothing of the game; the game hands it its names, scenes, looks, options and the
+// words of its help and summary (game_hooks.h). docs/command-line.md tells every option and exit
+// code. A run goes through these phases (app.cpp), each in a file of its own:
+//   1. watch for a quit (quit_request.h): SIGINT and SIGTERM are kept from here on;
+//   2. plan (run_plan.h): the command line, the script and the settings, or an exit code;
+//   3. a save command instead of a run, if asked (save_commands.h);
+//   4. services (run_services.h): the clock, the save (with its lock), analytics, ads, sound...;
+//   5. play (run_session.h): the engine and the app's systems, the first scene, the way of
+//      running's loop around the one frame step every way shares, then the quit step, the
+//      interface dump and, headless, the summary.
 // The OS lifecycle maps onto the engine's steps: closing the window, SIGINT and SIGTERM run the
-// quit step (which saves) and exit 0; the window hidden, minimised or losing focus (on phones:
-// going to the background) runs pause(true) and stops the game's frames; coming back runs
-// pause(false). After every pause and quit step the save is flushed and the analytics buffer sent.
-// A signal that arrives during start-up is kept: the quit step runs as soon as start-up is done.
-// In between, the autosave saves every save.autosave_interval seconds of the run's time and when
-// the game asks (engine::SaveRequest), the way a pause does but without pausing. A save that
-// fails is told (in a window by a banner over the game) and tried again at the next one.
+// quit step and exit 0; the window hidden, minimised or losing focus (on phones: going to the
+// background) runs pause(true) and stops the game's frames; coming back runs pause(false). The
+// pause to the background and the quit each end in the save step (Engine::Save), and the
+// autosave runs that step alone, without a pause (saves.h): every save step is one flush of the
+// save and one send of the analytics buffer.
 // The wall clock of a window is the system's; a headless run keeps a game clock that starts at
 // --now (or the real moment) and advances with the frames played, whatever the time scale.
 // Once the quit step has run, --dump-interface lists every interface element for script authors
 // (app/interface_dump.h).
 
-#include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
-#include "engine/store/stored_value.h"
+#include "engine/app/game_hooks.h"
 
 namespace engine {
-
-class Engine;
-class LookRegistry;
-class InputSystem;
-struct AppOptions;
-
-struct GameHooks {
-    std::function<void(Engine&)> registerScenes;       // registers every scene by name
-    std::string firstScene;                            // loaded at start
-    std::function<std::string(Engine&)> summary;       // words about the game for the headless summary (may be empty)
-    std::filesystem::path dataDir;                     // the game's data/ folder (defaults.ini, authored records, sprites/)
-    std::function<void(LookRegistry&)> registerLooks;  // adds the game's looks to the engine's own (may be empty);
-                                                       // called once a run, before anything is drawn
-    std::string description;                           // the first line of --help (may be empty)
-    // Puts the game's automatic player for --autoplay (with its --report and --plot) into the run,
-    // pressing through the run's input system; called before the first scene loads. Returns ""
-    // or why it cannot (an unknown strategy): the run then stops with exit code 2. May be empty:
-    // --autoplay is then refused the same way.
-    std::function<std::string(Engine&, InputSystem&, const AppOptions&)> autoplay;
-    // Words about what a save's rows hold for the player ("highest stage 12, money $1.23K"), for
-    // --export-save and --import-save; may be empty (the rows are then only counted).
-    std::function<std::string(const StoredValues&)> describeSave;
-};
 
 // Runs the program with `args` (args[0] is the program name) and returns its exit code: 0 after a
 // normal quit; 2 for a bad command line, script or config file (before anything runs); 1 when no

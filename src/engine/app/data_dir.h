@@ -15,12 +15,10 @@
 #include <optional>
 #include <string>
 
+#include "engine/app/exit_codes.h"
 #include "engine/config/settings.h"
 
 namespace engine {
-
-// The exit code of a program whose data folder is missing: nothing was read, played or written.
-inline constexpr int kExitNoDataDir = 5;
 
 struct DataDirQuery {
     std::string name;                     // the game's folder under share/ ("beamfall")

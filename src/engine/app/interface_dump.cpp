@@ -6,8 +6,12 @@
 #include <cstring>
 #include <memory>
 
+#include <fmt/format.h>
 #include <nlohmann/json.hpp>
+#include <spdlog/spdlog.h>
 
+#include "engine/app/options.h"
+#include "engine/app/program_name.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
@@ -80,6 +84,28 @@ std::optional<std::size_t> WriteInterfaceDump(const Engine& engine, const std::f
         return std::nullopt;
     }
     return elements.size();
+}
+
+std::string InterfaceDump::SummaryWords() const {
+    if (!file) return {};
+    if (failed) return "interface NOT written";
+    return fmt::format("interface ({} element{}) written to {}", elements, elements == 1 ? "" : "s", file->string());
+}
+
+InterfaceDump DumpInterface(const Engine& engine, const AppOptions& options) {
+    InterfaceDump dump;
+    if (!options.interfaceDumpPath) return dump;
+    dump.file = *options.interfaceDumpPath;
+    std::string error;
+    const std::optional<std::size_t> written = WriteInterfaceDump(engine, *dump.file, error);
+    if (!written) {
+        dump.failed = true;
+        TellProblem("cannot write the interface dump " + dump.file->string() + " (--dump-interface): " + error);
+        return dump;
+    }
+    dump.elements = *written;
+    spdlog::info("[app] interface written to {} ({} elements)", dump.file->string(), dump.elements);
+    return dump;
 }
 
 }  // namespace engine

@@ -21,6 +21,7 @@
 namespace engine {
 
 class Engine;
+struct AppOptions;
 
 // One interface element as the dump lists it.
 struct InterfaceElement {
@@ -42,5 +43,20 @@ struct InterfaceElement {
 // elements were written, or nothing, with `error` set to why, when the file cannot be written
 // (a file left half-written then is not removed).
 std::optional<std::size_t> WriteInterfaceDump(const Engine& engine, const std::filesystem::path& file, std::string& error);
+
+// What became of the interface dump of a run (--dump-interface).
+struct InterfaceDump {
+    std::optional<std::filesystem::path> file;  // none: not asked for
+    std::size_t elements = 0;
+    bool failed = false;
+
+    // Words about the dump for the headless summary (empty when none was asked for).
+    [[nodiscard]] std::string SummaryWords() const;
+};
+
+// Writes the dump `options` asks for (none: nothing), as the run ends, after the quit step, so
+// that what the quit step did to the interface shows too. A file that cannot be written is told
+// on stderr at once.
+InterfaceDump DumpInterface(const Engine& engine, const AppOptions& options);
 
 }  // namespace engine

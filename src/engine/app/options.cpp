@@ -9,6 +9,7 @@
 #include <CLI/CLI.hpp>
 #include <fmt/format.h>
 
+#include "engine/app/game_hooks.h"
 #include "engine/input/screenshot_file.h"
 #include "engine/input/script.h"
 
@@ -25,15 +26,6 @@ bool StaysWithinWritableYears(const DateTime& start, double runSeconds) {
            start.unixSeconds + static_cast<std::int64_t>(std::ceil(runSeconds)) <= latest;
 }
 
-// Why the interface dump could never be written to `file`, or nothing. The screenshot's check of
-// the folder, with words of its own for a folder given as the file: the dump is not a PNG. The
-// dump is written in place, so a device (/dev/stdout) takes it as well as a file does.
-std::optional<std::string> DumpFileProblem(const std::filesystem::path& file) {
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) return file.string() + " is a folder: name the file to write";
-    return FolderProblem(file);
-}
-
 // A number of seconds in plain decimal form ("2", "2.5", "1e3"): no sign but "-", no hex, no
 // unit, nothing around it. CLI11's and the C library's readers take "0x10" as 16.
 std::optional<double> Seconds(const std::string& text) {
@@ -44,33 +36,28 @@ std::optional<double> Seconds(const std::string& text) {
     return value;
 }
 
-// "A-B": two seeds in digits, the first at most the second.
-std::optional<AppOptions::SeedRange> SeedRangeOf(const std::string& text) {
-    const std::size_t dash = text.find('-');
-    if (dash == std::string::npos) return std::nullopt;
-    const auto read = [](std::string_view digits) -> std::optional<std::uint64_t> {
-        std::uint64_t value = 0;
-        const char* end = digits.data() + digits.size();
-        const auto [stop, problem] = std::from_chars(digits.data(), end, value);
-        if (digits.empty() || digits.find_first_not_of("0123456789") != std::string_view::npos ||
-            problem != std::errc() || stop != end)
-            return std::nullopt;
-        return value;
-    };
-    const auto first = read(std::string_view(text).substr(0, dash));
-    const auto last = read(std::string_view(text).substr(dash + 1));
-    if (!first || !last || *first > *last) return std::nullopt;
-    return AppOptions::SeedRange{*first, *last};
-}
-
-// An argument quoted in a message: cut short, with binary bytes shown as escapes.
-std::string Quoted(const std::string& text) { return "\"" + PrintableExcerpt(text) + "\""; }
-
 }  // namespace
 
-std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::string>& args, const std::string& description) {
+std::optional<std::string> GameArguments::Value(std::string_view name) const {
+    const auto found = given_.find(name);
+    if (found == given_.end()) return std::nullopt;
+    return found->second;
+}
+
+// The folder check is the screenshot's, with words of its own for a folder given as the file:
+// the file is not a PNG. It is written in place, so a device takes it as well as a file does.
+std::optional<std::string> OutputFileProblem(const std::string& file) {
+    std::error_code error;
+    if (std::filesystem::is_directory(file, error)) return file + " is a folder: name the file to write";
+    return FolderProblem(file);
+}
+
+std::string QuotedArgument(const std::string& text) { return "\"" + PrintableExcerpt(text) + "\""; }
+
+std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::string>& args, const GameHooks& game) {
     AppOptions options;
-    CLI::App cli{description, "beamfall"};
+    const GameNames names = ResolvedNames(game, args);
+    CLI::App cli{game.description, names.program};
     cli.add_flag("--headless", options.headless, "Play without a window or sound, as fast as the CPU allows");
     // Numbers are read as text and checked by hand, so that every bad one gets a message of the
     // game's own and nothing is converted loosely.
@@ -110,24 +97,6 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
                                       "press, screen rectangle, shown, interactable) to FILE as JSON Lines")
                            ->type_name("FILE");
 
-    std::string autoplay, report, plot, seeds, jobs;
-    auto* autoplayOption =
-        cli.add_option("--autoplay", autoplay,
-                       "Let the game's automatic player play with STRATEGY (greedy: buys the cheapest upgrade it can, "
-                       "takes ads, boosts and bosses; none: never spends)")
-            ->type_name("STRATEGY");
-    auto* reportOption = cli.add_option("--report", report, "With --autoplay: write one CSV row per minute of play to FILE")
-                             ->type_name("FILE");
-    auto* plotOption =
-        cli.add_option("--plot", plot, "With --autoplay: draw the highest stage and log10 of the money over hours to a PNG")
-            ->type_name("FILE");
-    auto* seedsOption = cli.add_option("--seeds", seeds,
-                                       "With --headless --autoplay: play every seed from A to B, each in its own "
-                                       "process, and print a summary table")
-                            ->type_name("A-B");
-    auto* jobsOption =
-        cli.add_option("--jobs", jobs, "With --seeds: how many seeds play at once (default: one per core)")->type_name("N");
-
     std::string exportSave, importSave;
     auto* exportOption = cli.add_option("--export-save", exportSave,
                                         "Write the whole save as one line of text to FILE (to keep it or move it to "
@@ -145,6 +114,14 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
                                              "count) to FILE as JSON Lines")
                                   ->type_name("FILE");
 
+    // The game's options, after the engine's in --help; their texts go to the game as given.
+    std::vector<std::string> gameValues(game.options.size());
+    std::vector<CLI::Option*> gameOptions;
+    for (std::size_t i = 0; i < game.options.size(); ++i) {
+        const GameOption& option = game.options[i];
+        gameOptions.push_back(cli.add_option(option.name, gameValues[i], option.help)->type_name(option.valueName));
+    }
+
     std::vector<std::string> rest(args.size() > 1 ? args.begin() + 1 : args.end(), args.end());
     std::reverse(rest.begin(), rest.end());  // CLI11 takes the arguments last-first
     try {
@@ -153,13 +130,15 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
         return ParseExit{0, cli.help()};
     } catch (const CLI::ParseError& e) {
         // CLI11 repeats the arguments it could not place, whatever bytes they hold.
-        return ParseExit{2, "beamfall: " + PrintableExcerpt(e.what(), 400) + "\n\n" + cli.help()};
+        return ParseExit{2, names.program + ": " + PrintableExcerpt(e.what(), 400) + "\n\n" + cli.help()};
     }
-    const auto bad = [&cli](const std::string& problem) { return ParseExit{2, "beamfall: " + problem + "\n\n" + cli.help()}; };
+    const auto bad = [&cli, &names](const std::string& problem) {
+        return ParseExit{2, names.program + ": " + problem + "\n\n" + cli.help()};
+    };
     if (*secondsOption) {
         const std::optional<double> value = Seconds(seconds);
         if (!value)
-            return bad("--seconds: " + Quoted(seconds) +
+            return bad("--seconds: " + QuotedArgument(seconds) +
                        " is not a number of seconds: give the game time to play in seconds, from 0 to 1000000000 (for "
                        "example 600)");
         if (*value < 0.0 || *value > 1e9)
@@ -176,7 +155,7 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
             return bad("--seed: " + PrintableExcerpt(seed) +
                        " is out of range: a seed is a whole number from 0 to 18446744073709551615");
         if (!digits || problem != std::errc() || stop != end)
-            return bad("--seed: " + Quoted(seed) + " is not a seed: give a whole number from 0 to 18446744073709551615");
+            return bad("--seed: " + QuotedArgument(seed) + " is not a seed: give a whole number from 0 to 18446744073709551615");
         options.seed = value;
     }
     if (*saveOption) options.savePath = save;
@@ -185,49 +164,19 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
     if (*scriptOption) options.scriptPath = script;
     if (*screenshotOption) options.screenshotPath = screenshot;
     if (*dumpOption) options.interfaceDumpPath = dump;
-    if (*autoplayOption) options.autoplay = autoplay;
-    if (*reportOption) options.reportPath = report;
-    if (*plotOption) options.plotPath = plot;
     if (*exportOption) options.exportSavePath = exportSave;
     if (*importOption) options.importSavePath = importSave;
-    if (*traceEventsOption) options.traceEventsPath = traceEvents;  // --trace-events
+    if (*traceEventsOption) options.traceEventsPath = traceEvents;
     for (const auto* path : {&options.savePath, &options.analyticsPath, &options.configPath, &options.scriptPath,
-                             &options.screenshotPath, &options.interfaceDumpPath, &options.reportPath, &options.plotPath,
-                             &options.exportSavePath, &options.importSavePath, &options.traceEventsPath})
+                             &options.screenshotPath, &options.interfaceDumpPath, &options.exportSavePath,
+                             &options.importSavePath, &options.traceEventsPath})
         if (*path && (*path)->empty()) return bad("a file option was given an empty path");
-
-    if (*autoplayOption && autoplay.empty()) return bad("--autoplay needs a strategy, for example --autoplay greedy");
-    if (!options.autoplay) {
-        if (options.reportPath) return bad("--report needs --autoplay STRATEGY: the report follows the automatic player");
-        if (options.plotPath) return bad("--plot needs --autoplay STRATEGY: the plot follows the automatic player");
-        if (*seedsOption) return bad("--seeds needs --autoplay STRATEGY: a sweep plays the automatic player");
-    }
-    if (*jobsOption && !*seedsOption) return bad("--jobs needs --seeds A-B: it says how many seeds play at once");
-    if (*seedsOption) {
-        const std::optional<AppOptions::SeedRange> range = SeedRangeOf(seeds);
-        if (!range)
-            return bad("--seeds: " + Quoted(seeds) +
-                       " is not a range of seeds: give two whole numbers A-B with A at most B (for example 1-16)");
-        if (!options.headless) return bad("--seeds needs --headless: every seed plays headless in its own process");
-        if (options.seed) return bad("--seeds and --seed do not go together: a sweep gives every run its seed");
-        if (!options.reportPath) return bad("--seeds needs --report STEM.csv: every seed's files are named after it");
-        options.seeds = range;
-    }
-    if (*jobsOption) {
-        unsigned value = 0;
-        const char* end = jobs.data() + jobs.size();
-        const auto [stop, problem] = std::from_chars(jobs.data(), end, value);
-        if (jobs.empty() || jobs.find_first_not_of("0123456789") != std::string::npos || problem != std::errc() ||
-            stop != end || value < 1 || value > 4096)
-            return bad("--jobs: " + Quoted(jobs) + " is not a number of processes: give a whole number from 1 to 4096");
-        options.jobs = value;
-    }
 
     if (*atOption) {
         if (!options.screenshotPath) return bad("--at needs --screenshot FILE: it says when that screenshot is taken");
         const std::optional<double> value = Seconds(at);
         if (!value || *value < 0.0)
-            return bad("--at: " + Quoted(at) + " is not a time: give the game time in seconds, 0 or more (for example 2.5)");
+            return bad("--at: " + QuotedArgument(at) + " is not a time: give the game time in seconds, 0 or more (for example 2.5)");
         options.screenshotAt = *value;
         if (const auto end = options.EndSeconds(); end && *value > *end)
             return bad(fmt::format("--at {} lies past the end of the run at {} s (--seconds{}): the screenshot would never "
@@ -238,7 +187,7 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
         if (!options.headless) return bad("--now needs --headless: a window keeps the system clock");
         const std::optional<DateTime> moment = ParseDateTime(now);
         if (!moment)
-            return bad("--now: " + Quoted(now) +
+            return bad("--now: " + QuotedArgument(now) +
                        " is not a date-time: give the local date and time with its UTC offset, "
                        "YYYY-MM-DDTHH:MM:SS+HH:MM (for example 2026-03-29T03:00:05+02:00)");
         if (!StaysWithinWritableYears(*moment, options.HeadlessSeconds()))
@@ -251,24 +200,22 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
         if (auto problem = ScreenshotFileProblem(*options.screenshotPath))
             return bad("--screenshot: " + PrintableExcerpt(*problem, 1000));
     if (options.interfaceDumpPath)
-        if (auto problem = DumpFileProblem(*options.interfaceDumpPath))
+        if (auto problem = OutputFileProblem(*options.interfaceDumpPath))
             return bad("--dump-interface: " + PrintableExcerpt(*problem, 1000));
-    if (options.reportPath)
-        if (auto problem = DumpFileProblem(*options.reportPath))
-            return bad("--report: " + PrintableExcerpt(*problem, 1000));
-    if (options.plotPath)
-        if (auto problem = DumpFileProblem(*options.plotPath))
-            return bad("--plot: " + PrintableExcerpt(*problem, 1000));
     if (options.exportSavePath && options.importSavePath)
         return bad("--export-save and --import-save do not go together: one run moves the save one way");
     if (options.exportSavePath)
-        if (auto problem = DumpFileProblem(*options.exportSavePath))
+        if (auto problem = OutputFileProblem(*options.exportSavePath))
             return bad("--export-save: " + PrintableExcerpt(*problem, 1000));
-    if (options.traceEventsPath && options.seeds)  // --trace-events: one file is one run's
-        return bad("--trace-events and --seeds do not go together: trace one seed's run with --seed N");
-    if (options.traceEventsPath)  // --trace-events
-        if (auto problem = DumpFileProblem(*options.traceEventsPath))
+    if (options.traceEventsPath)
+        if (auto problem = OutputFileProblem(*options.traceEventsPath))
             return bad("--trace-events: " + PrintableExcerpt(*problem, 1000));
+    if (game.readOptions) {
+        GameArguments given;
+        for (std::size_t i = 0; i < gameOptions.size(); ++i)
+            if (*gameOptions[i]) given.Set(game.options[i].name, gameValues[i]);
+        if (const std::string problem = game.readOptions(given, options); !problem.empty()) return bad(problem);
+    }
     return options;
 }
 

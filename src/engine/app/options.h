@@ -1,10 +1,10 @@
 #pragma once
-// The command line of `beamfall` (every option, its checks and the exit codes: docs/command-line.md):
-//   beamfall [--headless] [--seconds N] [--seed N] [--save FILE] [--analytics FILE] [--config FILE]
-//            [--screenshot FILE [--at SECONDS]] [--script FILE] [--now DATE-TIME]
-//            [--dump-interface FILE] [--autoplay STRATEGY [--report FILE] [--plot FILE]
-//            [--seeds A-B [--jobs N]]] [--trace-events FILE]
-//   beamfall --export-save FILE | --import-save FILE  [--save FILE] [--config FILE]
+// The engine's command line (every option, its checks and the exit codes: docs/command-line.md),
+// with the game's own options after it (game_options.h):
+//   PROGRAM [--headless] [--seconds N] [--seed N] [--save FILE] [--analytics FILE] [--config FILE]
+//           [--screenshot FILE [--at SECONDS]] [--script FILE] [--now DATE-TIME]
+//           [--dump-interface FILE] [--trace-events FILE] [the game's options]
+//   PROGRAM --export-save FILE | --import-save FILE  [--save FILE] [--config FILE]
 
 #include <cstdint>
 #include <optional>
@@ -15,6 +15,8 @@
 #include "engine/services/datetime.h"
 
 namespace engine {
+
+struct GameHooks;
 
 struct AppOptions {
     static constexpr double kDefaultHeadlessSeconds = 60.0;
@@ -38,20 +40,6 @@ struct AppOptions {
     // The JSON Lines file every interface element is written to once the quit step has run
     // (app/interface_dump.h); its folder exists.
     std::optional<std::string> interfaceDumpPath;
-    // The automatic player's strategy (the game knows the names: GameHooks::autoplay checks
-    // them), the CSV report and the PNG plot it writes at the quit step (their folders exist;
-    // only set together with autoplay).
-    std::optional<std::string> autoplay;
-    std::optional<std::string> reportPath;
-    std::optional<std::string> plotPath;
-    // A sweep: one headless run per seed from `first` to `last`, each its own process, `jobs` at
-    // once (0: one per core). Only set together with autoplay and headless, never with seed.
-    struct SeedRange {
-        std::uint64_t first = 0;
-        std::uint64_t last = 0;
-    };
-    std::optional<SeedRange> seeds;
-    unsigned jobs = 0;
     // The save moved as text instead of a run: written to this file (its folder exists), or read
     // from this file into the save. At most one of the two.
     std::optional<std::string> exportSavePath;
@@ -74,17 +62,15 @@ struct ParseExit {
     std::string message;
 };
 
-// Parses the command line (argv[0] is the program). Bad arguments give exit code 2 with the
-// problem and the usage. Besides the syntax it checks what can be known before the run starts:
-// that a screenshot's folder exists and that its time lies within the run, that --now is a
-// date-time given to a headless run and that the run stays within the years the date-time text
-// can write, that the interface dump's, the report's and the plot's folders exist, and that the
-// automatic player's options go together (--report, --plot and --seeds need --autoplay; --seeds
-// needs --headless and excludes --seed; --jobs needs --seeds), that --export-save (whose folder
-// exists) and --import-save are not given together, and that the event trace's folder exists and
-// it is not asked of a sweep. `description` is the help text's first line (the game's words about
-// itself; empty: none).
-std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::string>& args,
-                                                     const std::string& description = {});
+// Parses the command line (argv[0] is the program) with the game's options and words (its
+// program name, which begins every message, its description, the first line of --help). Bad
+// arguments give exit code 2 with the problem and the usage. Besides the syntax it checks what
+// can be known before the run starts: that a screenshot's folder exists and that its time lies
+// within the run, that --now is a date-time given to a headless run and that the run stays within
+// the years the date-time text can write, that the interface dump's and the event trace's folders
+// exist, that --export-save (whose folder exists) and --import-save are not given together; then the game
+// reads and checks its own options (GameHooks::readOptions), and a problem it finds is told the
+// same way.
+std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::string>& args, const GameHooks& game);
 
 }  // namespace engine

@@ -7,6 +7,11 @@
 
 #include <fmt/format.h>
 
+#include "engine/app/exit_codes.h"
+#include "engine/app/game_hooks.h"
+#include "engine/app/program_name.h"
+#include "engine/app/run_plan.h"
+#include "engine/app/run_services.h"
 #include "engine/core/printable.h"
 #include "engine/store/save_text.h"
 #include "engine/store/save_transfer.h"
@@ -65,7 +70,7 @@ int ExportSave(KeyValueStore& store, const std::string& savePath, const std::fil
             const std::string why = std::strerror(errno);
             std::error_code ignored;
             std::filesystem::remove(part, ignored);
-            std::fprintf(err, "beamfall: --export-save: cannot write %s: %s\n", Named(file).c_str(), why.c_str());
+            std::fprintf(err, "%s: --export-save: cannot write %s: %s\n", ProgramName().c_str(), Named(file).c_str(), why.c_str());
             return 1;
         }
     }
@@ -73,10 +78,10 @@ int ExportSave(KeyValueStore& store, const std::string& savePath, const std::fil
     std::filesystem::rename(part, file, ec);
     if (ec) {
         std::filesystem::remove(part, ec);
-        std::fprintf(err, "beamfall: --export-save: cannot write %s: %s\n", Named(file).c_str(), ec.message().c_str());
+        std::fprintf(err, "%s: --export-save: cannot write %s: %s\n", ProgramName().c_str(), Named(file).c_str(), ec.message().c_str());
         return 1;
     }
-    std::fprintf(out, "beamfall: the save %s written to %s as text: %s\n", Named(savePath).c_str(), Named(file).c_str(),
+    std::fprintf(out, "%s: the save %s written to %s as text: %s\n", ProgramName().c_str(), Named(savePath).c_str(), Named(file).c_str(),
                  Words(rows, describe).c_str());
     return 0;
 }
@@ -85,14 +90,36 @@ int ImportSave(KeyValueStore& store, const std::string& savePath, const std::fil
                const StoredValues& rows, const DescribeSaveFn& describe, std::FILE* out, std::FILE* err) {
     std::string error;
     if (!ReplaceSave(store, rows, error)) {
-        std::fprintf(err, "beamfall: --import-save: the save %s could not be replaced: %s; it is as it was\n",
-                     Named(savePath).c_str(), error.c_str());
+        std::fprintf(err, "%s: --import-save: the save %s could not be replaced: %s; it is as it was\n",
+                     ProgramName().c_str(), Named(savePath).c_str(), error.c_str());
         return 1;
     }
-    std::fprintf(out, "beamfall: imported %s into the save %s: %s; the save as it was is kept in %s\n",
-                 Named(file).c_str(), Named(savePath).c_str(), Words(rows, describe).c_str(),
+    std::fprintf(out, "%s: imported %s into the save %s: %s; the save as it was is kept in %s\n",
+                 ProgramName().c_str(), Named(file).c_str(), Named(savePath).c_str(), Words(rows, describe).c_str(),
                  Named(BeforeImportPath(store.Path())).c_str());
     return 0;
+}
+
+int RunSaveCommand(const RunPlan& plan, const GameHooks& game) {
+    std::optional<StoredValues> imported;
+    if (plan.options.importSavePath) {
+        auto read = ReadSaveTextFile(*plan.options.importSavePath);
+        if (const auto* problem = std::get_if<std::string>(&read)) {
+            TellProblem("--import-save: " + *problem);
+            return kExitUsage;
+        }
+        imported = std::get<StoredValues>(std::move(read));
+    } else if (std::error_code ec; !std::filesystem::exists(plan.savePath, ec)) {
+        TellProblem("--export-save: there is no save at " + plan.savePath +
+                    ": play once, or name the save with --save FILE");
+        return kExitUsage;
+    }
+    RunServices run;
+    if (!OpenSave(run, plan.savePath)) return kExitSaveInUse;
+    if (imported)
+        return ImportSave(*run.store, plan.savePath, *plan.options.importSavePath, *imported, game.describeSave, stdout,
+                          stderr);
+    return ExportSave(*run.store, plan.savePath, *plan.options.exportSavePath, game.describeSave, stdout, stderr);
 }
 
 }  // namespace engine

@@ -1,7 +1,8 @@
 #pragma once
 // `--export-save FILE` and `--import-save FILE`: the save as one line of text, written to a file
-// or read from one into the save (docs/command-line.md, "Moving a save"). The app opens the save
-// as it does for a run and hands the store here; nothing else of a run is made.
+// or read from one into the save (docs/command-line.md, "Moving a save"). RunSaveCommand opens
+// the save as a run opens it and hands the store to ExportSave or ImportSave; nothing else of a
+// run is made.
 
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +14,9 @@
 #include "engine/store/stored_value.h"
 
 namespace engine {
+
+struct GameHooks;
+struct RunPlan;
 
 // Words about what a save holds, from the game ("highest stage 12, money $1.23K"); may be empty.
 using DescribeSaveFn = std::function<std::string(const StoredValues&)>;
@@ -33,5 +37,12 @@ int ExportSave(KeyValueStore& store, const std::string& savePath, const std::fil
 // reason on `err` when the save could not be replaced (it is then as it was).
 int ImportSave(KeyValueStore& store, const std::string& savePath, const std::filesystem::path& file,
                const StoredValues& rows, const DescribeSaveFn& describe, std::FILE* out, std::FILE* err);
+
+// --export-save or --import-save instead of a run (plan.MovesSave()): the save is opened as a
+// run opens it (its lock first), and nothing else is. A text to import is read and checked
+// before the save is even opened, so a refused one changes nothing. The exit code: 0; 2 for a
+// text that cannot be imported or no save to export; 4 when another copy of the game has the
+// save; 1 from ExportSave or ImportSave.
+int RunSaveCommand(const RunPlan& plan, const GameHooks& game);
 
 }  // namespace engine

@@ -3,7 +3,7 @@
 // start opens it there (headless runs neither read nor write it). Four ints under "window_x",
 // "window_y" (the window's top-left corner in SDL's desktop coordinates), "window_width" and
 // "window_height" (its size in window coordinates). The windowed loop notes the place whenever the
-// window moves or is resized (in memory: on disk with the next save) and once more as it closes;
+// window moves or is resized (in memory: on disk with the next save) and in every save step;
 // a maximised, full-screen or minimised window is not noted, so the next start gets the last
 // ordinary place.
 

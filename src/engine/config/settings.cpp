@@ -238,7 +238,7 @@ std::optional<ConfigError> ApplyFile(Settings& settings, const fs::path& path) {
 }
 
 // The ad identity has no built-in value on purpose; some file or variable must provide it.
-std::optional<ConfigError> CheckRequired(const Settings& settings, const fs::path& defaultsFile) {
+std::optional<ConfigError> CheckRequired(const Settings& settings, const fs::path& defaultsFile, std::string_view prefix) {
     const std::pair<std::string_view, const std::string*> required[] = {
         {"ads.sdk_key", &settings.ads.sdkKey},
         {"ads.rewarded_unit", &settings.ads.rewardedUnit},
@@ -247,7 +247,7 @@ std::optional<ConfigError> CheckRequired(const Settings& settings, const fs::pat
     for (const auto& [name, value] : required) {
         if (value->empty()) {
             return ConfigError{defaultsFile.string(), 0, std::string(name),
-                               "is not set: the defaults file must set it (or " + EnvironmentVariableFor(name) + ")"};
+                               "is not set: the defaults file must set it (or " + EnvironmentVariableFor(name, prefix) + ")"};
         }
     }
     return std::nullopt;
@@ -262,12 +262,12 @@ EnvironmentLookup ProcessEnvironment() {
     };
 }
 
-Settings BuiltInSettings(const EnvironmentLookup& environment) {
+Settings BuiltInSettings(const EnvironmentLookup& environment, const ConfigNames& names) {
     fs::path dataDirectory;
     if (const auto xdg = XdgDirectory(environment, "XDG_DATA_HOME")) {
-        dataDirectory = *xdg / "beamfall";
+        dataDirectory = *xdg / names.folder;
     } else if (const auto home = HomeDirectory(environment)) {
-        dataDirectory = *home / ".local" / "share" / "beamfall";
+        dataDirectory = *home / ".local" / "share" / names.folder;
     } else {
         spdlog::warn("[config] neither XDG_DATA_HOME nor HOME is set: save and analytics files go to the working directory");
     }
@@ -277,12 +277,12 @@ Settings BuiltInSettings(const EnvironmentLookup& environment) {
     return settings;
 }
 
-std::optional<fs::path> DefaultUserConfigFile(const EnvironmentLookup& environment) {
+std::optional<fs::path> DefaultUserConfigFile(const EnvironmentLookup& environment, const ConfigNames& names) {
     if (const auto xdg = XdgDirectory(environment, "XDG_CONFIG_HOME")) {
-        return *xdg / "beamfall" / "config.ini";
+        return *xdg / names.folder / "config.ini";
     }
     if (const auto home = HomeDirectory(environment)) {
-        return *home / ".config" / "beamfall" / "config.ini";
+        return *home / ".config" / names.folder / "config.ini";
     }
     return std::nullopt;
 }
@@ -304,9 +304,10 @@ std::optional<ConfigError> ApplyConfigText(Settings& settings, std::string_view 
     return std::nullopt;
 }
 
-std::optional<ConfigError> ApplyEnvironment(Settings& settings, const EnvironmentLookup& environment) {
+std::optional<ConfigError> ApplyEnvironment(Settings& settings, const EnvironmentLookup& environment,
+                                            const ConfigNames& names) {
     for (const SettingSpec& spec : kSettings) {
-        const std::string variable = EnvironmentVariableFor(spec.name);
+        const std::string variable = EnvironmentVariableFor(spec.name, names.environmentPrefix);
         const std::optional<std::string> value = Lookup(environment, variable);
         if (!value) {
             continue;
@@ -319,7 +320,7 @@ std::optional<ConfigError> ApplyEnvironment(Settings& settings, const Environmen
 }
 
 SettingsResult LoadSettings(const ConfigSources& sources) {
-    Settings settings = BuiltInSettings(sources.environment);
+    Settings settings = BuiltInSettings(sources.environment, sources.names);
     if (auto error = ApplyFile(settings, sources.defaultsFile)) {
         return std::move(*error);
     }
@@ -330,7 +331,7 @@ SettingsResult LoadSettings(const ConfigSources& sources) {
             return std::move(*error);
         }
         userFileUsed = sources.userFile->string();
-    } else if (const auto userFile = DefaultUserConfigFile(sources.environment)) {
+    } else if (const auto userFile = DefaultUserConfigFile(sources.environment, sources.names)) {
         // Most players never write one, so only a file that is there but unreadable is an error.
         std::error_code ec;
         if (fs::exists(*userFile, ec)) {
@@ -341,10 +342,10 @@ SettingsResult LoadSettings(const ConfigSources& sources) {
         }
     }
 
-    if (auto error = ApplyEnvironment(settings, sources.environment)) {
+    if (auto error = ApplyEnvironment(settings, sources.environment, sources.names)) {
         return std::move(*error);
     }
-    if (auto error = CheckRequired(settings, sources.defaultsFile)) {
+    if (auto error = CheckRequired(settings, sources.defaultsFile, sources.names.environmentPrefix)) {
         return std::move(*error);
     }
     spdlog::info("[config] settings loaded (defaults {}, user file {}); SDK key set, {} characters",
@@ -361,8 +362,8 @@ std::vector<std::string_view> SettingNames() {
     return names;
 }
 
-std::string EnvironmentVariableFor(std::string_view settingName) {
-    std::string variable = "BEAMFALL_";
+std::string EnvironmentVariableFor(std::string_view settingName, std::string_view prefix) {
+    std::string variable(prefix);
     for (const char c : settingName) {
         variable += c == '.' ? '_' : static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     }

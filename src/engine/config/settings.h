@@ -7,9 +7,10 @@
 //      never written in code);
 //   2. the shipped defaults file, data/defaults.ini (it must exist and provides the key and units);
 //   3. the user's file: the one given on the command line (it must exist), else
-//      $XDG_CONFIG_HOME/beamfall/config.ini or ~/.config/beamfall/config.ini (skipped when absent);
-//   4. environment variables: "BEAMFALL_" + the setting's name in upper case with "." as "_",
-//      e.g. BEAMFALL_ADS_SDK_KEY for ads.sdk_key.
+//      $XDG_CONFIG_HOME/GAME/config.ini or ~/.config/GAME/config.ini (skipped when absent);
+//   4. environment variables: the game's prefix + the setting's name in upper case with "." as
+//      "_", e.g. BEAMFALL_ADS_SDK_KEY for ads.sdk_key when the prefix is "BEAMFALL_".
+// GAME and the prefix are the game's (ConfigNames): the engine knows no game's name.
 // Any bad line or value stops the load with a ConfigError; nothing is thrown, and the error is
 // not logged here: the caller prints its Text() and exits with code 2. A successful load logs one
 // summary line, which tells only the SDK key's length, never the key.
@@ -65,10 +66,17 @@ using EnvironmentLookup = std::function<std::optional<std::string>(const std::st
 // The process's own environment.
 EnvironmentLookup ProcessEnvironment();
 
+// The game's names the settings are found under.
+struct ConfigNames {
+    std::string folder;             // the game's folder under the XDG data and config homes ("beamfall")
+    std::string environmentPrefix;  // what every setting's environment variable begins with ("BEAMFALL_")
+};
+
 struct ConfigSources {
     std::filesystem::path defaultsFile;             // data/defaults.ini of the game; must exist
     std::optional<std::filesystem::path> userFile;  // from the command line (must exist); nullopt: the default one
     EnvironmentLookup environment;                  // empty: no environment variables are read
+    ConfigNames names;                              // the game's folder and environment prefix
 };
 
 using SettingsResult = std::variant<Settings, ConfigError>;
@@ -76,25 +84,29 @@ using SettingsResult = std::variant<Settings, ConfigError>;
 // Loads all four layers and validates them; returns the settings or the first error.
 SettingsResult LoadSettings(const ConfigSources& sources);
 
-// Layer 1: the built-in values; the paths lie under $XDG_DATA_HOME/beamfall (else
-// ~/.local/share/beamfall, else the working directory). Key and units are empty.
-Settings BuiltInSettings(const EnvironmentLookup& environment);
+// Layer 1: the built-in values; the paths lie under $XDG_DATA_HOME/FOLDER (else
+// ~/.local/share/FOLDER, else the working directory), FOLDER being names.folder. Key and units
+// are empty.
+Settings BuiltInSettings(const EnvironmentLookup& environment, const ConfigNames& names);
 
-// The user file read when none is given: $XDG_CONFIG_HOME/beamfall/config.ini, else
-// $HOME/.config/beamfall/config.ini; nothing when neither variable is usable.
-std::optional<std::filesystem::path> DefaultUserConfigFile(const EnvironmentLookup& environment);
+// The user file read when none is given: $XDG_CONFIG_HOME/FOLDER/config.ini, else
+// $HOME/.config/FOLDER/config.ini; nothing when neither variable is usable.
+std::optional<std::filesystem::path> DefaultUserConfigFile(const EnvironmentLookup& environment, const ConfigNames& names);
 
 // Applies the settings in configuration `text` over `settings`; `source` names the text in
 // errors. On error `settings` may hold the lines before the bad one.
 std::optional<ConfigError> ApplyConfigText(Settings& settings, std::string_view text, const std::string& source);
 
-// Applies every setting's environment variable that is set (an empty value counts as set).
-std::optional<ConfigError> ApplyEnvironment(Settings& settings, const EnvironmentLookup& environment);
+// Applies every setting's environment variable (names.environmentPrefix + its name) that is set
+// (an empty value counts as set).
+std::optional<ConfigError> ApplyEnvironment(Settings& settings, const EnvironmentLookup& environment,
+                                            const ConfigNames& names);
 
 // Every setting's name as written in files ("ads.fill_rate"), in the order docs/config.md uses.
 std::vector<std::string_view> SettingNames();
 
-// The environment variable of a setting: "ads.fill_rate" -> "BEAMFALL_ADS_FILL_RATE".
-std::string EnvironmentVariableFor(std::string_view settingName);
+// The environment variable of a setting: "ads.fill_rate" -> "BEAMFALL_ADS_FILL_RATE" for the
+// prefix "BEAMFALL_".
+std::string EnvironmentVariableFor(std::string_view settingName, std::string_view prefix);
 
 }  // namespace engine

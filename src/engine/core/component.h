@@ -13,7 +13,11 @@
 //   contact and pointer steps, delivered after the physics step / from input;
 //   OnDisabled    when the object stops being active in the hierarchy (and before destruction);
 //   OnDestroy     at the end of the frame in which its object (or it) was destroyed.
-//   OnAppPause(paused) / OnAppQuit  when the app goes to the background / comes back / quits.
+//   OnAppPause(paused) / OnAppQuit  when the app goes to the background / comes back / quits:
+//                 what is about leaving (music, a pause menu, an ad cut short), never the save;
+//   OnSave        when the game is saved: after the pause to the background and the quit, and by
+//                 the autosave while the game plays on; a component writes its rows of the save
+//                 here, and the engine flushes them all in one transaction after the step.
 // Nothing is called on a component after OnDestroy, and nothing at all on one whose object was
 // destroyed before its OnCreate ran.
 
@@ -76,6 +80,7 @@ public:
     virtual void OnDestroy() {}
     virtual void OnAppPause(bool /*paused*/) {}
     virtual void OnAppQuit() {}
+    virtual void OnSave() {}
     virtual void OnTriggerEnter(Collider& /*other*/) {}
     virtual void OnTriggerExit(Collider& /*other*/) {}
     virtual void OnCollisionEnter(const Collision& /*collision*/) {}

@@ -701,14 +701,21 @@ void Engine::ForEachCreated(Step step) {
         if (Component* component = ref.Get()) step(*component);
 }
 
+// The pause and the quit end with a save, after their own steps, so that what those steps change
+// (an ad's report of its cancel) lands in the same flush.
 void Engine::AppPause(bool paused) {
     ForEachCreated([paused](Component& component) { component.OnAppPause(paused); });
-    if (afterLifecycleStep_) afterLifecycleStep_();
+    if (paused) Save();
 }
 
 void Engine::AppQuit() {
     ForEachCreated([](Component& component) { component.OnAppQuit(); });
-    if (afterLifecycleStep_) afterLifecycleStep_();
+    Save();
+}
+
+void Engine::Save() {
+    ForEachCreated([](Component& component) { component.OnSave(); });
+    if (afterSaveStep_) afterSaveStep_();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -116,9 +116,10 @@ public:
         auto it = extensions_.find(std::type_index(typeid(T)));
         return it == extensions_.end() ? nullptr : static_cast<T*>(it->second.get());
     }
-    // Sets the step called after every app-pause and app-quit step, once all components have run
-    // theirs (the app flushes the save and the analytics buffer here); replaces any earlier one.
-    void SetAfterLifecycleStep(std::function<void()> step) { afterLifecycleStep_ = std::move(step); }
+    // Sets the step that ends every save step, once every component has written its part (the app
+    // sends the analytics buffer and flushes the store here: one transaction a save step);
+    // replaces any earlier one.
+    void SetAfterSaveStep(std::function<void()> step) { afterSaveStep_ = std::move(step); }
 
     // ---- scenes ----
     // Registers (or replaces) the scene `name`; the engine keeps `build`, which creates its objects.
@@ -193,10 +194,13 @@ public:
     // True while RunFrame runs.
     [[nodiscard]] bool InFrame() const { return inFrame_; }
     // The app went to the background (true) or came back (false): every created component's
-    // OnAppPause, then the after-lifecycle step.
+    // OnAppPause, then, going to the background, the save step. Coming back saves nothing.
     void AppPause(bool paused);
-    // The app quits: every created component's OnAppQuit, then the after-lifecycle step.
+    // The app quits: every created component's OnAppQuit, then the save step.
     void AppQuit();
+    // The save step: every created component's OnSave, then the after-save step. The pause, the
+    // quit and the app's autosave (or the game asking for a save) each run it; nothing pauses.
+    void Save();
 
     // ---- tweens (see tween.h); `by` is the component whose life the tween also ends with ----
     // Tweens `target`'s local scale to `to` (from the scale it has when it begins); returns its handle.
@@ -321,7 +325,7 @@ private:
     Time time_;
     Services services_;
     std::vector<EngineSystem*> systems_;
-    std::function<void()> afterLifecycleStep_;
+    std::function<void()> afterSaveStep_;
     FrameStats stats_;
 
     std::vector<ObjectSlot> objectSlots_;

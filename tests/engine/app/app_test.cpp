@@ -57,12 +57,14 @@ using engine::Component;
 using engine::Engine;
 
 struct Seen {
-    std::vector<std::string> steps;
+    std::vector<std::string> steps;  // the lifecycle steps: pause, resume, quit
+    int saves = 0;                   // save steps
     std::int64_t framesAtQuit = -1;
 };
 Seen* gSeen = nullptr;
 
-// Writes the steps it sees to the store (held until the flush after the step) and the analytics.
+// Writes the steps it sees to the store (held until the flush that ends the save step) and the
+// analytics: the pauses it saw on a pause, the saves it made on a save.
 class Witness : public Component {
 public:
     std::function<void(Witness&)> everyFrame;
@@ -72,6 +74,10 @@ public:
     void OnAppPause(bool paused) override {
         gSeen->steps.push_back(paused ? "pause" : "resume");
         GetServices().store->SetInt("pauses", GetServices().store->GetInt("pauses", 0) + (paused ? 1 : 0));
+    }
+    void OnSave() override {
+        ++gSeen->saves;
+        GetServices().store->SetInt("saves", GetServices().store->GetInt("saves", 0) + 1);
     }
     void OnAppQuit() override {
         gSeen->steps.push_back("quit");
@@ -102,9 +108,7 @@ protected:
         std::vector<std::string> args = {"beamfall", "--save", (dir / "save.db").string(), "--analytics",
                                          (dir / "log.jsonl").string(), "--seed", "7"};
         args.insert(args.end(), extra.begin(), extra.end());
-        engine::GameHooks hooks;
-        hooks.firstScene = "Test";
-        hooks.dataDir = fs::path(BEAMFALL_SOURCE_DIR) / "data";
+        engine::GameHooks hooks = Game();
         hooks.registerScenes = [everyFrame, build](Engine& e) {
             e.RegisterScene("Test", [everyFrame, build](Engine& eng) {
                 if (build) build(eng);
@@ -113,6 +117,17 @@ protected:
         };
         if (adjustHooks) adjustHooks(hooks);
         return engine::RunApp(args, hooks);
+    }
+
+    // A game of one scene, "Test", named as this game names itself (its variables begin with
+    // BEAMFALL_, its messages with "beamfall: ").
+    static engine::GameHooks Game() {
+        engine::GameHooks hooks;
+        hooks.names = {.title = "Beamfall", .program = "beamfall", .config = {.folder = "beamfall", .environmentPrefix = "BEAMFALL_"}};
+        hooks.firstScene = "Test";
+        hooks.dataDir = fs::path(BEAMFALL_SOURCE_DIR) / "data";
+        hooks.registerScenes = [](Engine& e) { e.RegisterScene("Test", [](Engine& eng) { eng.CreateObject("W").AddComponent<Witness>(); }); };
+        return hooks;
     }
 
     int SavedInt(const std::string& key) {
@@ -207,10 +222,7 @@ TEST_F(AppTest, UnwritableSaveFolderStillPlays) {
     std::ofstream(dir / "file") << "x";  // a file where a folder should be
     std::vector<std::string> args = {"beamfall", "--headless", "--seconds", "1", "--save", (dir / "file" / "save.db").string(),
                                      "--analytics", (dir / "log.jsonl").string()};
-    engine::GameHooks hooks;
-    hooks.firstScene = "Test";
-    hooks.dataDir = fs::path(BEAMFALL_SOURCE_DIR) / "data";
-    hooks.registerScenes = [](Engine& e) { e.RegisterScene("Test", [](Engine& eng) { eng.CreateObject("W").AddComponent<Witness>(); }); };
+    const engine::GameHooks hooks = Game();
     EXPECT_EQ(engine::RunApp(args, hooks), 0);
     EXPECT_EQ(seen.framesAtQuit, 60);
 }
@@ -252,6 +264,8 @@ TEST_F(AppTest, WindowLifecycleMapsOntoPauseResumeAndQuit) {
     EXPECT_EQ(seen.steps, (std::vector<std::string>{"pause", "resume", "quit"}));
     EXPECT_EQ(framesWhenRestored, framesWhenMinimised + 1);
     EXPECT_EQ(SavedInt("pauses"), 1);
+    EXPECT_EQ(seen.saves, 2) << "the pause to the background and the quit save; coming back does not";
+    EXPECT_EQ(SavedInt("saves"), 2);
 }
 
 TEST(Lifecycle, EventsMapOntoSteps) {
@@ -722,33 +736,72 @@ TEST_F(AppTest, WindowedAdCardTakesThePointerUntilItIsClosed) {
 
 // ---- saving ----
 
-// Every autosave_interval seconds of play, and whenever the game asks, the pause step's writes
-// are saved while the game plays on: the file holds them at once, no frame is lost, and the log
-// tells each save with the clock's moment (which is also what the game wrote as its time).
+// Every autosave_interval seconds of play, and whenever the game asks, the save step runs while
+// the game plays on: the file holds its writes at once, no frame is lost, no component sees a
+// pause, and the log tells each save with the clock's moment (which is also what the game wrote
+// as its time).
 TEST_F(AppTest, HeadlessAutosavesEveryIntervalAndWhenTheGameAsks) {
     const test_support::ScopedEnv interval("BEAMFALL_SAVE_AUTOSAVE_INTERVAL", "2");
     const test_support::ScopedEnv zone("TZ", "UTC");
-    std::map<std::int64_t, int> pausesOnDisk;
+    std::map<std::int64_t, int> savesOnDisk;
     test_support::LogCapture log;
     testing::internal::CaptureStdout();
     const int code = Run({"--headless", "--seconds", "7", "--now", "2031-05-04T10:00:00+00:00"}, [&](Witness& w) {
         const std::int64_t frame = w.GetTime().FrameCount();
         if (frame == 150) w.GetEngine().Extension<engine::SaveRequest>().Ask("a milestone");
         if (frame == 119 || frame == 121 || frame == 151 || frame == 299 || frame == 301) {
-            pausesOnDisk[frame] = SavedInt("pauses");
+            savesOnDisk[frame] = SavedInt("saves");
         }
     });
     testing::internal::GetCapturedStdout();
     ASSERT_EQ(code, 0);
     EXPECT_EQ(seen.framesAtQuit, 420) << "the game played every frame";
     // Saved after frames 120 (2 s), 150 (asked), 270 (2 s after it) and 390; the quit step at 420.
-    EXPECT_EQ(seen.steps, (std::vector<std::string>{"pause", "resume", "pause", "resume", "pause", "resume", "pause",
-                                                    "resume", "quit"}));
-    EXPECT_EQ(pausesOnDisk, (std::map<std::int64_t, int>{{119, -1}, {121, 1}, {151, 2}, {299, 3}, {301, 3}}));
+    EXPECT_EQ(seen.steps, std::vector<std::string>{"quit"}) << "an autosave is no pause";
+    EXPECT_EQ(seen.saves, 5);
+    EXPECT_EQ(savesOnDisk, (std::map<std::int64_t, int>{{119, -1}, {121, 1}, {151, 2}, {299, 3}, {301, 3}}));
+    EXPECT_EQ(SavedInt("saves"), 5) << "the quit step saved too";
+    EXPECT_EQ(SavedInt("pauses"), -1);
     EXPECT_EQ(log.Count("info", {"[app] saved at 2031-05-04T10:00:02+00:00 (autosave)"}), 1) << log.All();
     EXPECT_EQ(log.Count("info", {"[app] saved at 2031-05-04T10:00:02+00:00 (a milestone)"}), 1) << log.All();
     EXPECT_EQ(log.Count("info", {"[app] saved at 2031-05-04T10:00:07+00:00 (quit)"}), 1) << log.All();
     EXPECT_EQ(log.Count("info", {"[app] saved at"}), 5) << log.All();
+}
+
+// Writes a row of its own in the save step, beside the Witness's.
+class Scribe : public Component {
+public:
+    void OnSave() override { GetServices().store->SetInt("scribe", static_cast<int>(GetTime().FrameCount())); }
+};
+
+// A save step lands as one transaction: every component's rows of it in one flush, whatever the
+// number of components writing (the autosave's, a pause's, the quit's alike).
+TEST_F(AppTest, ASaveStepIsOneTransaction) {
+    const test_support::ScopedEnv interval("BEAMFALL_SAVE_AUTOSAVE_INTERVAL", "0");
+    std::optional<std::uint64_t> commitsBefore, commitsAfter;
+    std::map<std::string, int> onDiskAfter;
+    const auto commits = [](Witness& w) { return static_cast<engine::SqliteStore*>(w.GetServices().store)->Commits(); };
+    testing::internal::CaptureStdout();
+    const int code = Run(
+        {"--headless", "--seconds", "1"},
+        [&](Witness& w) {
+            if (w.GetTime().FrameCount() == 10) {
+                commitsBefore = commits(w);
+                w.GetEngine().Extension<engine::SaveRequest>().Ask("a milestone");
+            } else if (w.GetTime().FrameCount() == 11) {
+                commitsAfter = commits(w);
+                for (const char* key : {"saves", "scribe"}) onDiskAfter[key] = SavedInt(key);
+            }
+        },
+        [](Engine& e) {
+            for (const char* name : {"S1", "S2", "S3"}) e.CreateObject(name).AddComponent<Scribe>();
+        });
+    testing::internal::GetCapturedStdout();
+    ASSERT_EQ(code, 0);
+    ASSERT_TRUE(commitsBefore && commitsAfter);
+    EXPECT_EQ(*commitsAfter - *commitsBefore, 1u);
+    EXPECT_EQ(onDiskAfter, (std::map<std::string, int>{{"saves", 1}, {"scribe", 10}}));
+    EXPECT_EQ(SavedInt("scribe"), 60) << "the quit step's save";
 }
 
 TEST_F(AppTest, AnAutosaveIntervalOfZeroLeavesOnlyTheAskedSaves) {
@@ -759,7 +812,8 @@ TEST_F(AppTest, AnAutosaveIntervalOfZeroLeavesOnlyTheAskedSaves) {
               }),
               0);
     testing::internal::GetCapturedStdout();
-    EXPECT_EQ(seen.steps, (std::vector<std::string>{"pause", "resume", "quit"}));
+    EXPECT_EQ(seen.steps, std::vector<std::string>{"quit"});
+    EXPECT_EQ(seen.saves, 2);
 }
 
 // Another process holds the save's write lock through the end of the run: the quit step's save
@@ -796,10 +850,7 @@ TEST_F(AppTest, ASaveThatCouldNeverBeWrittenStillEndsWithExitCodeZero) {
     testing::internal::CaptureStdout();
     std::vector<std::string> args = {"beamfall", "--headless", "--seconds", "1", "--save", (dir / "file" / "save.db").string(),
                                      "--analytics", (dir / "log.jsonl").string()};
-    engine::GameHooks hooks;
-    hooks.firstScene = "Test";
-    hooks.dataDir = fs::path(BEAMFALL_SOURCE_DIR) / "data";
-    hooks.registerScenes = [](Engine& e) { e.RegisterScene("Test", [](Engine& eng) { eng.CreateObject("W").AddComponent<Witness>(); }); };
+    const engine::GameHooks hooks = Game();
     EXPECT_EQ(engine::RunApp(args, hooks), 0);
     const std::string out = testing::internal::GetCapturedStdout();
     EXPECT_NE(out.find("; NOT saved (the save file could not be written)"), std::string::npos) << out;

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/app/game_hooks.h"
 #include "engine/app/options.h"
 
 namespace {
@@ -18,9 +19,16 @@ using engine::AppOptions;
 using engine::ParseCommandLine;
 using engine::ParseExit;
 
-std::variant<AppOptions, ParseExit> Parse(std::vector<std::string> args) {
+// A game of the engine's options only, named as this game names itself.
+engine::GameHooks PlainGame() {
+    engine::GameHooks game;
+    game.names.program = "beamfall";
+    return game;
+}
+
+std::variant<AppOptions, ParseExit> Parse(std::vector<std::string> args, const engine::GameHooks& game = PlainGame()) {
     args.insert(args.begin(), "beamfall");
-    return ParseCommandLine(args);
+    return ParseCommandLine(args, game);
 }
 
 TEST(CommandLine, AcceptsEveryOption) {
@@ -359,63 +367,87 @@ TEST(CommandLine, NowIsAHeadlessRunsStartMoment) {
     }
 }
 
-TEST(CommandLine, TheAutomaticPlayersOptions) {
-    const auto parsed = Parse({"--headless", "--autoplay", "greedy", "--report", "r.csv", "--plot", "p.png", "--seeds",
-                               "3-18", "--jobs", "4"});
-    ASSERT_TRUE(std::holds_alternative<AppOptions>(parsed)) << std::get<ParseExit>(parsed).message;
-    const auto& options = std::get<AppOptions>(parsed);
-    EXPECT_EQ(options.autoplay, "greedy");
-    EXPECT_EQ(options.reportPath, "r.csv");
-    EXPECT_EQ(options.plotPath, "p.png");
-    ASSERT_TRUE(options.seeds);
-    EXPECT_EQ(options.seeds->first, 3u);
-    EXPECT_EQ(options.seeds->last, 18u);
-    EXPECT_EQ(options.jobs, 4u);
-    const auto plain = std::get<AppOptions>(Parse({"--headless", "--autoplay", "none"}));
-    EXPECT_FALSE(plain.seeds);
-    EXPECT_EQ(plain.jobs, 0u) << "one per core";
-    EXPECT_FALSE(plain.reportPath);
-}
-
-TEST(CommandLine, TheAutomaticPlayersOptionsGoTogether) {
-    const std::vector<std::string> sweep = {"--headless", "--autoplay", "none", "--report", "r.csv"};
-    const auto with = [&sweep](std::vector<std::string> more) {
-        std::vector<std::string> args = sweep;
-        args.insert(args.end(), more.begin(), more.end());
-        return args;
-    };
-    struct Case {
-        std::vector<std::string> args;
-        std::string says;
-    };
-    const Case cases[] = {
-        {{"--headless", "--report", "r.csv"}, "beamfall: --report needs --autoplay STRATEGY: the report follows the automatic player"},
-        {{"--headless", "--plot", "p.png"}, "beamfall: --plot needs --autoplay STRATEGY: the plot follows the automatic player"},
-        {{"--headless", "--seeds", "1-2"}, "beamfall: --seeds needs --autoplay STRATEGY: a sweep plays the automatic player"},
-        {{"--headless", "--autoplay", ""}, "beamfall: --autoplay needs a strategy, for example --autoplay greedy"},
-        {with({"--jobs", "2"}), "beamfall: --jobs needs --seeds A-B: it says how many seeds play at once"},
-        {with({"--seeds", "5-2"}), "beamfall: --seeds: \"5-2\" is not a range of seeds: give two whole numbers A-B with A at most B (for example 1-16)"},
-        {with({"--seeds", "1-x"}), "beamfall: --seeds: \"1-x\" is not a range of seeds: give two whole numbers A-B with A at most B (for example 1-16)"},
-        {with({"--seeds", "7"}), "beamfall: --seeds: \"7\" is not a range of seeds: give two whole numbers A-B with A at most B (for example 1-16)"},
-        {with({"--seeds", "1-2", "--seed", "3"}), "beamfall: --seeds and --seed do not go together: a sweep gives every run its seed"},
-        {{"--autoplay", "none", "--report", "r.csv", "--seeds", "1-2"}, "beamfall: --seeds needs --headless: every seed plays headless in its own process"},
-        {{"--headless", "--autoplay", "none", "--seeds", "1-2"}, "beamfall: --seeds needs --report STEM.csv: every seed's files are named after it"},
-        {with({"--seeds", "1-2", "--jobs", "0"}), "beamfall: --jobs: \"0\" is not a number of processes: give a whole number from 1 to 4096"},
-        {with({"--seeds", "1-2", "--jobs", "+3"}), "beamfall: --jobs: \"+3\" is not a number of processes: give a whole number from 1 to 4096"},
-        {{"--headless", "--autoplay", "none", "--report", "/no/such/folder/r.csv"}, "beamfall: --report: the folder /no/such/folder does not exist"},
-        {{"--headless", "--autoplay", "none", "--plot", "/tmp"}, "beamfall: --plot: /tmp is a folder: name the file to write"},
-    };
-    for (const Case& c : cases) EXPECT_EQ(Refusal(c.args), c.says) << testing::PrintToString(c.args);
-}
-
 TEST(CommandLine, HelpExitsZeroAndNamesEveryOption) {
     const auto parsed = Parse({"--help"});
     ASSERT_TRUE(std::holds_alternative<ParseExit>(parsed));
     EXPECT_EQ(std::get<ParseExit>(parsed).exitCode, 0);
     for (const char* option : {"--headless", "--seconds", "--seed", "--save", "--analytics", "--config", "--screenshot",
-                               "--at", "--script", "--now", "--dump-interface", "--autoplay", "--report", "--plot",
-                               "--seeds", "--jobs"})
+                               "--at", "--script", "--now", "--dump-interface", "--export-save", "--import-save"})
         EXPECT_NE(std::get<ParseExit>(parsed).message.find(option), std::string::npos) << option;
+}
+
+// The game's own options: the engine parses them and lists them in --help with the game's words;
+// the game reads their texts beside the engine's options, and a problem it names is refused like
+// the engine's own (its program name first, the usage, exit code 2).
+struct LevelGame {
+    engine::GameHooks hooks = PlainGame();
+    std::vector<std::optional<std::string>> levelsSeen;  // what the reader was handed, call by call
+    std::vector<bool> headlessSeen;
+
+    LevelGame() {
+        hooks.description = "A game with levels";
+        hooks.options = {{"--level", "N", "Start at level N"}, {"--name", "TEXT", "The player's name"}};
+        hooks.readOptions = [this](const engine::GameArguments& given, const AppOptions& app) -> std::string {
+            levelsSeen.push_back(given.Value("--level"));
+            headlessSeen.push_back(app.headless);
+            if (given.Given("--name") && !given.Given("--level")) return "--name needs --level N";
+            if (given.Value("--level") == "0") return "--level: levels start at 1";
+            return {};
+        };
+    }
+};
+
+TEST(CommandLine, TheGamesOptionsAreParsedByTheEngineAndReadByTheGame) {
+    LevelGame game;
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(Parse({"--headless", "--level", "3"}, game.hooks)));
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(Parse({"--level=4"}, game.hooks)));
+    ASSERT_TRUE(std::holds_alternative<AppOptions>(Parse({}, game.hooks))) << "read with no game option too";
+    EXPECT_EQ(game.levelsSeen, (std::vector<std::optional<std::string>>{"3", "4", std::nullopt}));
+    EXPECT_EQ(game.headlessSeen, (std::vector<bool>{true, false, false})) << "the engine's options come along";
+
+    struct Case {
+        std::vector<std::string> args;
+        std::string says;
+    };
+    const Case cases[] = {
+        {{"--name", "Ada"}, "beamfall: --name needs --level N"},
+        {{"--level", "0"}, "beamfall: --level: levels start at 1"},
+        // The engine's own problems come first, and a game option without its value is the parser's.
+        {{"--level", "0", "--seconds", "x"},
+         "beamfall: --seconds: \"x\" is not a number of seconds: give the game time to play in seconds, from 0 to "
+         "1000000000 (for example 600)"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = Parse(c.args, game.hooks);
+        ASSERT_TRUE(std::holds_alternative<ParseExit>(parsed)) << testing::PrintToString(c.args);
+        const ParseExit& exit = std::get<ParseExit>(parsed);
+        EXPECT_EQ(exit.exitCode, 2);
+        EXPECT_EQ(exit.message.substr(0, exit.message.find('\n')), c.says);
+        EXPECT_NE(exit.message.find("Usage"), std::string::npos) << exit.message;
+    }
+    // The parser's own refusals, before the game reads anything: a value missing, an option twice.
+    const std::size_t readsBefore = game.levelsSeen.size();
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--level"}, {"--level", "4", "--level", "5"}}) {
+        const auto refused = Parse(args, game.hooks);
+        ASSERT_TRUE(std::holds_alternative<ParseExit>(refused)) << testing::PrintToString(args);
+        EXPECT_EQ(std::get<ParseExit>(refused).exitCode, 2);
+    }
+    EXPECT_EQ(game.levelsSeen.size(), readsBefore) << "the game reads nothing of a refused line";
+
+    const auto help = Parse({"--help"}, game.hooks);
+    ASSERT_TRUE(std::holds_alternative<ParseExit>(help));
+    const std::string& text = std::get<ParseExit>(help).message;
+    EXPECT_EQ(text.rfind("A game with levels", 0), 0u) << text;
+    for (const char* words : {"--level N", "Start at level N", "--name TEXT", "The player's name"})
+        EXPECT_NE(text.find(words), std::string::npos) << words << " in\n" << text;
+    EXPECT_LT(text.find("--import-save"), text.find("--level")) << "the game's options follow the engine's";
+}
+
+// Without a name of its own the program is named after the file it was started as.
+TEST(CommandLine, AnUnnamedProgramIsNamedAfterItsFile) {
+    const auto parsed = ParseCommandLine({"/usr/games/othergame", "--bogus"}, engine::GameHooks{});
+    ASSERT_TRUE(std::holds_alternative<ParseExit>(parsed));
+    EXPECT_EQ(std::get<ParseExit>(parsed).message.rfind("othergame: ", 0), 0u) << std::get<ParseExit>(parsed).message;
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <variant>
 
+#include "engine/app/program_name.h"
 #include "engine/app/save_commands.h"
 #include "engine/services/clock.h"
 #include "engine/store/save_text.h"
@@ -34,6 +35,7 @@ std::string ReadAll(const fs::path& file) {
 class SaveCommands : public ::testing::Test {
 protected:
     void SetUp() override {
+        engine::NameProgram("beamfall");  // as a run of the game names it
         dir = fs::temp_directory_path() / ("beamfall-save-commands-" + std::to_string(::getpid()));
         fs::remove_all(dir);
         fs::create_directories(dir);

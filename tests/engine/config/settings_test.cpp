@@ -16,6 +16,9 @@ namespace fs = std::filesystem;
 
 const std::string kKey = "Ab3_-" + std::string(81, 'z');  // 86 characters, like the shipped one
 
+// The names the game gives its settings (src/main.cpp).
+const ConfigNames kGame{.folder = "beamfall", .environmentPrefix = "BEAMFALL_"};
+
 EnvironmentLookup EnvironmentOf(std::map<std::string, std::string> variables) {
     return [variables = std::move(variables)](const std::string& name) -> std::optional<std::string> {
         const auto it = variables.find(name);
@@ -25,7 +28,7 @@ EnvironmentLookup EnvironmentOf(std::map<std::string, std::string> variables) {
 
 // Built-in values for a player whose home is /home/player.
 Settings Base() {
-    return BuiltInSettings(EnvironmentOf({{"HOME", "/home/player"}}));
+    return BuiltInSettings(EnvironmentOf({{"HOME", "/home/player"}}), kGame);
 }
 
 std::string ApplyError(std::string_view text) {
@@ -141,9 +144,9 @@ TEST(SettingsLines, ABadSdkKeyIsReportedWithoutItsValue) {
 // The environment.
 
 TEST(SettingsEnvironment, VariableNamesFollowTheSettingNames) {
-    EXPECT_EQ(EnvironmentVariableFor("ads.sdk_key"), "BEAMFALL_ADS_SDK_KEY");
-    EXPECT_EQ(EnvironmentVariableFor("ads.close_before_reward"), "BEAMFALL_ADS_CLOSE_BEFORE_REWARD");
-    EXPECT_EQ(EnvironmentVariableFor("paths.save"), "BEAMFALL_PATHS_SAVE");
+    EXPECT_EQ(EnvironmentVariableFor("ads.sdk_key", kGame.environmentPrefix), "BEAMFALL_ADS_SDK_KEY");
+    EXPECT_EQ(EnvironmentVariableFor("ads.close_before_reward", kGame.environmentPrefix), "BEAMFALL_ADS_CLOSE_BEFORE_REWARD");
+    EXPECT_EQ(EnvironmentVariableFor("paths.save", kGame.environmentPrefix), "BEAMFALL_PATHS_SAVE");
 }
 
 TEST(SettingsEnvironment, EveryVariableReachesItsSetting) {
@@ -157,10 +160,10 @@ TEST(SettingsEnvironment, EveryVariableReachesItsSetting) {
     std::map<std::string, std::string> variables;
     for (const std::string_view name : SettingNames()) {
         ASSERT_TRUE(values.contains(std::string(name))) << "add a value for " << name << " to this test";
-        variables[EnvironmentVariableFor(name)] = values.at(std::string(name));
+        variables[EnvironmentVariableFor(name, kGame.environmentPrefix)] = values.at(std::string(name));
     }
     Settings settings = Base();
-    ASSERT_FALSE(ApplyEnvironment(settings, EnvironmentOf(variables)).has_value());
+    ASSERT_FALSE(ApplyEnvironment(settings, EnvironmentOf(variables), kGame).has_value());
     const Settings expected{
         .ads = {.sdkKey = kKey, .rewardedUnit = "r", .interstitialUnit = "i", .initDelay = 2.0, .fillRate = 0.5,
                 .loadLatency = 3.0, .rewardedLength = 4.0, .interstitialLength = 6.0, .failLoads = 7,
@@ -186,7 +189,7 @@ TEST(SettingsEnvironment, ABadValueNamesTheVariable) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.variable);
         Settings settings = Base();
-        const std::optional<ConfigError> error = ApplyEnvironment(settings, EnvironmentOf({{c.variable, c.value}}));
+        const std::optional<ConfigError> error = ApplyEnvironment(settings, EnvironmentOf({{c.variable, c.value}}), kGame);
         ASSERT_TRUE(error.has_value());
         EXPECT_EQ(error->Text(), c.error);
     }
@@ -213,11 +216,25 @@ TEST(SettingsLocations, DataAndConfigDirectoriesFollowTheXdgRules) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.save.string());
         const EnvironmentLookup environment = EnvironmentOf(c.environment);
-        const Settings settings = BuiltInSettings(environment);
+        const Settings settings = BuiltInSettings(environment, kGame);
         EXPECT_EQ(settings.paths.save, c.save);
         EXPECT_EQ(settings.paths.analytics, c.save.parent_path() / "analytics.jsonl");
-        EXPECT_EQ(DefaultUserConfigFile(environment), c.userFile);
+        EXPECT_EQ(DefaultUserConfigFile(environment, kGame), c.userFile);
     }
+}
+
+// The folder and the variables are the game's: another game's names put its files and read its
+// variables, never this game's.
+TEST(SettingsLocations, TheGameNamesItsFolderAndVariables) {
+    const ConfigNames other{.folder = "othergame", .environmentPrefix = "OTHER_"};
+    const EnvironmentLookup environment =
+        EnvironmentOf({{"HOME", "/h"}, {"OTHER_ADS_FILL_RATE", "0.5"}, {"BEAMFALL_ADS_LOAD_LATENCY", "9"}});
+    Settings settings = BuiltInSettings(environment, other);
+    EXPECT_EQ(settings.paths.save, "/h/.local/share/othergame/save.db");
+    EXPECT_EQ(DefaultUserConfigFile(environment, other), fs::path("/h/.config/othergame/config.ini"));
+    ASSERT_FALSE(ApplyEnvironment(settings, environment, other).has_value());
+    EXPECT_EQ(settings.ads.fillRate, 0.5);
+    EXPECT_EQ(settings.ads.loadLatency, AdSettings{}.loadLatency) << "another game's variable is not read";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -245,7 +262,7 @@ protected:
     ConfigSources Sources(std::map<std::string, std::string> variables = {}) {
         variables.emplace("HOME", (root / "home").string());
         return ConfigSources{.defaultsFile = defaults, .userFile = std::nullopt,
-                             .environment = EnvironmentOf(std::move(variables))};
+                             .environment = EnvironmentOf(std::move(variables)), .names = kGame};
     }
 
     fs::path HomeUserFile() const { return root / "home" / ".config" / "beamfall" / "config.ini"; }
@@ -404,7 +421,7 @@ TEST(SettingsDocs, EverySettingIsDocumentedWithItsVariableAndTrueDefault) {
         ASSERT_NE(row, rows.end()) << "docs/config.md has no table row for this setting";
         // Row: | `name` | `VARIABLE` | `default` or prose | meaning |
         const std::string& text = row->second;
-        EXPECT_NE(text.find("| `" + EnvironmentVariableFor(name) + "` |"), std::string::npos) << text;
+        EXPECT_NE(text.find("| `" + EnvironmentVariableFor(name, kGame.environmentPrefix) + "` |"), std::string::npos) << text;
         // Where the default column holds a literal value, it must be the built-in one.
         const auto defaultStart = text.find("| `", text.find("| `", 3) + 1);
         if (name.starts_with("paths.") || name == "ads.sdk_key" || name.ends_with("_unit")) {

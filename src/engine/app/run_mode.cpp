@@ -1,0 +1,15 @@
+#include "engine/app/run_mode.h"
+
+#include "engine/app/headless_run.h"
+#include "engine/app/options.h"
+#include "engine/app/windowed_run.h"
+
+namespace engine {
+
+// A port adds its way here, chosen by its platform (a browser build always runs in its page).
+std::unique_ptr<RunMode> MakeRunMode(const AppOptions& options) {
+    if (options.headless) return std::make_unique<HeadlessRun>();
+    return std::make_unique<WindowedRun>();
+}
+
+}  // namespace engine
