@@ -12,7 +12,7 @@
 #include "income/boost_manager.h"
 #include "income/boost_x2_button.h"
 #include "scenes/interface_parts.h"
-#include "ui/scale_button_tween.h"
+#include "screen/scale_button_tween.h"
 
 namespace scenes {
 

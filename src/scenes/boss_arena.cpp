@@ -30,10 +30,10 @@
 #include "scenes/field_measures.h"
 #include "scenes/interface_parts.h"
 #include "scenes/templates.h"
-#include "ui/camera_constant_witdth.h"
-#include "ui/escape_key.h"
-#include "ui/safe_area.h"
-#include "ui/show_fps.h"
+#include "screen/camera_constant_witdth.h"
+#include "popups/escape_key.h"
+#include "screen/safe_area.h"
+#include "screen/show_fps.h"
 
 namespace scenes {
 

@@ -24,7 +24,7 @@
 #include "scenes/templates.h"
 #include "stages/mini_boss_border.h"
 #include "stages/mini_boss_spawner.h"
-#include "ui/camera_constant_witdth.h"
+#include "screen/camera_constant_witdth.h"
 
 namespace scenes {
 

@@ -9,7 +9,7 @@
 #include "engine/ui/text.h"
 #include "scenes/interface_parts.h"
 #include "scenes/panel_parts.h"
-#include "ui/statistics_view.h"
+#include "panels/statistics_view.h"
 
 namespace scenes {
 

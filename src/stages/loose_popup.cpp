@@ -5,7 +5,7 @@
 #include "core/game_event.h"
 #include "core/global.h"
 #include "engine/core/game_object.h"
-#include "ui/popup.h"
+#include "popups/popup.h"
 
 void LoosePopup::OnStart() {
     if (const auto* own = Object().GetComponent<Popup>()) {

@@ -9,7 +9,7 @@
 #include "engine/core/template.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "ui/popup.h"
+#include "popups/popup.h"
 
 namespace {
 

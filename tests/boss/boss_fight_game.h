@@ -22,8 +22,8 @@
 #include "engine/services/random.h"
 #include "engine/visual/camera.h"
 #include "support/game_fixture.h"
-#include "ui/popup.h"
-#include "ui/popup_manager.h"
+#include "popups/popup.h"
+#include "popups/popup_manager.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "scenes/templates.h"
 

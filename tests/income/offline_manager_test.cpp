@@ -19,8 +19,8 @@
 #include "income/offline_manager.h"
 #include "support/ad_double.h"
 #include "support/game_fixture.h"
-#include "ui/popup.h"
-#include "ui/popup_manager.h"
+#include "popups/popup.h"
+#include "popups/popup_manager.h"
 
 namespace {
 

@@ -41,7 +41,7 @@
 #include "stages/win_popup.h"
 #include "support/ad_double.h"
 #include "support/picture.h"
-#include "ui/popup_screen.h"
+#include "popups/popup_screen.h"
 
 namespace fs = std::filesystem;
 

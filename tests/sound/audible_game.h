@@ -1,0 +1,44 @@
+#pragma once
+// Headless games that have an audio service: the silent one, its one-shots ending in the game's
+// own (unscaled) frame time, so a test hears exactly what a player would in the same frames.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/engine.h"
+#include "engine/services/audio.h"
+#include "popups/popup_screen.h"
+#include "support/game_fixture.h"
+
+namespace sound_test {
+
+// The names of the sounds started since record `from` of `audio`, in order.
+inline std::vector<std::string> NamesSince(const engine::SilentAudio& audio, std::size_t from) {
+    std::vector<std::string> names;
+    for (std::size_t i = from; i < audio.Plays().size(); ++i) names.push_back(audio.Plays()[i].name);
+    return names;
+}
+
+// A GameFixture with the silent audio service. The audio is declared first, so the game (whose
+// voices are the audio's) goes before it.
+struct AudibleGame {
+    explicit AudibleGame(scenes::IdleContent content = scenes::IdleContent::LongLivedOnly)
+        : game(std::make_unique<test_support::GameFixture>(content)) {
+        game->engine.GetServices().audio = &audio;
+    }
+    engine::Engine& Engine() { return game->engine; }
+
+    engine::SilentAudio audio{[this] { return game->engine.GetTime().UnscaledTimeSinceStart(); }};
+    std::unique_ptr<test_support::GameFixture> game;
+};
+
+// The idle screen with its popups, pressed like a finger, with the silent audio service.
+struct AudibleScreen {
+    AudibleScreen() : screen(std::make_unique<popup_test::PopupScreen>()) { screen->game.engine.GetServices().audio = &audio; }
+
+    engine::SilentAudio audio{[this] { return screen->game.engine.GetTime().UnscaledTimeSinceStart(); }};
+    std::unique_ptr<popup_test::PopupScreen> screen;
+};
+
+}  // namespace sound_test
