@@ -1,12 +1,12 @@
 #include "sound/sound.h"
 
-#include <algorithm>
-#include <fstream>
 #include <optional>
-#include <sstream>
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+
+#include "core/authored_records.h"
+#include "core/record_fields.h"
 
 namespace {
 
@@ -19,30 +19,9 @@ constexpr float kMinPitch = 0.25f;
 constexpr float kMaxPitch = 4.0f;
 constexpr float kMaxDecaySeconds = 10.0f;
 
-// Reads the number `record[field]` into `out` when it is in [min, max]; a missing optional field
-// keeps `out`. False (warned) otherwise.
-bool ReadNumber(const json& record, const char* field, bool required, float min, float max, float& out,
-                const std::string& where) {
-    const auto it = record.find(field);
-    if (it == record.end() && !required) return true;
-    if (it == record.end() || !it->is_number() || !(it->get<double>() >= min) || !(it->get<double>() <= max)) {
-        spdlog::warn("[data] {}: \"{}\" must be a number from {} to {}; record skipped", where, field, min, max);
-        return false;
-    }
-    out = static_cast<float>(it->get<double>());
-    return true;
-}
+constexpr records::RecordKind kSounds{"sound records", "the game plays no sounds"};
 
-bool ReadWhole(const json& record, const char* field, int min, int max, int& out, const std::string& where) {
-    const auto it = record.find(field);
-    if (it == record.end()) return true;
-    if (!it->is_number_integer() || it->get<std::int64_t>() < min || it->get<std::int64_t>() > max) {
-        spdlog::warn("[data] {}: \"{}\" must be a whole number from {} to {}; record skipped", where, field, min, max);
-        return false;
-    }
-    out = static_cast<int>(it->get<std::int64_t>());
-    return true;
-}
+using records::ReadNumber;
 
 std::optional<Wave> WaveNamed(const json& value) {
     if (!value.is_string()) return std::nullopt;
@@ -97,49 +76,18 @@ bool ReadClip(const json& record, SynthClip& clip, const std::string& where) {
     return true;
 }
 
+// A sound's name comes first, and must be new, before its other fields are read.
+bool ReadSound(const json& item, const std::string& where, const std::vector<Sound>& kept, Sound& sound) {
+    return records::ReadText(item, "name", true, sound.name, where) && records::NameIsFree(kept, sound.name, where) &&
+           ReadNumber(item, "volume", true, 0.0f, 1.0f, sound.volume, where) &&
+           ReadNumber(item, "pitch", false, kMinPitch, kMaxPitch, sound.pitch, where) &&
+           records::ReadWhole(item, "voices", false, 1, kMaxVoices, sound.voices, where) && ReadClip(item, sound.clip, where);
+}
+
 }  // namespace
 
 std::vector<Sound> ParseSounds(std::string_view text, const std::string& source) {
-    const json root = json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (root.is_discarded() || !root.is_array()) {
-        spdlog::warn("[data] {}: not a JSON array of sound records; the game plays no sounds", source);
-        return {};
-    }
-    std::vector<Sound> sounds;
-    for (std::size_t i = 0; i < root.size(); ++i) {
-        const std::string where = source + ": record " + std::to_string(i + 1);
-        const json& item = root[i];
-        if (!item.is_object()) {
-            spdlog::warn("[data] {}: not an object; record skipped", where);
-            continue;
-        }
-        Sound sound;
-        const auto name = item.find("name");
-        if (name == item.end() || !name->is_string() || name->get<std::string>().empty()) {
-            spdlog::warn("[data] {}: \"name\" must be a non-empty text; record skipped", where);
-            continue;
-        }
-        sound.name = name->get<std::string>();
-        if (std::any_of(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == sound.name; })) {
-            spdlog::warn("[data] {}: \"name\" \"{}\" is taken by an earlier record; record skipped", where, sound.name);
-            continue;
-        }
-        if (ReadNumber(item, "volume", true, 0.0f, 1.0f, sound.volume, where) &&
-            ReadNumber(item, "pitch", false, kMinPitch, kMaxPitch, sound.pitch, where) &&
-            ReadWhole(item, "voices", 1, kMaxVoices, sound.voices, where) && ReadClip(item, sound.clip, where)) {
-            sounds.push_back(std::move(sound));
-        }
-    }
-    return sounds;
+    return records::ParseRecords<Sound>(text, source, kSounds, ReadSound);
 }
 
-std::vector<Sound> LoadSounds(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        spdlog::warn("[data] cannot read {}; the game plays no sounds", path.string());
-        return {};
-    }
-    std::stringstream text;
-    text << in.rdbuf();
-    return ParseSounds(text.str(), path.string());
-}
+std::vector<Sound> LoadSounds(const std::filesystem::path& path) { return records::LoadRecords<Sound>(path, kSounds, ReadSound); }
