@@ -61,12 +61,6 @@ Texts TextsOfTheGoldBoost() {
     return texts;
 }
 
-GameObject& Inset(GameObject& parent, const char* name, float inset) {
-    GameObject& element = CreateElement(parent, name, RectDef::Fill());
-    element.GetComponent<engine::RectTransform>()->sizeDelta = Vec2{-2 * inset, -2 * inset};
-    return element;
-}
-
 }  // namespace
 
 void BuildBoostButton(GameObject& safeArea) {

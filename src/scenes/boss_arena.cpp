@@ -187,14 +187,6 @@ PlayerForBoss& BuildHero(engine::Engine& e, GameObject& arena) {
     return player;
 }
 
-engine::Text& Label(GameObject& parent, const char* name, RectDef rect, std::string text, float size, Color color,
-                    engine::TextAlignment alignment) {
-    GameObject& object = CreateElement(parent, name, rect);
-    engine::Text& label = AddText(object, std::move(text), size, color, alignment);
-    label.raycastTarget = false;
-    return label;
-}
-
 std::string Upper(std::string text) {
     for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;

@@ -22,6 +22,18 @@ engine::Text& AddText(engine::GameObject& object, std::string text, float size, 
     return label;
 }
 
+engine::Text& Label(engine::GameObject& parent, const char* name, RectDef rect, std::string text, float size,
+                    engine::Color color, engine::TextAlignment alignment) {
+    engine::GameObject& object = CreateElement(parent, name, rect);
+    return AddText(object, std::move(text), size, color, alignment);
+}
+
+engine::GameObject& Inset(engine::GameObject& parent, const char* name, float inset) {
+    engine::GameObject& element = CreateElement(parent, name, RectDef::Fill());
+    element.GetComponent<engine::RectTransform>()->sizeDelta = Vec2{-2 * inset, -2 * inset};
+    return element;
+}
+
 engine::GameObject& Backdrop(engine::GameObject& canvas, const char* name) {
     engine::GameObject& backdrop = engine::CreateElement(canvas, name, engine::RectDef::Fill());
     AddImage(backdrop, "", engine::Color{0, 0, 0, 0}, false);

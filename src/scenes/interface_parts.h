@@ -31,6 +31,12 @@ engine::Image& AddImage(engine::GameObject& object, const char* sprite, engine::
 // A bold text on `object`.
 engine::Text& AddText(engine::GameObject& object, std::string text, float size, engine::Color color,
                       engine::TextAlignment alignment = engine::TextAlignment::Center);
+// A bold text on an element of its own, `name`, under `parent` at `rect`; like every text it lets
+// the pointer through.
+engine::Text& Label(engine::GameObject& parent, const char* name, RectDef rect, std::string text, float size,
+                    engine::Color color, engine::TextAlignment alignment = engine::TextAlignment::Center);
+// An element filling `parent` but `inset` short of each of its edges.
+engine::GameObject& Inset(engine::GameObject& parent, const char* name, float inset);
 // A full-screen dark layer behind a banner; it never catches the pointer, so the heroes can be
 // dragged while a banner shows.
 engine::GameObject& Backdrop(engine::GameObject& canvas, const char* name);

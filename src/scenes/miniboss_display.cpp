@@ -26,12 +26,6 @@ const Color kBarFill{0.93f, 0.24f, 0.30f, 1.0f};
 const Color kHpWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const Color kHpAllGrey{0.80f, 0.83f, 0.95f, 1.0f};
 
-engine::Text& Label(GameObject& parent, const char* name, RectDef rect, std::string text, float size, Color color,
-                    engine::TextAlignment alignment) {
-    GameObject& object = CreateElement(parent, name, rect);
-    return AddText(object, std::move(text), size, color, alignment);
-}
-
 }  // namespace
 
 void BuildMiniBossDisplay(GameObject& safeArea) {
