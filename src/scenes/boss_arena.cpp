@@ -57,9 +57,6 @@ constexpr float kPauseSize = 124.0f;
 constexpr float kBarLeft = 176.0f;
 constexpr float kBarRightSpace = 168.0f;  // the pause button's room
 constexpr float kRim = 8.0f;
-const Color kBarBack{0.04f, 0.05f, 0.12f, 1.0f};
-const Color kBarFill{0.93f, 0.24f, 0.30f, 1.0f};
-const Color kHpAllGrey{0.80f, 0.83f, 0.95f, 1.0f};
 const Color kRimRed{0.95f, 0.32f, 0.40f, 1.0f};
 
 GameObject& StaticBox(engine::Engine& e, GameObject& parent, std::string name, Vec2 center, Vec2 size, int layer) {
@@ -213,19 +210,8 @@ void BuildHud(GameObject& safeArea, BossManager& manager, const std::string& bos
     const float barWidth = 1080.0f - 2 * kHudMargin - kBarLeft - kBarRightSpace;
     Label(hud, "Title", RectDef::Box({kBarLeft + 8, 14}, {barWidth - 16, 48}), Upper(boss), 40, kBannerGold,
           engine::TextAlignment::Left);
-    GameObject& bar = CreateElement(hud, "Bar", RectDef::Box({kBarLeft, 72}, {barWidth, 80}));
-    AddImage(bar, "pill", kBarBack, false);
-    GameObject& fill = CreateElement(bar, "Fill", RectDef::Fill());
-    fill.GetComponent<engine::RectTransform>()->sizeDelta = Vec2{-12, -12};
-    engine::Image& fillImage = AddImage(fill, "pill", kBarFill, false);
-    fillImage.fillMethod = engine::FillMethod::Horizontal;
-    engine::Text& hp = Label(bar, "Hp", RectDef{{0.5f, 0}, {0.5f, 1}, {1, 0.5f}, {-16, 0}, {300, 0}}, "0", 40, kWhite,
-                             engine::TextAlignment::Right);
-    Label(bar, "Slash", RectDef{{0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {30, 0}}, "/", 40, kHpAllGrey,
-          engine::TextAlignment::Center);
-    engine::Text& hpAll = Label(bar, "HpAll", RectDef{{0.5f, 0}, {0.5f, 1}, {0, 0.5f}, {16, 0}, {300, 0}}, "0", 40, kHpAllGrey,
-                                engine::TextAlignment::Left);
-    for (engine::Text* text : {&hp, &hpAll}) text->minFontSize = 26;
+    const HpBarParts bar = BuildHpBar(hud, RectDef::Box({kBarLeft, 72}, {barWidth, 80}),
+                                      HpBarDef{.rim = 6, .textWidth = 300, .fontSize = 40, .minFontSize = 26});
 
     GameObject& pause = CreateElement(hud, "Pause", RectDef{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-22, 0}, {kPauseSize, kPauseSize}});
     AddImage(pause, "pill", kRimRed);
@@ -237,9 +223,9 @@ void BuildHud(GameObject& safeArea, BossManager& manager, const std::string& bos
     GameObject& icon = CreateElement(pause, "Icon", RectDef{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 60}});
     AddImage(icon, "pause", kWhite, false);
 
-    manager.BossHp = engine::RefTo(fillImage);
-    manager.BossHpText = engine::RefTo(hp);
-    manager.BossHpAllText = engine::RefTo(hpAll);
+    manager.BossHp = engine::RefTo(bar.fill);
+    manager.BossHpText = engine::RefTo(bar.hp);
+    manager.BossHpAllText = engine::RefTo(bar.hpAll);
 }
 
 // The opening: the boss's name grows in over the dark backdrop, with the one thing to know.
