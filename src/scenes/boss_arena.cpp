@@ -27,11 +27,11 @@
 #include "engine/visual/light.h"
 #include "engine/visual/sprite_renderer.h"
 #include "field/destroyer.h"
+#include "popups/escape_key.h"
 #include "scenes/field_measures.h"
 #include "scenes/interface_parts.h"
 #include "scenes/templates.h"
 #include "screen/camera_constant_witdth.h"
-#include "popups/escape_key.h"
 #include "screen/safe_area.h"
 #include "screen/show_fps.h"
 

@@ -22,9 +22,9 @@
 #include "scenes/build_parts.h"
 #include "scenes/field_measures.h"
 #include "scenes/templates.h"
+#include "screen/camera_constant_witdth.h"
 #include "stages/mini_boss_border.h"
 #include "stages/mini_boss_spawner.h"
-#include "screen/camera_constant_witdth.h"
 
 namespace scenes {
 

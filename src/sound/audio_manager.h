@@ -27,8 +27,8 @@
 
 #include "base/long_lived.h"
 #include "engine/services/audio.h"
-#include "sound/sound.h"
 #include "settings/sound_setting.h"
+#include "sound/sound.h"
 
 class AudioManager : public LongLived, public SoundSetting, public engine::CuePlayer {
 public:

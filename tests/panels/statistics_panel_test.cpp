@@ -10,8 +10,8 @@
 #include "base/big_integer_formatter.h"
 #include "core/game_event.h"
 #include "engine/ui/rect_transform.h"
-#include "support/screen_game.h"
 #include "panels/statistics_view.h"
+#include "support/screen_game.h"
 
 namespace {
 

@@ -8,9 +8,9 @@
 
 #include "boss/boss_fight_game.h"
 #include "engine/input/input.h"
-#include "popups/popup_screen.h"
 #include "panels/menu_panel_manager.h"
 #include "panels/panel_box.h"
+#include "popups/popup_screen.h"
 
 namespace {
 

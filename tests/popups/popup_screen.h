@@ -14,9 +14,9 @@
 #include "engine/ui/hit_test.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "support/game_fixture.h"
 #include "popups/popup.h"
 #include "popups/popup_manager.h"
+#include "support/game_fixture.h"
 
 namespace popup_test {
 

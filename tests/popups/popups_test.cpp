@@ -22,11 +22,11 @@
 #include "engine/visual/particle_system.h"
 #include "field/player.h"
 #include "field/rock.h"
+#include "popups/popup.h"
+#include "popups/popup_manager.h"
 #include "popups/popup_screen.h"
 #include "support/game_fixture.h"
 #include "support/log_capture.h"
-#include "popups/popup.h"
-#include "popups/popup_manager.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
-#include "support/game_fixture.h"
-#include "support/log_capture.h"
 #include "screen/scale_button_tween.h"
 #include "screen/scale_popup_tween.h"
+#include "support/game_fixture.h"
+#include "support/log_capture.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/visual/camera.h"
 #include "engine/visual/screen.h"
-#include "support/game_fixture.h"
-#include "support/log_capture.h"
 #include "screen/camera_constant_witdth.h"
 #include "screen/safe_area.h"
+#include "support/game_fixture.h"
+#include "support/log_capture.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include "engine/core/engine.h"
 #include "engine/visual/overlay.h"
 #include "engine/visual/screen.h"
-#include "support/game_fixture.h"
 #include "screen/show_fps.h"
+#include "support/game_fixture.h"
 
 namespace {
 

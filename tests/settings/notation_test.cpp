@@ -20,8 +20,8 @@
 #include "field/rock.h"
 #include "income/idle_upgrade_box.h"
 #include "popups/popup_screen.h"
-#include "support/panel_game.h"
 #include "settings/settings_notation.h"
+#include "support/panel_game.h"
 
 namespace {
 

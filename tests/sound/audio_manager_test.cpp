@@ -16,20 +16,20 @@
 #include <string>
 #include <vector>
 
-#include "sound/audible_game.h"
 #include "core/game_event.h"
 #include "core/global.h"
 #include "engine/physics/box_collider_2d.h"
-#include "engine/services/random.h"
 #include "engine/physics/physics_world.h"
+#include "engine/services/random.h"
 #include "field/gold_collector.h"
 #include "field/rock.h"
 #include "scenes/templates.h"
-#include "support/log_capture.h"
-#include "support/scoped_env.h"
+#include "sound/audible_game.h"
 #include "sound/audio_manager.h"
 #include "sound/sound.h"
 #include "sound/sound_synth.h"
+#include "support/log_capture.h"
+#include "support/scoped_env.h"
 
 namespace {
 

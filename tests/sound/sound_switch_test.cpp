@@ -12,13 +12,13 @@
 #include <variant>
 #include <vector>
 
-#include "sound/audible_game.h"
 #include "core/game_event.h"
 #include "core/global.h"
 #include "engine/ui/button.h"
 #include "field/rock.h"
-#include "sound/audio_manager.h"
 #include "settings/settings_sound.h"
+#include "sound/audible_game.h"
+#include "sound/audio_manager.h"
 
 namespace {
 

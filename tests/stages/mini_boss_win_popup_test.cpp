@@ -37,11 +37,11 @@
 #include "engine/visual/sprite_renderer.h"
 #include "field/gold.h"
 #include "field/player.h"
+#include "popups/popup_screen.h"
 #include "scenes/looks.h"
 #include "stages/mini_boss_win_popup.h"
 #include "support/ad_double.h"
 #include "support/picture.h"
-#include "popups/popup_screen.h"
 
 namespace fs = std::filesystem;
 

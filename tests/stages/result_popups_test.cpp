@@ -35,13 +35,13 @@
 #include "engine/render/png.h"
 #include "engine/render/screenshot_offscreen.h"
 #include "engine/ui/rect_transform.h"
+#include "popups/popup_screen.h"
 #include "scenes/looks.h"
 #include "scenes/scenes.h"
 #include "stages/loose_popup.h"
 #include "stages/win_popup.h"
 #include "support/ad_double.h"
 #include "support/picture.h"
-#include "popups/popup_screen.h"
 
 namespace fs = std::filesystem;
 
