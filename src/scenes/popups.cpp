@@ -34,7 +34,7 @@
 #include "settings/settings_vibration.h"
 #include "stages/loose_popup.h"
 #include "stages/mini_boss_win_popup.h"
-#include "stages/scale_tween_regular.h"
+#include "screen/scale_tween_regular.h"
 #include "stages/win_popup.h"
 
 namespace scenes {

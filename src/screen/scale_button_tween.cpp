@@ -6,21 +6,13 @@
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 
-void ScaleButtonTween::ScaleUp() {
-    TweenScale(Object(), engine::Vec3{1.0f, 1.0f, 1.0f}, kLegSeconds).OnComplete([this] { ScaleDown(); });
-}
-
-void ScaleButtonTween::ScaleDown() {
-    TweenScale(Object(), engine::Vec3{kLowScale, kLowScale, kLowScale}, kLegSeconds).OnComplete([this] { ScaleUp(); });
-}
-
 void ScaleButtonTween::OnStart() {
     if (engine::Button* button = Object().GetComponent<engine::Button>()) {
         _button = engine::RefTo(*button);
     } else {
         spdlog::warn("[ui] ScaleButtonTween on '{}' finds no button; it pulses whatever its state", Object().Path());
     }
-    ScaleUp();
+    ScaleTweenRegular::OnStart();
 }
 
 void ScaleButtonTween::OnUpdate() {

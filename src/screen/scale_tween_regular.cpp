@@ -1,4 +1,4 @@
-#include "stages/scale_tween_regular.h"
+#include "screen/scale_tween_regular.h"
 
 #include "engine/core/game_object.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 // An endless gentle pulse of its own object: up to `baseSize` over 0.4 s, down to
-// `baseSize` - `delta` over 0.4 s, and again, forever. The stage buttons carry one.
+// `baseSize` - `delta` over 0.4 s, and again, forever. The stage buttons carry one, and every
+// pressable button's pulse is one (ScaleButtonTween).
 //
 // Clearing `enabled` does not stop the loop, it flattens it: every down step from then on aims at
 // `baseSize`, so the object holds its base size. Setting it again lets the next down step shrink
