@@ -67,18 +67,6 @@ GameObject& StaticBox(engine::Engine& e, GameObject& parent, std::string name, V
     return object;
 }
 
-GameObject& Look(engine::Engine& e, GameObject& parent, std::string name, const char* sprite, Vec2 center, Vec2 size,
-                 Color color, int order = kOrderField) {
-    GameObject& object = e.CreateObject(std::move(name), &parent);
-    object.SetPosition(Vec3{center, 0.0f});
-    auto& look = object.AddComponent<engine::SpriteRenderer>();
-    look.sprite = engine::Sprite{sprite};
-    look.size = size;
-    look.color = color;
-    look.sortingOrder = order;
-    return object;
-}
-
 // A light whose intensity breathes on a slow sine (never a random flicker: the fight's random
 // numbers stay the game's).
 void Breathing(GameObject& object, Color color, float intensity, float range, float frequency, float phase) {
@@ -125,8 +113,8 @@ void BuildFrame(engine::Engine& e, GameObject& arena) {
     for (bool left : {true, false}) {
         const float x = (left ? -1.0f : 1.0f) * (kHalfWidth + 0.25f);
         StaticBox(e, arena, left ? "LeftWall" : "RightWall", {x, 2.0f}, {0.5f, 2.0f * kHalfHeight + 8.0f}, engine::kDefaultLayer);
-        Look(e, arena, left ? "LeftRail" : "RightRail", "wall", {(left ? -1.0f : 1.0f) * (kHalfWidth - 0.05f), 0.0f},
-             {0.1f, 2.0f * kHalfHeight + 6.0f}, kRailTint);
+        Look(arena, left ? "LeftRail" : "RightRail", "wall", {(left ? -1.0f : 1.0f) * (kHalfWidth - 0.05f), 0.0f},
+             {0.1f, 2.0f * kHalfHeight + 6.0f}, kRailTint, kOrderField);
     }
     for (bool top : {true, false}) {
         GameObject& zone = StaticBox(e, arena, top ? "TopDestroyer" : "BottomDestroyer",
@@ -144,7 +132,8 @@ void BuildFrame(engine::Engine& e, GameObject& arena) {
     }
 
     // The pit the escaped balls fall into glows at the bottom edge; two lamps breathe high up.
-    GameObject& pit = Look(e, arena, "Pit", "boss_pit", {0.0f, -kHalfHeight + 0.6f}, {2.0f * kHalfWidth + 0.6f, 2.4f}, kPitTint);
+    GameObject& pit =
+        Look(arena, "Pit", "boss_pit", {0.0f, -kHalfHeight + 0.6f}, {2.0f * kHalfWidth + 0.6f, 2.4f}, kPitTint, kOrderField);
     Breathing(pit, Color{1.0f, 0.35f, 0.2f, 1}, 0.7f, 3.0f, 0.35f, 0.0f);
     for (bool left : {true, false}) {
         GameObject& lamp = e.CreateObject(left ? "LeftLamp" : "RightLamp", &arena);
@@ -160,7 +149,7 @@ PlayerForBoss& BuildHero(engine::Engine& e, GameObject& arena) {
     GameObject& area = StaticBox(e, arena, "DragArea", areaCentre, areaSize, kBossDragAreaLayer);
     engine::BoxCollider2D& areaBox = *area.GetComponent<engine::BoxCollider2D>();
     areaBox.SetTrigger(true);
-    Look(e, area, "Zone", "boss_zone", areaCentre, areaSize, kZoneTint);
+    Look(area, "Zone", "boss_zone", areaCentre, areaSize, kZoneTint, kOrderField);
 
     GameObject& hero = e.CreateObject("Hero");
     hero.SetTag("Player");
@@ -172,7 +161,7 @@ PlayerForBoss& BuildHero(engine::Engine& e, GameObject& arena) {
     body.sleepingAllowed = false;
     hero.AddComponent<engine::Rigidbody2D>(body);
     hero.AddComponent<engine::CircleCollider2D>(0.42f).SetTrigger(true);
-    GameObject& shield = Look(e, hero, "Shield", "shield", {0.0f, kBossHeroY}, {1.5f, 1.5f}, Color{0.45f, 0.9f, 1.0f, 0.9f},
+    GameObject& shield = Look(hero, "Shield", "shield", {0.0f, kBossHeroY}, {1.5f, 1.5f}, Color{0.45f, 0.9f, 1.0f, 0.9f},
                               kOrderHero + 1);
     shield.AddComponent<RotateObjects>().speedZ = 90.0f;
     shield.SetActive(false);

@@ -38,4 +38,12 @@ inline engine::GameObject& SpriteChild(engine::GameObject& parent, std::string n
     return object;
 }
 
+// As SpriteChild, standing at the world point `at`.
+inline engine::GameObject& Look(engine::GameObject& parent, std::string name, const std::string& look, engine::Vec2 at,
+                                engine::Vec2 size, engine::Color color, int order) {
+    engine::GameObject& object = SpriteChild(parent, std::move(name), look, size, order, color);
+    object.SetPosition(engine::Vec3{at, 0.0f});
+    return object;
+}
+
 }  // namespace scenes
