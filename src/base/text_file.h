@@ -1,5 +1,5 @@
 #pragma once
-// Reading a whole authored file (the boost and boss records of data/) as one text.
+// Reading a whole authored file (the records of data/, core/authored_records.h) as one text.
 
 #include <filesystem>
 #include <fstream>

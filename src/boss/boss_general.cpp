@@ -17,6 +17,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "field/gold_text.h"
+#include "field/hit_points.h"
 
 void BossGeneral::OnStart() {
     if (GlobalBossManager* roster = GlobalBossManager::instance) {
@@ -35,10 +36,7 @@ void BossGeneral::OnStart() {
 
 void BossGeneral::ShowFullHp() {
     shownNotation_ = BigIntegerFormatter::CurrentNotation();
-    if (engine::Text* all = BossHpAllText.Get()) {
-        all->text.clear();
-        BigIntegerFormatter::AppendWithSuffix(all->text, hpAll);
-    }
+    if (engine::Text* all = BossHpAllText.Get()) hit_points::Write(all->text, hpAll, label_);
 }
 
 void BossGeneral::OnUpdate() {
@@ -73,15 +71,6 @@ engine::GameObject* BossGeneral::Spot() const {
     return spots[static_cast<std::size_t>(randomSpot)].Get();
 }
 
-float BossGeneral::BarFill(const BigInteger& hp, const BigInteger& hpAll) {
-    if (hpAll <= 0) return 0.0f;
-    // Thousandths as an integer quotient: a number of a thousand digits costs no more than a small one.
-    const BigInteger thousandths = hp * 1000 / hpAll;
-    if (thousandths <= 0) return 0.0f;
-    if (thousandths >= 1000) return 1.0f;
-    return static_cast<float>(thousandths.get_si()) / 1000.0f;
-}
-
 void BossGeneral::ShowHp() {
     // The hit points are public fields: what is shown follows them, however they changed.
     if (shownNotation_ != BigIntegerFormatter::CurrentNotation()) {
@@ -92,12 +81,8 @@ void BossGeneral::ShowHp() {
     shown_ = true;
     shownHp_ = hp;
     shownHpAll_ = hpAll;
-    if (engine::Image* bar = BossHp.Get()) bar->SetFillAmount(BarFill(hp, hpAll));
-    if (engine::Text* text = BossHpText.Get()) {
-        label_.clear();
-        BigIntegerFormatter::AppendWithSuffix(label_, hp);
-        if (text->text != label_) text->text = label_;
-    }
+    if (engine::Image* bar = BossHp.Get()) bar->SetFillAmount(hit_points::BarFill(hp, hpAll));
+    if (engine::Text* text = BossHpText.Get()) hit_points::Write(text->text, hp, label_);
 }
 
 void BossGeneral::Beaten() {

@@ -70,10 +70,6 @@ public:
     // Shows `amount` rising from the boss (healText at its position, under its parent).
     void SpawnHealText(const BigInteger& amount);
 
-    // The fill the bar shows for `hp` of `hpAll`: thousandths, truncated, in [0, 1] (0 when hpAll
-    // is not above 0).
-    [[nodiscard]] static float BarFill(const BigInteger& hp, const BigInteger& hpAll);
-
     // LaserTarget: GetHasHit (the laser kind does not matter).
     [[nodiscard]] bool OnCooldown(const std::string& laserName) const override;
     // LaserTarget: GetHit.

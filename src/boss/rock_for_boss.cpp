@@ -5,6 +5,7 @@
 #include "boss/global_boss_manager.h"
 #include "core/game_event.h"
 #include "core/global.h"
+#include "field/hit_points.h"
 #include "engine/core/engine.h"
 #include "engine/physics/rigidbody_2d.h"
 #include "engine/services/random.h"
@@ -49,11 +50,7 @@ void RockForBoss::ShowHp() {
     shown_ = true;
     shownHp_ = hp;
     shownNotation_ = BigIntegerFormatter::CurrentNotation();
-    if (engine::TextMesh* text = hpText.Get()) {
-        label_.clear();
-        BigIntegerFormatter::AppendWithSuffix(label_, hp);
-        if (text->text != label_) text->text = label_;
-    }
+    if (engine::TextMesh* text = hpText.Get()) hit_points::Write(text->text, hp, label_);
 }
 
 void RockForBoss::SetHp(const BigInteger& newHp) {

@@ -3,8 +3,7 @@
 #include "core/global.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
-
-using namespace boss_banner_timing;
+#include "screen/banner_motion.h"
 
 void ScaleBossTween::OnStart() {
     if (!text) {
@@ -16,9 +15,9 @@ void ScaleBossTween::OnStart() {
 
 void ScaleBossTween::Show(const std::string& boss) {
     if (engine::Text* t = text.Get()) t->text = "Boss " + boss;
-    TweenScale(Object(), engine::Vec3{1.0f, 1.0f, 1.0f}, kGrowSeconds).SetEase(inType).OnComplete([this] { Hide(); });
+    banner_motion::GrowIn(*this, Object(), inType).OnComplete([this] { Hide(); });
 }
 
 void ScaleBossTween::Hide() {
-    TweenScale(Object(), engine::Vec3{0.0f, 0.0f, 0.0f}, kShrinkSeconds).SetDelay(kHoldSeconds).SetEase(outType);
+    banner_motion::ShrinkAway(*this, Object(), outType);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The boss-name banner of a fight's opening: it starts at scale 0, reads "Boss " and the name of
 // Global::activeBoss, grows in over 0.6 s (`inType`), holds for 2 s and shrinks away over 0.4 s
-// (`outType`). It sits on the banner's own element, with its Text.
+// (`outType`): the banners' motion (screen/banner_motion.h), in step with the dark backdrop
+// (OpacityBossTween). It sits on the banner's own element, with its Text.
 
 #include <string>
 
@@ -12,13 +13,6 @@
 namespace engine {
 class Text;
 }
-
-// The opening's timeline, shared with the dark backdrop (OpacityBossTween), in seconds.
-namespace boss_banner_timing {
-inline constexpr float kGrowSeconds = 0.6f;
-inline constexpr float kHoldSeconds = 2.0f;
-inline constexpr float kShrinkSeconds = 0.4f;
-}  // namespace boss_banner_timing
 
 class ScaleBossTween : public engine::Component {
 public:

@@ -1,7 +1,8 @@
 #pragma once
-// Reading the fields of an authored record (data/boosts.json, data/bosses.json): each reader
-// stores the field and returns true, or warns, naming the record (`where`) and the field, and
-// returns false, so that the caller skips the record.
+// Reading the fields of an authored record (data/boosts.json, data/bosses.json,
+// data/sounds.json; authored_records.h reads the files): each reader stores the field and
+// returns true, or warns, naming the record (`where`) and the field, and returns false, so that
+// the caller skips the record. A field that is not `required` may be absent (`out` is kept).
 
 #include <cstdint>
 #include <string>
@@ -12,9 +13,10 @@
 namespace records {
 
 // A whole number in [min, max].
-inline bool ReadWhole(const nlohmann::json& record, const char* field, std::int64_t min, std::int64_t max,
-                      std::int32_t& out, const std::string& where) {
+inline bool ReadWhole(const nlohmann::json& record, const char* field, bool required, std::int64_t min,
+                      std::int64_t max, std::int32_t& out, const std::string& where) {
     const auto it = record.find(field);
+    if (it == record.end() && !required) return true;
     if (it == record.end() || !it->is_number_integer() || it->get<std::int64_t>() < min || it->get<std::int64_t>() > max) {
         spdlog::warn("[data] {}: \"{}\" must be a whole number from {} to {}; record skipped", where, field, min, max);
         return false;
@@ -23,7 +25,20 @@ inline bool ReadWhole(const nlohmann::json& record, const char* field, std::int6
     return true;
 }
 
-// A text; a `required` one must be there and not empty, another may be absent (`out` is kept).
+// A number in [min, max] (a whole one too).
+inline bool ReadNumber(const nlohmann::json& record, const char* field, bool required, float min, float max,
+                       float& out, const std::string& where) {
+    const auto it = record.find(field);
+    if (it == record.end() && !required) return true;
+    if (it == record.end() || !it->is_number() || !(it->get<double>() >= min) || !(it->get<double>() <= max)) {
+        spdlog::warn("[data] {}: \"{}\" must be a number from {} to {}; record skipped", where, field, min, max);
+        return false;
+    }
+    out = static_cast<float>(it->get<double>());
+    return true;
+}
+
+// A text; a `required` one must be there and not empty.
 inline bool ReadText(const nlohmann::json& record, const char* field, bool required, std::string& out,
                      const std::string& where) {
     const auto it = record.find(field);

@@ -14,7 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "income/boost_manager.h"
-#include "ui/popup.h"
+#include "popups/popup.h"
 
 OfflineManager* OfflineManager::instance = nullptr;
 

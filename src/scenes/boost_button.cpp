@@ -12,7 +12,7 @@
 #include "income/boost_manager.h"
 #include "income/boost_x2_button.h"
 #include "scenes/interface_parts.h"
-#include "ui/scale_button_tween.h"
+#include "screen/scale_button_tween.h"
 
 namespace scenes {
 
@@ -59,12 +59,6 @@ Texts TextsOfTheGoldBoost() {
         break;
     }
     return texts;
-}
-
-GameObject& Inset(GameObject& parent, const char* name, float inset) {
-    GameObject& element = CreateElement(parent, name, RectDef::Fill());
-    element.GetComponent<engine::RectTransform>()->sizeDelta = Vec2{-2 * inset, -2 * inset};
-    return element;
 }
 
 }  // namespace

@@ -27,13 +27,13 @@
 #include "engine/visual/light.h"
 #include "engine/visual/sprite_renderer.h"
 #include "field/destroyer.h"
+#include "popups/escape_key.h"
 #include "scenes/field_measures.h"
 #include "scenes/interface_parts.h"
 #include "scenes/templates.h"
-#include "ui/camera_constant_witdth.h"
-#include "ui/escape_key.h"
-#include "ui/safe_area.h"
-#include "ui/show_fps.h"
+#include "screen/camera_constant_witdth.h"
+#include "screen/safe_area.h"
+#include "screen/show_fps.h"
 
 namespace scenes {
 
@@ -57,9 +57,6 @@ constexpr float kPauseSize = 124.0f;
 constexpr float kBarLeft = 176.0f;
 constexpr float kBarRightSpace = 168.0f;  // the pause button's room
 constexpr float kRim = 8.0f;
-const Color kBarBack{0.04f, 0.05f, 0.12f, 1.0f};
-const Color kBarFill{0.93f, 0.24f, 0.30f, 1.0f};
-const Color kHpAllGrey{0.80f, 0.83f, 0.95f, 1.0f};
 const Color kRimRed{0.95f, 0.32f, 0.40f, 1.0f};
 
 GameObject& StaticBox(engine::Engine& e, GameObject& parent, std::string name, Vec2 center, Vec2 size, int layer) {
@@ -67,18 +64,6 @@ GameObject& StaticBox(engine::Engine& e, GameObject& parent, std::string name, V
     object.SetLayer(layer);
     object.SetPosition(Vec3{center, 0.0f});
     object.AddComponent<engine::BoxCollider2D>(size);
-    return object;
-}
-
-GameObject& Look(engine::Engine& e, GameObject& parent, std::string name, const char* sprite, Vec2 center, Vec2 size,
-                 Color color, int order = kOrderField) {
-    GameObject& object = e.CreateObject(std::move(name), &parent);
-    object.SetPosition(Vec3{center, 0.0f});
-    auto& look = object.AddComponent<engine::SpriteRenderer>();
-    look.sprite = engine::Sprite{sprite};
-    look.size = size;
-    look.color = color;
-    look.sortingOrder = order;
     return object;
 }
 
@@ -128,8 +113,8 @@ void BuildFrame(engine::Engine& e, GameObject& arena) {
     for (bool left : {true, false}) {
         const float x = (left ? -1.0f : 1.0f) * (kHalfWidth + 0.25f);
         StaticBox(e, arena, left ? "LeftWall" : "RightWall", {x, 2.0f}, {0.5f, 2.0f * kHalfHeight + 8.0f}, engine::kDefaultLayer);
-        Look(e, arena, left ? "LeftRail" : "RightRail", "wall", {(left ? -1.0f : 1.0f) * (kHalfWidth - 0.05f), 0.0f},
-             {0.1f, 2.0f * kHalfHeight + 6.0f}, kRailTint);
+        Look(arena, left ? "LeftRail" : "RightRail", "wall", {(left ? -1.0f : 1.0f) * (kHalfWidth - 0.05f), 0.0f},
+             {0.1f, 2.0f * kHalfHeight + 6.0f}, kRailTint, kOrderField);
     }
     for (bool top : {true, false}) {
         GameObject& zone = StaticBox(e, arena, top ? "TopDestroyer" : "BottomDestroyer",
@@ -147,7 +132,8 @@ void BuildFrame(engine::Engine& e, GameObject& arena) {
     }
 
     // The pit the escaped balls fall into glows at the bottom edge; two lamps breathe high up.
-    GameObject& pit = Look(e, arena, "Pit", "boss_pit", {0.0f, -kHalfHeight + 0.6f}, {2.0f * kHalfWidth + 0.6f, 2.4f}, kPitTint);
+    GameObject& pit =
+        Look(arena, "Pit", "boss_pit", {0.0f, -kHalfHeight + 0.6f}, {2.0f * kHalfWidth + 0.6f, 2.4f}, kPitTint, kOrderField);
     Breathing(pit, Color{1.0f, 0.35f, 0.2f, 1}, 0.7f, 3.0f, 0.35f, 0.0f);
     for (bool left : {true, false}) {
         GameObject& lamp = e.CreateObject(left ? "LeftLamp" : "RightLamp", &arena);
@@ -163,7 +149,7 @@ PlayerForBoss& BuildHero(engine::Engine& e, GameObject& arena) {
     GameObject& area = StaticBox(e, arena, "DragArea", areaCentre, areaSize, kBossDragAreaLayer);
     engine::BoxCollider2D& areaBox = *area.GetComponent<engine::BoxCollider2D>();
     areaBox.SetTrigger(true);
-    Look(e, area, "Zone", "boss_zone", areaCentre, areaSize, kZoneTint);
+    Look(area, "Zone", "boss_zone", areaCentre, areaSize, kZoneTint, kOrderField);
 
     GameObject& hero = e.CreateObject("Hero");
     hero.SetTag("Player");
@@ -175,7 +161,7 @@ PlayerForBoss& BuildHero(engine::Engine& e, GameObject& arena) {
     body.sleepingAllowed = false;
     hero.AddComponent<engine::Rigidbody2D>(body);
     hero.AddComponent<engine::CircleCollider2D>(0.42f).SetTrigger(true);
-    GameObject& shield = Look(e, hero, "Shield", "shield", {0.0f, kBossHeroY}, {1.5f, 1.5f}, Color{0.45f, 0.9f, 1.0f, 0.9f},
+    GameObject& shield = Look(hero, "Shield", "shield", {0.0f, kBossHeroY}, {1.5f, 1.5f}, Color{0.45f, 0.9f, 1.0f, 0.9f},
                               kOrderHero + 1);
     shield.AddComponent<RotateObjects>().speedZ = 90.0f;
     shield.SetActive(false);
@@ -185,14 +171,6 @@ PlayerForBoss& BuildHero(engine::Engine& e, GameObject& arena) {
     player.shield = shield.Handle();
     for (const char* kind : {"regular", "crit", "splash", "blaster", "charger"}) player.lasers.push_back(&templates::Hero(kind));
     return player;
-}
-
-engine::Text& Label(GameObject& parent, const char* name, RectDef rect, std::string text, float size, Color color,
-                    engine::TextAlignment alignment) {
-    GameObject& object = CreateElement(parent, name, rect);
-    engine::Text& label = AddText(object, std::move(text), size, color, alignment);
-    label.raycastTarget = false;
-    return label;
 }
 
 std::string Upper(std::string text) {
@@ -221,19 +199,8 @@ void BuildHud(GameObject& safeArea, BossManager& manager, const std::string& bos
     const float barWidth = 1080.0f - 2 * kHudMargin - kBarLeft - kBarRightSpace;
     Label(hud, "Title", RectDef::Box({kBarLeft + 8, 14}, {barWidth - 16, 48}), Upper(boss), 40, kBannerGold,
           engine::TextAlignment::Left);
-    GameObject& bar = CreateElement(hud, "Bar", RectDef::Box({kBarLeft, 72}, {barWidth, 80}));
-    AddImage(bar, "pill", kBarBack, false);
-    GameObject& fill = CreateElement(bar, "Fill", RectDef::Fill());
-    fill.GetComponent<engine::RectTransform>()->sizeDelta = Vec2{-12, -12};
-    engine::Image& fillImage = AddImage(fill, "pill", kBarFill, false);
-    fillImage.fillMethod = engine::FillMethod::Horizontal;
-    engine::Text& hp = Label(bar, "Hp", RectDef{{0.5f, 0}, {0.5f, 1}, {1, 0.5f}, {-16, 0}, {300, 0}}, "0", 40, kWhite,
-                             engine::TextAlignment::Right);
-    Label(bar, "Slash", RectDef{{0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {30, 0}}, "/", 40, kHpAllGrey,
-          engine::TextAlignment::Center);
-    engine::Text& hpAll = Label(bar, "HpAll", RectDef{{0.5f, 0}, {0.5f, 1}, {0, 0.5f}, {16, 0}, {300, 0}}, "0", 40, kHpAllGrey,
-                                engine::TextAlignment::Left);
-    for (engine::Text* text : {&hp, &hpAll}) text->minFontSize = 26;
+    const HpBarParts bar = BuildHpBar(hud, RectDef::Box({kBarLeft, 72}, {barWidth, 80}),
+                                      HpBarDef{.rim = 6, .textWidth = 300, .fontSize = 40, .minFontSize = 26});
 
     GameObject& pause = CreateElement(hud, "Pause", RectDef{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-22, 0}, {kPauseSize, kPauseSize}});
     AddImage(pause, "pill", kRimRed);
@@ -245,9 +212,9 @@ void BuildHud(GameObject& safeArea, BossManager& manager, const std::string& bos
     GameObject& icon = CreateElement(pause, "Icon", RectDef{{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {60, 60}});
     AddImage(icon, "pause", kWhite, false);
 
-    manager.BossHp = engine::RefTo(fillImage);
-    manager.BossHpText = engine::RefTo(hp);
-    manager.BossHpAllText = engine::RefTo(hpAll);
+    manager.BossHp = engine::RefTo(bar.fill);
+    manager.BossHpText = engine::RefTo(bar.hp);
+    manager.BossHpAllText = engine::RefTo(bar.hpAll);
 }
 
 // The opening: the boss's name grows in over the dark backdrop, with the one thing to know.

@@ -78,16 +78,6 @@ std::string LookOf(const char* name) {
     return look;
 }
 
-GameObject& Sprite(GameObject& parent, const char* name, const std::string& look, float size, Color color, int order) {
-    GameObject& object = Child(parent, name);
-    auto& sprite = object.AddComponent<engine::SpriteRenderer>();
-    sprite.sprite = engine::Sprite{look};
-    sprite.size = Vec2{size, size};
-    sprite.color = color;
-    sprite.sortingOrder = order;
-    return object;
-}
-
 // The sway: an animator stepping with the physics, drifting, sliding left, drifting, sliding
 // right, over and over.
 void AddSway(GameObject& boss) {
@@ -123,11 +113,11 @@ void BuildBoss(GameObject& root, const BossDesign& design) {
     light.range = 2.6f * kBossRadius;
     // The halo turns against the boss's own spin; the face is the roster card's picture, drawn a
     // little wider than the collider so what the beams hit is inside what the player sees.
-    Sprite(boss, "Halo", "boss_halo", 2.9f * kBossRadius, Color{design.glow.r, design.glow.g, design.glow.b, 0.55f},
-           kOrderBossHalo)
+    SpriteChild(boss, "Halo", "boss_halo", Vec2{2.9f * kBossRadius, 2.9f * kBossRadius}, kOrderBossHalo,
+                Color{design.glow.r, design.glow.g, design.glow.b, 0.55f})
         .AddComponent<RotateObjects>()
         .speedZ = -35.0f;
-    Sprite(boss, "Face", LookOf(design.name), 2.25f * kBossRadius, Color{1, 1, 1, 1}, kOrderBoss);
+    SpriteChild(boss, "Face", LookOf(design.name), Vec2{2.25f * kBossRadius, 2.25f * kBossRadius}, kOrderBoss);
 
     BossGeneral& general = boss.AddComponent<BossGeneral>();
     general.speed = design.speed;
@@ -192,23 +182,15 @@ void BuildHealNumber(GameObject& root) {
     root.AddComponent<GoldText>();
 }
 
-engine::ParticleSettings OneShot(int count, float speed, float size, float lifetime, Color color, const char* sprite,
-                                 float gravity) {
-    return BurstSettings({count, speed, size, lifetime, color, sprite, gravity, 0.15f, 0.4f});
-}
+// A beaten boss's sparks shrink less and start from a wider disc than the field's.
+constexpr float kSparkShrink = 0.15f;
+constexpr float kSparkDisc = 0.4f;
 
 // A beaten boss: a shock ring across the arena, sparks, gold confetti and a flash.
 void BuildDefeat(GameObject& root) {
-    engine::ParticleSettings ring = OneShot(1, 0.0f, 1.0f, 0.8f, Color{1.0f, 0.8f, 0.45f, 1}, "ring", 0.0f);
-    ring.sizeAtDeath = 9.0f;
-    ring.shapeRadius = 0.0f;
-    root.AddComponent<engine::ParticleSystem>(ring).sortingOrder = kOrderEffect;
-    Child(root, "Sparks")
-        .AddComponent<engine::ParticleSystem>(OneShot(60, 10.0f, 0.45f, 1.0f, Color{1.0f, 0.8f, 0.4f, 1}, "spark", 0.3f))
-        .sortingOrder = kOrderEffect;
-    engine::ParticleSettings confetti = OneShot(50, 6.0f, 0.3f, 1.8f, Color{1.0f, 0.86f, 0.3f, 1}, "confetti", 0.5f);
-    confetti.sizeAtDeath = 0.7f;
-    Child(root, "Confetti").AddComponent<engine::ParticleSystem>(confetti).sortingOrder = kOrderEffect;
+    AddBurst(root, Ring(1.0f, 9.0f, 0.8f, Color{1.0f, 0.8f, 0.45f, 1}));
+    AddBurst(Child(root, "Sparks"), {60, 10.0f, 0.45f, 1.0f, Color{1.0f, 0.8f, 0.4f, 1}, "spark", 0.3f, kSparkShrink, kSparkDisc});
+    AddBurst(Child(root, "Confetti"), {50, 6.0f, 0.3f, 1.8f, Color{1.0f, 0.86f, 0.3f, 1}, "confetti", 0.5f, 0.7f, kSparkDisc});
     auto& flash = root.AddComponent<engine::Light>();
     flash.color = Color{1.0f, 0.85f, 0.5f, 1.0f};
     flash.intensity = 1.4f;

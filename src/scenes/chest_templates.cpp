@@ -10,7 +10,7 @@
 #include "engine/core/engine.h"
 #include "scenes/interface_parts.h"
 #include "scenes/templates.h"
-#include "ui/scale_popup_tween.h"
+#include "screen/scale_popup_tween.h"
 
 namespace scenes::templates {
 

@@ -1,8 +1,11 @@
 #pragma once
-// What the effect templates share: the settings of a one-shot burst.
+// What the effect templates share: the settings of a one-shot burst, the shock ring, and adding
+// either to an object.
 
+#include "engine/core/game_object.h"
 #include "engine/visual/particle_system.h"
 #include "scenes/build_parts.h"
+#include "scenes/field_measures.h"
 
 namespace scenes {
 
@@ -37,6 +40,25 @@ inline engine::ParticleSettings BurstSettings(const Burst& burst) {
     settings.shapeRadius = burst.shapeRadius;
     settings.sprite = engine::Sprite{burst.sprite};
     return settings;
+}
+
+// A shock ring: one "ring" particle growing from `from` to `to` across over `lifetime` seconds
+// while it fades, in place.
+inline Burst Ring(float from, float to, float lifetime, Color color) {
+    return Burst{1, 0.0f, from, lifetime, color, "ring", 0.0f, to / from, 0.0f};
+}
+
+// Adds `settings` to `object` as a particle system drawn at `order` (effects by default).
+inline engine::ParticleSystem& AddParticles(GameObject& object, const engine::ParticleSettings& settings,
+                                            int order = kOrderEffect) {
+    engine::ParticleSystem& system = object.AddComponent<engine::ParticleSystem>(settings);
+    system.sortingOrder = order;
+    return system;
+}
+
+// Adds the one-shot `burst` to `object`, drawn at `order` (effects by default).
+inline engine::ParticleSystem& AddBurst(GameObject& object, const Burst& burst, int order = kOrderEffect) {
+    return AddParticles(object, BurstSettings(burst), order);
 }
 
 }  // namespace scenes

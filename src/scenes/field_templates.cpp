@@ -51,34 +51,17 @@ void BuildCoin(GameObject& root, const char* tag, const char* sprite) {
     root.AddComponent<Gold>();
 }
 
-// A one-shot burst that removes itself when its particles are done.
-void BuildBurst(GameObject& root, int count, float speed, float size, float lifetime, Color color, const char* sprite) {
-    root.AddComponent<engine::ParticleSystem>(BurstSettings({count, speed, size, lifetime, color, sprite}))
-        .sortingOrder = kOrderEffect;
-}
-
 void BuildExplosion(GameObject& root) {
-    BuildBurst(root, 16, 4.0f, 0.28f, 0.45f, Color{1.0f, 0.9f, 0.6f, 1}, "spark");
+    AddBurst(root, {16, 4.0f, 0.28f, 0.45f, Color{1.0f, 0.9f, 0.6f, 1}, "spark"});
     root.AddComponent<DestroyEffect>();
 }
 
 // A boom ball's blast: a shock ring as wide as its sweep, and a shower of hot sparks.
 void BuildBoomExplosion(GameObject& root) {
-    engine::ParticleSettings ring;
+    engine::ParticleSettings ring = BurstSettings(Ring(0.6f, 4.0f, 0.4f, Color{1.0f, 0.6f, 0.25f, 1}));  // the sweep's diameter
     ring.duration = 0.6f;  // the sparks below live this long: the effect goes when they do
-    ring.looping = false;
-    ring.emissionRate = 0.0f;
-    ring.burstCount = 1;
-    ring.startLifetime = 0.4f;
-    ring.startSpeed = 0.0f;
-    ring.startSize = 0.6f;
-    ring.sizeAtDeath = 4.0f / 0.6f;  // the sweep's diameter
-    ring.startColor = Color{1.0f, 0.6f, 0.25f, 1};
-    ring.colorOverLifetime = engine::Gradient::Between(Color{1, 1, 1, 1}, Color{1, 1, 1, 0});
-    ring.shapeRadius = 0.0f;
-    ring.sprite = engine::Sprite{"ring"};
-    root.AddComponent<engine::ParticleSystem>(ring).sortingOrder = kOrderEffect;
-    BuildBurst(Child(root, "Sparks"), 36, 7.0f, 0.34f, 0.6f, Color{1.0f, 0.55f, 0.2f, 1}, "spark");
+    AddParticles(root, ring);
+    AddBurst(Child(root, "Sparks"), {36, 7.0f, 0.34f, 0.6f, Color{1.0f, 0.55f, 0.2f, 1}, "spark"});
     root.AddComponent<DestroyEffect>();
 }
 

@@ -22,9 +22,9 @@
 #include "scenes/build_parts.h"
 #include "scenes/field_measures.h"
 #include "scenes/templates.h"
+#include "screen/camera_constant_witdth.h"
 #include "stages/mini_boss_border.h"
 #include "stages/mini_boss_spawner.h"
-#include "ui/camera_constant_witdth.h"
 
 namespace scenes {
 
@@ -45,36 +45,25 @@ Zone& TriggerZone(engine::Engine& e, std::string name, Vec2 center, Vec2 size, i
     return object.AddComponent<Zone>();
 }
 
-GameObject& Look(engine::Engine& e, GameObject& parent, std::string name, const char* sprite, Vec2 center, Vec2 size,
-                 Color color, float angleDegrees = 0.0f) {
-    GameObject& object = e.CreateObject(std::move(name), &parent);
-    object.SetPosition(Vec3{center, 0.0f});
-    object.SetLocalRotation(engine::EulerDegrees(Vec3{0.0f, 0.0f, angleDegrees}));
-    auto& look = object.AddComponent<engine::SpriteRenderer>();
-    look.sprite = engine::Sprite{sprite};
-    look.size = size;
-    look.color = color;
-    look.sortingOrder = kOrderField;
-    return object;
-}
-
 // What the player sees of the field's fixtures: the ball floor's rail, the heroes' platform, the
 // funnel's slopes and the collector with its breathing glow and a slowly turning ring.
-void BuildFieldLooks(engine::Engine& e, GameObject& field) {
+void BuildFieldLooks(GameObject& field) {
     const Color rail{0.45f, 0.55f, 1.0f, 0.55f};
-    Look(e, field, "BallFloorRail", "wall", {0.0f, kBallFloorY - 0.05f}, {2.0f * kHalfWidth, 0.1f}, rail);
-    Look(e, field, "HeroPlatform", "wall", {0.0f, kHeroY - 0.5f}, {2.0f * kHalfWidth, 0.16f}, Color{0.3f, 0.36f, 0.7f, 0.9f});
+    Look(field, "BallFloorRail", "wall", {0.0f, kBallFloorY - 0.05f}, {2.0f * kHalfWidth, 0.1f}, rail, kOrderField);
+    Look(field, "HeroPlatform", "wall", {0.0f, kHeroY - 0.5f}, {2.0f * kHalfWidth, 0.16f}, Color{0.3f, 0.36f, 0.7f, 0.9f},
+         kOrderField);
     for (float side : {-1.0f, 1.0f}) {
         const Vec2 top{side * kHalfWidth, kFunnelTopY};
         const Vec2 bottom{side * kCollectorHalfWidth, kFunnelBottomY};
         const Vec2 along = bottom - top;
         const float length = std::sqrt(along.x * along.x + along.y * along.y);
         const float angle = std::atan2(along.y, along.x) * 57.29578f;
-        Look(e, field, side < 0 ? "LeftSlope" : "RightSlope", "funnel", (top + bottom) * 0.5f, {length, 0.24f},
-             Color{0.55f, 0.62f, 1.0f, 1.0f}, angle);
+        Look(field, side < 0 ? "LeftSlope" : "RightSlope", "funnel", (top + bottom) * 0.5f, {length, 0.24f},
+             Color{0.55f, 0.62f, 1.0f, 1.0f}, kOrderField)
+            .SetLocalRotation(engine::EulerDegrees(Vec3{0.0f, 0.0f, angle}));
     }
-    GameObject& bin = Look(e, field, "CollectorBin", "collector", {0.0f, kFunnelBottomY - 0.35f},
-                           {2.0f * kCollectorHalfWidth + 0.5f, 1.0f}, Color{1, 1, 1, 1});
+    GameObject& bin = Look(field, "CollectorBin", "collector", {0.0f, kFunnelBottomY - 0.35f},
+                           {2.0f * kCollectorHalfWidth + 0.5f, 1.0f}, Color{1, 1, 1, 1}, kOrderField);
     engine::Light& light = bin.AddComponent<engine::Light>();
     light.color = Color{1.0f, 0.8f, 0.35f, 1.0f};
     light.intensity = 0.8f;
@@ -84,8 +73,8 @@ void BuildFieldLooks(engine::Engine& e, GameObject& field) {
     breath.amplitude = 0.25f;
     breath.frequency = 0.4f;
     breath.colorChannel = enColorchannels::red;  // only the intensity really breathes
-    GameObject& ring = Look(e, bin, "CollectorRing", "ring", {0.0f, kFunnelBottomY - 0.35f}, {1.5f, 1.5f},
-                            Color{1.0f, 0.85f, 0.4f, 0.35f});
+    GameObject& ring = Look(bin, "CollectorRing", "ring", {0.0f, kFunnelBottomY - 0.35f}, {1.5f, 1.5f},
+                            Color{1.0f, 0.85f, 0.4f, 0.35f}, kOrderField);
     ring.AddComponent<RotateObjects>().speedZ = 40.0f;
 }
 
@@ -141,7 +130,7 @@ void BuildIdleField(engine::Engine& e) {
     collector.goldIncomeText = &templates::IncomeNumber();
     collector.diamondIncomeText = &templates::DiamondNumber();
     StaticBox(e, "CollectorFloor", {0.0f, kFunnelBottomY - 0.8f}, {2.0f * kCollectorHalfWidth + 0.4f, 0.2f}).SetParent(&field);
-    BuildFieldLooks(e, field);
+    BuildFieldLooks(field);
 
     // What leaves the field (projectiles that miss, anything that falls out) is removed.
     TriggerZone<Destroyer>(e, "TopDestroyer", {0.0f, kHalfHeight + 3.0f}, {2.0f * kHalfWidth + 4.0f, 2.0f}).Object().SetParent(&field);

@@ -5,10 +5,10 @@
 #include "engine/ui/rect_transform.h"
 #include "scenes/interface_parts.h"
 #include "scenes/miniboss_display.h"
+#include "screen/safe_area.h"
+#include "screen/show_fps.h"
 #include "stages/mini_boss_opacity_tween.h"
 #include "stages/opacity_tween.h"
-#include "ui/safe_area.h"
-#include "ui/show_fps.h"
 
 namespace scenes {
 

@@ -31,6 +31,27 @@ engine::Image& AddImage(engine::GameObject& object, const char* sprite, engine::
 // A bold text on `object`.
 engine::Text& AddText(engine::GameObject& object, std::string text, float size, engine::Color color,
                       engine::TextAlignment alignment = engine::TextAlignment::Center);
+// A bold text on an element of its own, `name`, under `parent` at `rect`; like every text it lets
+// the pointer through.
+engine::Text& Label(engine::GameObject& parent, const char* name, RectDef rect, std::string text, float size,
+                    engine::Color color, engine::TextAlignment alignment = engine::TextAlignment::Center);
+// An element filling `parent` but `inset` short of each of its edges.
+engine::GameObject& Inset(engine::GameObject& parent, const char* name, float inset);
+// A fight's hit-point bar (the mini-boss's under the strip, the boss's across the top): a dark
+// pill with a red fill `rim` inside it, and the hit points left and in all either side of its
+// middle ("12.5K / 40K"), in `fontSize` (shrinking to `minFontSize` to fit `textWidth`).
+struct HpBarDef {
+    float rim = 5.0f;
+    float textWidth = 270.0f;
+    float fontSize = 34.0f;
+    float minFontSize = 24.0f;
+};
+struct HpBarParts {
+    engine::Image& fill;   // filled by the share of hit points left
+    engine::Text& hp;      // the hit points left
+    engine::Text& hpAll;   // the full hit points
+};
+HpBarParts BuildHpBar(engine::GameObject& parent, RectDef rect, const HpBarDef& def);
 // A full-screen dark layer behind a banner; it never catches the pointer, so the heroes can be
 // dragged while a banner shows.
 engine::GameObject& Backdrop(engine::GameObject& canvas, const char* name);

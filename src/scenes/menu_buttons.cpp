@@ -5,7 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "scenes/interface_parts.h"
-#include "ui/settings_button.h"
+#include "settings/settings_button.h"
 
 namespace scenes {
 

@@ -8,9 +8,9 @@
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
+#include "panels/menu_panel_manager.h"
+#include "panels/panel_box.h"
 #include "scenes/interface_parts.h"
-#include "ui/menu_panel_manager.h"
-#include "ui/panel_box.h"
 
 namespace scenes {
 

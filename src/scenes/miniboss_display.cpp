@@ -21,17 +21,6 @@ constexpr float kBarLeft = 116.0f;
 constexpr float kBarWidth = 596.0f;
 constexpr float kTimerWidth = 300.0f;
 
-const Color kBarBack{0.04f, 0.05f, 0.12f, 1.0f};
-const Color kBarFill{0.93f, 0.24f, 0.30f, 1.0f};
-const Color kHpWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const Color kHpAllGrey{0.80f, 0.83f, 0.95f, 1.0f};
-
-engine::Text& Label(GameObject& parent, const char* name, RectDef rect, std::string text, float size, Color color,
-                    engine::TextAlignment alignment) {
-    GameObject& object = CreateElement(parent, name, rect);
-    return AddText(object, std::move(text), size, color, alignment);
-}
-
 }  // namespace
 
 void BuildMiniBossDisplay(GameObject& safeArea) {
@@ -46,20 +35,8 @@ void BuildMiniBossDisplay(GameObject& safeArea) {
     Label(panel, "Title", RectDef::Box({kBarLeft + 8, 6}, {kBarWidth - 16, 38}), "MINI-BOSS", 30, kBannerRed,
           engine::TextAlignment::Left);
 
-    GameObject& bar = CreateElement(panel, "Bar", RectDef::Box({kBarLeft, 46}, {kBarWidth, 56}));
-    AddImage(bar, "pill", kBarBack, false);
-    GameObject& fill = CreateElement(bar, "Fill", RectDef::Fill());
-    fill.GetComponent<engine::RectTransform>()->sizeDelta = Vec2{-10, -10};
-    engine::Image& fillImage = AddImage(fill, "pill", kBarFill, false);
-    fillImage.fillMethod = engine::FillMethod::Horizontal;
-    // The hit points left and in all, either side of the bar's middle.
-    engine::Text& hp = Label(bar, "Hp", RectDef{{0.5f, 0}, {0.5f, 1}, {1, 0.5f}, {-16, 0}, {270, 0}}, "0", 34, kHpWhite,
-                             engine::TextAlignment::Right);
-    Label(bar, "Slash", RectDef{{0.5f, 0}, {0.5f, 1}, {0.5f, 0.5f}, {0, 0}, {30, 0}}, "/", 34, kHpAllGrey,
-          engine::TextAlignment::Center);
-    engine::Text& hpAll = Label(bar, "HpAll", RectDef{{0.5f, 0}, {0.5f, 1}, {0, 0.5f}, {16, 0}, {270, 0}}, "0", 34,
-                                kHpAllGrey, engine::TextAlignment::Left);
-    for (engine::Text* text : {&hp, &hpAll}) text->minFontSize = 24;
+    const HpBarParts bar = BuildHpBar(panel, RectDef::Box({kBarLeft, 46}, {kBarWidth, 56}),
+                                      HpBarDef{.rim = 5, .textWidth = 270, .fontSize = 34, .minFontSize = 24});
 
     GameObject& timer = CreateElement(panel, "Timer", RectDef{{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-12, 0}, {kTimerWidth, 88}});
     AddImage(timer, "pill", kPanelInner, false);
@@ -75,9 +52,9 @@ void BuildMiniBossDisplay(GameObject& safeArea) {
     panel.SetActive(false);
 
     if (MiniBossSpawner* spawner = safeArea.GetEngine().FindObjectOfType<MiniBossSpawner>()) {
-        spawner->BossHp = engine::RefTo(fillImage);
-        spawner->BossHpText = engine::RefTo(hp);
-        spawner->BossHpAllText = engine::RefTo(hpAll);
+        spawner->BossHp = engine::RefTo(bar.fill);
+        spawner->BossHpText = engine::RefTo(bar.hp);
+        spawner->BossHpAllText = engine::RefTo(bar.hpAll);
         spawner->TimerText = engine::RefTo(timeText);
         spawner->MiniBossHpContainer = panel.Handle();
     }

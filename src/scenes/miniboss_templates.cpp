@@ -35,15 +35,6 @@ constexpr float kBruteGravityScale = 0.5f;
 constexpr float kWardenHalfWidth = 2.2f;
 constexpr float kWardenGravityScale = 0.0f;
 
-GameObject& Sprite(GameObject& parent, const char* name, const char* look, Vec2 size, int order) {
-    GameObject& object = Child(parent, name);
-    auto& sprite = object.AddComponent<engine::SpriteRenderer>();
-    sprite.sprite = engine::Sprite{look};
-    sprite.size = size;
-    sprite.sortingOrder = order;
-    return object;
-}
-
 void BossBody(GameObject& root, float gravityScale, engine::AxisLocks locks) {
     root.SetTag("Boss");
     root.SetLayer(engine::kEnemiesLayer);
@@ -65,9 +56,9 @@ void BuildBrute(GameObject& root) {
     BossBody(root, kBruteGravityScale, engine::AxisLocks::None);
     Elastic(root.AddComponent<engine::CircleCollider2D>(kBruteRadius));
     // The spikes turn round the body on their own: a frictionless ball never spins.
-    GameObject& spikes = Sprite(root, "Spikes", "miniboss_spikes", Vec2{2.3f * kBruteRadius, 2.3f * kBruteRadius}, kOrderMiniBoss);
+    GameObject& spikes = SpriteChild(root, "Spikes", "miniboss_spikes", Vec2{2.3f * kBruteRadius, 2.3f * kBruteRadius}, kOrderMiniBoss);
     spikes.AddComponent<RotateObjects>().speedZ = 50.0f;
-    Sprite(root, "Body", "miniboss_brute", Vec2{2.06f * kBruteRadius, 2.06f * kBruteRadius}, kOrderMiniBoss + 1);
+    SpriteChild(root, "Body", "miniboss_brute", Vec2{2.06f * kBruteRadius, 2.06f * kBruteRadius}, kOrderMiniBoss + 1);
     auto& glow = root.AddComponent<engine::Light>();
     glow.color = Color{1.0f, 0.3f, 0.25f, 1.0f};
     glow.intensity = 0.7f;
@@ -86,7 +77,7 @@ void BuildWarden(GameObject& root) {
     BossBody(root, kWardenGravityScale, engine::AxisLocks::FreezeRotation);
     Elastic(root.AddComponent<engine::PolygonCollider2D>(WardenHull()));
     // The picture is twice as wide as tall and covers the hull at 0.95 of its half width.
-    Sprite(root, "Body", "miniboss_warden", Vec2{2.0f * kWardenHalfWidth / 0.95f, kWardenHalfWidth / 0.95f}, kOrderMiniBoss);
+    SpriteChild(root, "Body", "miniboss_warden", Vec2{2.0f * kWardenHalfWidth / 0.95f, kWardenHalfWidth / 0.95f}, kOrderMiniBoss);
     auto& glow = root.AddComponent<engine::Light>();
     glow.color = Color{0.35f, 1.0f, 0.85f, 1.0f};
     glow.intensity = 0.7f;
@@ -94,43 +85,20 @@ void BuildWarden(GameObject& root) {
     root.AddComponent<MiniBossGeneral>();
 }
 
-// A one-shot burst of `count` particles (the field's effects look the same way).
-engine::ParticleSystem& AddBurst(GameObject& object, int count, float speed, float size, float lifetime, Color color,
-                                 const char* sprite, float gravity = 0.3f) {
-    auto& system = object.AddComponent<engine::ParticleSystem>(
-        BurstSettings({count, speed, size, lifetime, color, sprite, gravity, 0.1f, 0.2f}));
-    system.sortingOrder = kOrderEffect;
-    return system;
-}
-
-// A ring growing from `from` to `to` across and fading.
-void Shockwave(GameObject& object, float from, float to, float lifetime, Color color) {
-    engine::ParticleSettings ring;
-    ring.duration = lifetime;
-    ring.looping = false;
-    ring.emissionRate = 0.0f;
-    ring.burstCount = 1;
-    ring.startLifetime = lifetime;
-    ring.startSpeed = 0.0f;
-    ring.startSize = from;
-    ring.sizeAtDeath = to / from;
-    ring.startColor = color;
-    ring.colorOverLifetime = engine::Gradient::Between(Color{1, 1, 1, 1}, Color{1, 1, 1, 0});
-    ring.shapeRadius = 0.0f;
-    ring.sprite = engine::Sprite{"ring"};
-    object.AddComponent<engine::ParticleSystem>(ring).sortingOrder = kOrderEffect;
-}
+// The mini-boss's sparks shrink to a tenth and start from a small disc.
+constexpr float kSparkShrink = 0.1f;
+constexpr float kSparkDisc = 0.2f;
 
 void BuildStrike(GameObject& root) {
-    Shockwave(root, 0.3f, 1.6f, 0.3f, Color{1.0f, 0.85f, 0.55f, 1});
-    AddBurst(Child(root, "Sparks"), 14, 5.0f, 0.24f, 0.4f, Color{1.0f, 0.8f, 0.45f, 1}, "spark");
+    AddBurst(root, Ring(0.3f, 1.6f, 0.3f, Color{1.0f, 0.85f, 0.55f, 1}));
+    AddBurst(Child(root, "Sparks"), {14, 5.0f, 0.24f, 0.4f, Color{1.0f, 0.8f, 0.45f, 1}, "spark", 0.3f, kSparkShrink, kSparkDisc});
     root.AddComponent<MiniBossCollisionEffect>().duration = 0.5f;  // the sparks' lifetime and a little
 }
 
 void BuildDeath(GameObject& root) {
-    Shockwave(root, 0.8f, 7.0f, 0.7f, Color{1.0f, 0.55f, 0.3f, 1});
-    AddBurst(Child(root, "Sparks"), 48, 9.0f, 0.42f, 0.9f, Color{1.0f, 0.75f, 0.35f, 1}, "spark");
-    AddBurst(Child(root, "Embers"), 30, 4.0f, 0.3f, 1.2f, Color{1.0f, 0.35f, 0.25f, 1}, "dot", 0.6f);
+    AddBurst(root, Ring(0.8f, 7.0f, 0.7f, Color{1.0f, 0.55f, 0.3f, 1}));
+    AddBurst(Child(root, "Sparks"), {48, 9.0f, 0.42f, 0.9f, Color{1.0f, 0.75f, 0.35f, 1}, "spark", 0.3f, kSparkShrink, kSparkDisc});
+    AddBurst(Child(root, "Embers"), {30, 4.0f, 0.3f, 1.2f, Color{1.0f, 0.35f, 0.25f, 1}, "dot", 0.6f, kSparkShrink, kSparkDisc});
     auto& flash = root.AddComponent<engine::Light>();
     flash.color = Color{1.0f, 0.7f, 0.4f, 1.0f};
     flash.intensity = 1.2f;

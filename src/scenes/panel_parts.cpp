@@ -13,12 +13,6 @@ engine::Text& Line(GameObject& parent, const char* name, Vec2 topLeft, Vec2 size
     return AddText(Box(parent, name, topLeft, size), "", fontSize, color, alignment);
 }
 
-GameObject& Inset(GameObject& parent, const char* name, float inset) {
-    GameObject& element = CreateElement(parent, name, RectDef::Fill());
-    element.GetComponent<engine::RectTransform>()->sizeDelta = Vec2{-2 * inset, -2 * inset};
-    return element;
-}
-
 GameObject& Sheet(GameObject& parent, const char* name, float bottomSpace) {
     GameObject& sheet = CreateElement(
         parent, name, RectDef{{0, 1}, {1, 1}, {0.5f, 1}, {0, -bottomSpace}, {-2 * kListMargin, kSheetHeight}});

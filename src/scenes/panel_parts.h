@@ -39,8 +39,6 @@ GameObject& Box(GameObject& parent, const char* name, Vec2 topLeft, Vec2 size);
 // An empty text of `fontSize` in such a box.
 engine::Text& Line(GameObject& parent, const char* name, Vec2 topLeft, Vec2 size, float fontSize, Color color,
                    engine::TextAlignment alignment = engine::TextAlignment::Left);
-// An element filling `parent` less `inset` on every side.
-GameObject& Inset(GameObject& parent, const char* name, float inset);
 
 // The sheet named `name` under `parent`, standing `bottomSpace` above its bottom: its blue rim,
 // which catches the pointer (nothing under the sheet is pressed), and its dark body.

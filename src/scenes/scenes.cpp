@@ -19,7 +19,7 @@
 #include "scenes/idle_interface.h"
 #include "scenes/interface_parts.h"
 #include "scenes/templates.h"
-#include "ui/audio_manager.h"
+#include "sound/audio_manager.h"
 
 namespace scenes {
 

@@ -5,7 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "scenes/interface_parts.h"
-#include "stages/scale_tween_regular.h"
+#include "screen/scale_tween_regular.h"
 #include "stages/stage_box.h"
 #include "stages/stage_manager.h"
 

@@ -7,9 +7,9 @@
 #include "engine/core/engine.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "panels/statistics_view.h"
 #include "scenes/interface_parts.h"
 #include "scenes/panel_parts.h"
-#include "ui/statistics_view.h"
 
 namespace scenes {
 

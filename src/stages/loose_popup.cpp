@@ -6,7 +6,7 @@
 #include "core/global.h"
 #include "core/rewarded_ad.h"
 #include "engine/core/game_object.h"
-#include "ui/popup.h"
+#include "popups/popup.h"
 
 void LoosePopup::OnStart() {
     if (const auto* own = Object().GetComponent<Popup>()) {

@@ -5,6 +5,7 @@
 #include "base/big_integer_formatter.h"
 #include "core/game_event.h"
 #include "core/global.h"
+#include "field/hit_points.h"
 #include "engine/core/engine.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/collision.h"
@@ -60,10 +61,7 @@ void MiniBossGeneral::OnUpdate() {
 
 void MiniBossGeneral::ShowFullHp() {
     shownNotation_ = BigIntegerFormatter::CurrentNotation();
-    if (engine::Text* all = BossHpAllText.Get()) {
-        all->text.clear();
-        BigIntegerFormatter::AppendWithSuffix(all->text, hpAll);
-    }
+    if (engine::Text* all = BossHpAllText.Get()) hit_points::Write(all->text, hpAll, label_);
 }
 
 void MiniBossGeneral::ShowHp() {
@@ -73,18 +71,8 @@ void MiniBossGeneral::ShowHp() {
     }
     if (!shownStale_) return;
     shownStale_ = false;
-    if (engine::Image* bar = BossHp.Get()) {
-        // Thousandths as an integer quotient of the big numbers: exact however many digits the hit
-        // points have, where a float of either would have long lost them.
-        const BigInteger thousandths = hpAll > 0 ? BigInteger(hp * 1000 / hpAll) : BigInteger(0);
-        const long clamped = thousandths <= 0 ? 0 : thousandths >= 1000 ? 1000 : thousandths.get_si();
-        bar->SetFillAmount(static_cast<float>(clamped) / 1000.0f);
-    }
-    if (engine::Text* text = BossHpText.Get()) {
-        label_.clear();
-        BigIntegerFormatter::AppendWithSuffix(label_, hp);
-        if (text->text != label_) text->text = label_;
-    }
+    if (engine::Image* bar = BossHp.Get()) bar->SetFillAmount(hit_points::BarFill(hp, hpAll));
+    if (engine::Text* text = BossHpText.Get()) hit_points::Write(text->text, hp, label_);
 }
 
 void MiniBossGeneral::Die() {

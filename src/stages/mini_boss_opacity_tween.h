@@ -1,10 +1,10 @@
 #pragma once
-// The dark backdrop of the time-out banner: the fade of BackdropFade (opacity_tween.h) on
+// The dark backdrop of the time-out banner: the fade of StageBackdrop (opacity_tween.h) on
 // onMiniBossTimeOut.
 
 #include "stages/opacity_tween.h"
 
-class MiniBossOpacityTween final : public BackdropFade {
+class MiniBossOpacityTween final : public StageBackdrop {
 public:
     // Bus handler of onMiniBossTimeOut.
     void Show();

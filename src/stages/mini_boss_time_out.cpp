@@ -3,9 +3,7 @@
 #include "core/game_event.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/text.h"
-#include "stages/scale_tween.h"
-
-using namespace banner_timing;
+#include "screen/banner_motion.h"
 
 void MiniBossTimeOut::OnStart() {
     if (auto* own = Object().GetComponent<engine::Text>()) text = engine::RefTo(*own);
@@ -15,11 +13,11 @@ void MiniBossTimeOut::OnStart() {
 
 void MiniBossTimeOut::Show() {
     step_.Cancel();
-    step_ = TweenScale(Object(), engine::Vec3{1.0f, 1.0f, 1.0f}, kGrowSeconds).SetEase(inType).OnComplete([this] { Hide(); });
+    step_ = banner_motion::GrowIn(*this, Object(), inType).OnComplete([this] { Hide(); });
 }
 
 void MiniBossTimeOut::Hide() {
-    step_ = TweenScale(Object(), engine::Vec3{0.0f, 0.0f, 0.0f}, kShrinkSeconds).SetDelay(kHoldSeconds).SetEase(outType);
+    step_ = banner_motion::ShrinkAway(*this, Object(), outType);
 }
 
 engine::Text* MiniBossTimeOut::TextElement() const { return text.Get(); }

@@ -10,7 +10,7 @@
 #include "engine/core/template.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "ui/popup.h"
+#include "popups/popup.h"
 
 namespace {
 

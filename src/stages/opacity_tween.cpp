@@ -1,44 +1,13 @@
 #include "stages/opacity_tween.h"
 
-#include <spdlog/spdlog.h>
-
 #include "core/game_event.h"
-#include "engine/core/game_object.h"
-#include "engine/ui/image.h"
-#include "stages/scale_tween.h"
 
-using namespace banner_timing;
-
-void BackdropFade::OnStart() {
-    if (auto* own = Object().GetComponent<engine::Image>()) {
-        img = engine::RefTo(*own);
-        own->color.a = 0.0f;
-    } else {
-        spdlog::warn("[stages] backdrop on '{}' has no Image on its object; it will not fade", Object().Path());
-    }
+void StageBackdrop::OnStart() {
+    BackdropFade::OnStart();
     Subscribe(*GameEvent::current);
-}
-
-void BackdropFade::FadeIn() {
-    step_.Cancel();
-    step_ = FadeTo(0.5f, kGrowSeconds).SetEase(inType).OnComplete([this] { Hide(); });
-}
-
-void BackdropFade::Hide() { step_ = FadeTo(0.0f, kShrinkSeconds).SetDelay(kHoldSeconds).SetEase(outType); }
-
-engine::Image* BackdropFade::Img() const { return img.Get(); }
-
-engine::TweenHandle BackdropFade::FadeTo(float alpha, float seconds) {
-    // The image is read through its handle: the fade must not outlive it.
-    const engine::Ref<engine::Image> image = img;
-    return TweenColor(
-        Object(), [image] { return image ? image->color : engine::Color{0.0f, 0.0f, 0.0f, 0.0f}; },
-        [image](const engine::Color& c) {
-            if (engine::Image* i = image.Get()) i->color = c;
-        },
-        engine::Color{0.0f, 0.0f, 0.0f, alpha}, seconds);
 }
 
 void OpacityTween::Show(int /*stage*/) { FadeIn(); }
 
 void OpacityTween::Subscribe(GameEvent& bus) { bus.onMaxStageLevelUp.Subscribe(this, &OpacityTween::Show); }
+

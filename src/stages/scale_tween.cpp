@@ -10,14 +10,14 @@
 #include "engine/ui/text.h"
 
 using namespace banner_timing;
+using banner_motion::GrowIn;
+using banner_motion::ShrinkAway;
 
 namespace {
 
 void SetShown(const engine::ObjectHandle& object, bool shown) {
     if (engine::GameObject* o = object.Get()) o->SetActive(shown);
 }
-
-engine::Vec3 Uniform(float scale) { return engine::Vec3{scale, scale, scale}; }
 
 }  // namespace
 
@@ -45,28 +45,22 @@ void ScaleTween::Show(int stage) {
     engine::GameObject* line = miniBossText.Get();
     if (line != nullptr) line->SetActive(miniBoss);
 
-    bannerStep_ = TweenScale(Object(), Uniform(1.0f), kGrowSeconds).SetEase(inType).OnComplete([this] { Hide(); });
+    bannerStep_ = GrowIn(*this, Object(), inType).OnComplete([this] { Hide(); });
     if (miniBoss && line != nullptr) {
         // The line grows from nothing every time, whatever scale it was authored or left at.
         line->SetLocalScale(0.0f);
-        miniStep_ = TweenScale(*line, Uniform(1.0f), kMiniGrowSeconds).SetEase(inType).OnComplete([this] { HideMini(); });
+        miniStep_ = GrowIn(*this, *line, inType, kMiniGrowSeconds).OnComplete([this] { HideMini(); });
     }
 }
 
 void ScaleTween::Hide() {
-    bannerStep_ = TweenScale(Object(), Uniform(0.0f), kShrinkSeconds)
-                      .SetDelay(kHoldSeconds)
-                      .SetEase(outType)
-                      .OnComplete([this] { HideConfetti(); });
+    bannerStep_ = ShrinkAway(*this, Object(), outType).OnComplete([this] { HideConfetti(); });
 }
 
 void ScaleTween::HideMini() {
     engine::GameObject* line = miniBossText.Get();
     if (line == nullptr) return;
-    miniStep_ = TweenScale(*line, Uniform(0.0f), kShrinkSeconds)
-                    .SetDelay(kMiniHoldSeconds)
-                    .SetEase(outType)
-                    .OnComplete([this] { HideConfetti(); });
+    miniStep_ = ShrinkAway(*this, *line, outType, kMiniHoldSeconds).OnComplete([this] { HideConfetti(); });
 }
 
 void ScaleTween::HideConfetti() {

@@ -11,16 +11,14 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/core/tween.h"
+#include "screen/banner_motion.h"
 
 namespace engine {
 class Text;
 }
 
-// The timeline every banner and backdrop of the idle screen shares, in seconds.
+// The mini-boss line's own timeline beside the banners' (screen/banner_motion.h), in seconds.
 namespace banner_timing {
-inline constexpr float kGrowSeconds = 0.6f;    // growing in (a backdrop: fading in)
-inline constexpr float kHoldSeconds = 2.0f;    // full size before shrinking
-inline constexpr float kShrinkSeconds = 0.4f;  // shrinking away (a backdrop: fading out)
 inline constexpr float kMiniGrowSeconds = 0.9f;  // the mini-boss line grows in
 inline constexpr float kMiniHoldSeconds = 1.6f;  // and holds
 }  // namespace banner_timing

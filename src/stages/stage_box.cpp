@@ -9,7 +9,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
-#include "stages/scale_tween_regular.h"
+#include "screen/scale_tween_regular.h"
 #include "stages/stage_manager.h"
 
 void StageBox::OnCreate() {

@@ -19,13 +19,13 @@
 #include "core/global.h"
 #include "engine/core/engine.h"
 #include "engine/input/input_system.h"
+#include "engine/physics/rigidbody_2d.h"
 #include "engine/services/random.h"
 #include "engine/visual/camera.h"
-#include "support/game_fixture.h"
-#include "ui/popup.h"
-#include "ui/popup_manager.h"
-#include "engine/physics/rigidbody_2d.h"
+#include "popups/popup.h"
+#include "popups/popup_manager.h"
 #include "scenes/templates.h"
+#include "support/game_fixture.h"
 
 namespace boss_fight {
 

@@ -163,25 +163,6 @@ INSTANTIATE_TEST_SUITE_P(BossArena, FinalHits,
                          ::testing::Values(FinalHit{30, 100, true}, FinalHit{30, 30, true}, FinalHit{30, 29, false}),
                          [](const auto& p) { return std::to_string(p.param.dmg) + "Of" + std::to_string(p.param.hp); });
 
-struct Bar {
-    int hp;
-    int hpAll;
-    float fill;
-};
-class BarFills : public ::testing::TestWithParam<Bar> {};
-
-TEST_P(BarFills, TheBarShowsWholeThousandthsOfTheFullHitPoints) {
-    EXPECT_FLOAT_EQ(BossGeneral::BarFill(GetParam().hp, GetParam().hpAll), GetParam().fill);
-}
-
-INSTANTIATE_TEST_SUITE_P(BossArena, BarFills,
-                         ::testing::Values(Bar{3000, 3000, 1.0f}, Bar{1, 3000, 0.0f}, Bar{2999, 3000, 0.999f},
-                                           Bar{1500, 3000, 0.5f}, Bar{-40, 3000, 0.0f}, Bar{5, 0, 0.0f}),
-                         [](const auto& p) {
-                             return (p.param.hp < 0 ? "Minus" + std::to_string(-p.param.hp) : std::to_string(p.param.hp)) + "Of" +
-                                    std::to_string(p.param.hpAll);
-                         });
-
 TEST(BossArena, TheBarAndItsTextsFollowTheHitPoints) {
     BossFight fight;
     fight.Start({.boss = "Orange"});

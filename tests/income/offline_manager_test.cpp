@@ -17,10 +17,10 @@
 #include "engine/ui/text.h"
 #include "income/boost_manager.h"
 #include "income/offline_manager.h"
+#include "popups/popup.h"
+#include "popups/popup_manager.h"
 #include "support/ad_double.h"
 #include "support/game_fixture.h"
-#include "ui/popup.h"
-#include "ui/popup_manager.h"
 
 namespace {
 

@@ -21,7 +21,7 @@
 #include "stages/mini_boss_time_out.h"
 #include "stages/opacity_tween.h"
 #include "stages/scale_tween.h"
-#include "stages/scale_tween_regular.h"
+#include "screen/scale_tween_regular.h"
 #include "support/game_fixture.h"
 
 namespace {

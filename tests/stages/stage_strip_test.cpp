@@ -16,7 +16,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
-#include "stages/scale_tween_regular.h"
+#include "screen/scale_tween_regular.h"
 #include "stages/stage_box.h"
 #include "stages/stage_manager.h"
 #include "support/game_fixture.h"

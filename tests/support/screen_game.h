@@ -21,8 +21,8 @@
 #include "engine/ui/text.h"
 #include "support/ad_double.h"
 #include "support/game_fixture.h"
-#include "ui/popup.h"
-#include "ui/popup_manager.h"
+#include "popups/popup.h"
+#include "popups/popup_manager.h"
 
 namespace test_support {
 

@@ -1,7 +1,0 @@
-#include "ui/debug_button.h"
-
-#include "core/global.h"
-
-void DebugButton::onClick() {
-    if (Global* global = Global::instance) global->AddDebugMoney();
-}

@@ -1,7 +1,0 @@
-#include "ui/menu_popup.h"
-
-#include "core/game_event.h"
-
-void MenuPopup::onClose() {
-    if (GameEvent* bus = GameEvent::current) bus->restorePause();
-}

@@ -1,7 +1,0 @@
-#include "ui/settings_button.h"
-
-#include "core/game_event.h"
-
-void SettingsButton::OpenSettings() {
-    if (GameEvent* bus = GameEvent::current) bus->showPopup(kSettingsPopup);
-}
