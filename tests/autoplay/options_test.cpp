@@ -13,6 +13,7 @@
 #include "autoplay/sweep.h"
 #include "engine/app/game_hooks.h"
 #include "engine/app/options.h"
+#include "support/command_line.h"
 
 namespace {
 
@@ -33,17 +34,7 @@ protected:
     }
 
     // The first line of what a bad command line prints, checked to give exit code 2 and the usage.
-    std::string Refusal(const std::vector<std::string>& args) {
-        const auto parsed = Parse(args);
-        if (!std::holds_alternative<ParseExit>(parsed)) {
-            ADD_FAILURE() << "accepted " << testing::PrintToString(args);
-            return {};
-        }
-        const auto& exit = std::get<ParseExit>(parsed);
-        EXPECT_EQ(exit.exitCode, 2) << exit.message;
-        EXPECT_NE(exit.message.find("Usage"), std::string::npos) << exit.message;
-        return exit.message.substr(0, exit.message.find('\n'));
-    }
+    std::string Refusal(const std::vector<std::string>& args) { return test_support::RefusalLine(Parse(args), args); }
 
     struct {
         engine::GameHooks hooks;
