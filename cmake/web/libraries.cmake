@@ -45,7 +45,18 @@ add_link_options(-fexceptions)
 foreach(_pkg SDL2 SDL2_ttf SDL2_image SDL2_mixer box2d)
   set(${_pkg}_DIR "${_web}/lib/cmake/${_pkg}" CACHE PATH "" FORCE)
   find_package(${_pkg} REQUIRED CONFIG)
+  # A static-only SDL2_* exports only <Pkg>::<Pkg>-static; the game links <Pkg>::<Pkg>.
+  if(NOT TARGET ${_pkg}::${_pkg} AND TARGET ${_pkg}::${_pkg}-static)
+    add_library(${_pkg}::${_pkg} INTERFACE IMPORTED)
+    set_target_properties(${_pkg}::${_pkg} PROPERTIES INTERFACE_LINK_LIBRARIES ${_pkg}::${_pkg}-static)
+  endif()
 endforeach()
+
+# SDL2_ttf's config finds FreeType with CMake's FindFreetype, which knows nothing of the static
+# FreeType's own need for zlib (it reads gzip-compressed fonts).
+if(TARGET Freetype::Freetype)
+  set_property(TARGET Freetype::Freetype APPEND PROPERTY INTERFACE_LINK_LIBRARIES "${_web}/lib/libz.a")
+endif()
 
 # SDL2 built from source (not emscripten's port) needs two JavaScript helpers that the port would
 # have pulled in, and its JavaScript calls _htons/_ntohs. `$` does not survive CMake's quoting,
@@ -54,7 +65,11 @@ endforeach()
 set(BEAMFALL_WEB_EXPORTED_FUNCTIONS _main _htons _ntohs CACHE STRING
   "The C functions a web program exports (add _malloc etc. when the page's script calls them)")
 list(JOIN BEAMFALL_WEB_EXPORTED_FUNCTIONS "," _exports)
-set_property(TARGET SDL2::SDL2 APPEND PROPERTY INTERFACE_LINK_OPTIONS
+get_target_property(_sdl2 SDL2::SDL2 ALIASED_TARGET)  # SDL2::SDL2-static for a static-only SDL2
+if(NOT _sdl2)
+  set(_sdl2 SDL2::SDL2)
+endif()
+set_property(TARGET ${_sdl2} APPEND PROPERTY INTERFACE_LINK_OPTIONS
   "-sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/sdl2-library-funcs.json"
   "-sEXPORTED_FUNCTIONS=${_exports}")
 

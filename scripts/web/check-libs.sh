@@ -18,6 +18,7 @@ else
   build="$(mktemp -d)"
   trap 'rm -rf "$build"' EXIT
 fi
+mkdir -p "$build"
 jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 cmake -S "$here/probe" -B "$build" -DCMAKE_BUILD_TYPE=Release \

@@ -1,6 +1,7 @@
 // Checks that a built web library cache links and works under node: each library does one small
 // real job whose answer is known, and the program prints one line per check and a closing count.
-// SDL draws through a software renderer on a surface, since node has no canvas to open.
+// SDL draws through a software renderer on a surface: under node SDL_Init(SDL_INIT_VIDEO) throws
+// from JavaScript (there is no document), which no C++ code can catch.
 #include <CLI/CLI.hpp>
 #include <SDL.h>
 #include <SDL_image.h>
@@ -190,10 +191,6 @@ int main(int argc, char** argv) {
         std::printf("%s %s%s%s\n", error.empty() ? "ok  " : "FAIL", check.name, error.empty() ? "" : ": ", error.c_str());
         (error.empty() ? passed : failed) += 1;
     }
-    // Under node there is no canvas: a failure here is expected and only reported.
-    const int video = SDL_Init(SDL_INIT_VIDEO);
-    std::printf("info sdl video under this runner: %s\n", video == 0 ? "initialised" : SDL_GetError());
-    SDL_Quit();
     std::printf("%d passed, %d failed\n", passed, failed);
     return failed == 0 ? 0 : 1;
 }
