@@ -149,13 +149,16 @@ done
 # ---- the key ------------------------------------------------------------------------------------
 
 emscripten_version="$(dpkg-query -W -f='${Version}' emscripten 2>/dev/null || emcc -dumpversion)"
+declare -A header_version=()
+for p in "${header_packages[@]}"; do
+  header_version[$p]="$(dpkg-query -W -f='${Version}' "$p" 2>/dev/null)" ||
+    die "$p is missing: run scripts/web/setup.sh"
+done
 key_text() {
   echo "emscripten $emscripten_version"
   echo "recipes $(sha256sum < "$here/libs.mk" | cut -c1-16)"
   for name in "${source_packages[@]}"; do echo "source $name ${version[$name]}"; done
-  for p in "${header_packages[@]}"; do
-    echo "headers $p $(dpkg-query -W -f='${Version}' "$p" 2>/dev/null || die "$p is missing: run scripts/web/setup.sh")"
-  done
+  for p in "${header_packages[@]}"; do echo "headers $p ${header_version[$p]}"; done
 }
 key="$(key_text)"
 hash="$(printf '%s\n' "$key" | sha256sum | cut -c1-16)"

@@ -40,7 +40,8 @@ endef
 # SDL2's own targets, for the SDL2_* libraries (its CMake config is relocatable).
 SDL2_DIR := -DSDL2_DIR=$(STAGE)/lib/cmake/SDL2
 
-libs := sdl2 sdl2_ttf sdl2_image sdl2_mixer box2d sqlite gmp zlib freetype
+# The two long ones first: SDL2 (its configure is serial) and GMP; the small ones fill the gaps.
+libs := sdl2 gmp zlib freetype box2d sqlite sdl2_ttf sdl2_image sdl2_mixer
 all: $(libs:%=$(WEB_BUILD)/%.done)
 
 $(WEB_BUILD)/sdl2.done:
