@@ -6,6 +6,8 @@
 #   SQLite::SQLite3  PkgConfig::GMP (gmpxx and gmp)  nlohmann_json::nlohmann_json  CLI11::CLI11
 #   spdlog::spdlog (header-only, with fmt header-only: fmt::fmt)  Threads::Threads
 #   TWEENY_INCLUDE_DIR  GLM_INCLUDE_DIR  FAST_FLOAT_INCLUDE_DIR
+#   GTest_DIR, so that the game's own find_package(GTest) gives GTest::gtest, GTest::gmock and
+#   GTest::gtest_main built for wasm32 (the test programs run under node through CTest)
 #
 # and nothing for fontconfig or PLplot, which the page has no use for (fonts are preloaded and
 # opened by path; the plots are a desktop tool). How the game's CMakeLists.txt uses it:
@@ -42,6 +44,7 @@ set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${_web}/KEY")
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 
+set(GTest_DIR "${_web}/lib/cmake/GTest" CACHE PATH "" FORCE)
 foreach(_pkg SDL2 SDL2_ttf SDL2_image SDL2_mixer box2d)
   set(${_pkg}_DIR "${_web}/lib/cmake/${_pkg}" CACHE PATH "" FORCE)
   find_package(${_pkg} REQUIRED CONFIG)

@@ -34,7 +34,8 @@ jobs="${JOBS:-$(nproc 2>/dev/null || echo 2)}"
 
 # Debian source packages built here, and the header-only packages copied into the prefix as
 # Debian ships them (the web compiler never looks into /usr/include).
-source_packages=(libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer box2d sqlite3 gmp zlib freetype)
+source_packages=(libsdl2 libsdl2-ttf libsdl2-image libsdl2-mixer box2d sqlite3 gmp zlib freetype
+  googletest)
 header_packages=(nlohmann-json3-dev libcli11-dev libspdlog-dev libfmt-dev libtweeny-dev libglm-dev
   libfast-float-dev)
 

@@ -40,8 +40,9 @@ endef
 # SDL2's own targets, for the SDL2_* libraries (its CMake config is relocatable).
 SDL2_DIR := -DSDL2_DIR=$(STAGE)/lib/cmake/SDL2
 
-# The two long ones first: SDL2 (its configure is serial) and GMP; the small ones fill the gaps.
-libs := sdl2 gmp zlib freetype box2d sqlite sdl2_ttf sdl2_image sdl2_mixer
+# SDL2 first: its configure is long and serial, and three libraries wait for it. GMP after the
+# small ones, which would otherwise wait for a slot until SDL2 is done on a 2-core machine.
+libs := sdl2 zlib freetype box2d sqlite gmp googletest sdl2_ttf sdl2_image sdl2_mixer
 all: $(libs:%=$(WEB_BUILD)/%.done)
 
 $(WEB_BUILD)/sdl2.done:
@@ -120,3 +121,9 @@ $(WEB_BUILD)/gmp.done:
 	+$(MAKE) -C $(WEB_BUILD)/gmp >> $(WEB_LOGS)/gmp.log 2>&1
 	+$(MAKE) -C $(WEB_BUILD)/gmp install DESTDIR=$(WEB_DEST) >> $(WEB_LOGS)/gmp.log 2>&1
 	$(call end,gmp)
+
+# GoogleTest and GoogleMock for the game's test programs under node; no threads on the page.
+$(WEB_BUILD)/googletest.done:
+	$(call cmake_lib,googletest,$(WEB_SRC)/googletest,-DBUILD_GMOCK=ON -DINSTALL_GTEST=ON \
+	  -Dgtest_disable_pthreads=ON)
+	$(call end,googletest)
