@@ -4,14 +4,15 @@
 #
 #   ${BEAMFALL_WEB_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/beamfall-web}/<key>/
 #
-# The key is a hash of the emscripten version, the recipes (libs.mk's contents) and the version
-# of every source package and header package that goes in; KEY in the prefix
-# holds the readable list. A new Debian version or a changed recipe makes a new key and so a new
-# build; the same ones never rebuild. A build happens in a staging folder beside the cache and is
-# renamed into place only when everything is built, so a failed build leaves nothing that looks
-# complete.
+# The key is a hash of the emscripten version, the recipes (libs.mk but its comments) and the
+# version of every source package and header package that goes in; KEY in the prefix holds the
+# readable list. A new Debian version or a changed recipe makes a new key and so a new build; the
+# same ones never rebuild. A build happens in a staging folder beside the cache and is renamed
+# into place only when everything is built, so a failed build leaves nothing that looks complete.
+# The prefix names itself (pkg-config files, sdl2-config): the cache is used where it was built.
 #
-#   build-libs.sh            build when missing, then print nothing but a one-line summary
+#   build-libs.sh            build when missing (a line as each library starts and ends), else
+#                            only say where the cache is
 #   build-libs.sh --prefix   print the prefix the current versions map to (built or not)
 #   build-libs.sh --key      print the readable key
 #   build-libs.sh --root     print the cache folder (all keys, the downloads, the apt lists)
@@ -67,8 +68,9 @@ apt_opts=(-o "Dir::Etc::SourceList=$apt_dir/sources.list" -o "Dir::Etc::SourcePa
   -o "APT::Sandbox::User=root" -o "Debug::NoLocking=1")
 
 # Prints one deb-src line for every deb entry of the machine's own sources whose suite is this
-# release's (bookworm, bookworm-updates, bookworm-security...), from both the one-line and the
-# deb822 formats. Third-party repositories have no deb-src and are left out.
+# release, its -updates or its -security (bookworm, bookworm-updates, bookworm-security), from
+# both the one-line and the deb822 formats. Third-party repositories (no deb-src) and backports
+# (not what the release ships, though their versions are higher) are left out.
 deb_src_lines() {
   local codename
   codename="$(. /etc/os-release && echo "${VERSION_CODENAME:-}")"
@@ -81,7 +83,7 @@ deb_src_lines() {
       $1 == "deb" {
         i = 2; opts = ""
         if ($2 ~ /^\[/) { while ($i !~ /\]$/) { opts = opts $i " "; i++ } opts = opts $i " "; i++ }
-        if (index($(i + 1), rel) != 1) next
+        if ($(i + 1) != rel && $(i + 1) != rel "-updates" && $(i + 1) != rel "-security") next
         line = "deb-src " opts; for (; i <= NF; i++) line = line $i " "; print line
       }' "${files[@]}"
   fi
@@ -93,7 +95,7 @@ deb_src_lines() {
           o = (signed != "") ? "[signed-by=" signed "] " : ""
           n = split(uris, us, " "); split(suites, ss, " ")
           for (i = 1; i <= n; i++) for (j in ss)
-            if (index(ss[j], rel) == 1) print "deb-src " o us[i] " " ss[j] " " comps
+            if (ss[j] == rel || ss[j] == rel "-updates" || ss[j] == rel "-security") print "deb-src " o us[i] " " ss[j] " " comps
         }
         types = uris = suites = comps = signed = enabled = ""
       }
@@ -157,7 +159,7 @@ for p in "${header_packages[@]}"; do
 done
 key_text() {
   echo "emscripten $emscripten_version"
-  echo "recipes $(sha256sum < "$here/libs.mk" | cut -c1-16)"
+  echo "recipes $(grep -v '^[[:space:]]*#' "$here/libs.mk" | sha256sum | cut -c1-16)"
   for name in "${source_packages[@]}"; do echo "source $name ${version[$name]}"; done
   for p in "${header_packages[@]}"; do echo "headers $p ${header_version[$p]}"; done
 }
@@ -229,8 +231,8 @@ WEB_SRC="$work/src" WEB_BUILD="$work/build" WEB_DEST="$dest" WEB_PREFIX="$prefix
 
 # A path into DEST/PREFIX that a library recorded (FreeType's config names the libz.a it was
 # given) means the same file at PREFIX once moved. Nothing else may point into the staging folder.
-grep -rlIZ --exclude-dir=include "$dest$prefix" "$dest$prefix" | xargs -0 -r sed -i "s|$dest$prefix|$prefix|g"
-if grep -rlI --exclude-dir=include "$staging" "$dest$prefix" >&2; then
+grep -rlIZ "$dest$prefix" "$dest$prefix" | xargs -0 -r sed -i "s|$dest$prefix|$prefix|g"
+if grep -rlI "$staging" "$dest$prefix" >&2; then
   die "the files above name the staging folder; the prefix would not work once moved"
 fi
 

@@ -4,9 +4,12 @@
 #   command line they would override the libraries' own Makefile variables (SQLite has a SRC).
 # Every library is configured for its final WEB_PREFIX and installed with DESTDIR=WEB_DEST, so
 # its files (pkg-config, sdl2-config) name the folder they will live in once build-libs.sh
-# renames WEB_DEST/WEB_PREFIX into place. The recipe lines start with '+' so that make, cmake --build and GMP's
-# make all draw from this make's job slots: -jJOBS bounds the whole build, and a library that is
-# configuring (one slot) leaves the others to a library that is compiling.
+# renames WEB_DEST/WEB_PREFIX into place. The recipe lines start with '+' so that cmake --build
+# and GMP's make draw from this make's job slots: -jJOBS bounds the whole build, and a library
+# that is configuring (one slot) leaves the others to a library that is compiling.
+#
+# The key of the cache includes this file without its comment lines: a recipe change rebuilds,
+# a comment change does not.
 #
 # Each library: its log in WEB_LOGS/<name>.log, WEB_BUILD/<name>.start when it begins,
 # WEB_BUILD/<name>.done when it is installed.
