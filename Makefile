@@ -55,3 +55,18 @@ crashtest: build
 
 soak: build
 	./$(BUILD)/beamfall_e2e_tests --gtest_also_run_disabled_tests --gtest_filter='SaveSoak.*'
+
+# The browser build's foundation (docs/web.md): emscripten and node from Debian, and the
+# libraries built for wasm32 from Debian's source packages into a cache outside the clone
+# (once per set of versions: a second run takes seconds). `make play` and `make test` need none
+# of it. web-libs-check links a small probe against the cache and runs it under node.
+.PHONY: web-libs web-libs-check web-libs-clean
+web-libs:
+	@bash scripts/web/setup.sh
+	@JOBS=$(JOBS) bash scripts/web/build-libs.sh
+
+web-libs-check: web-libs
+	@JOBS=$(JOBS) bash scripts/web/check-libs.sh
+
+web-libs-clean:
+	rm -rf "$$(bash scripts/web/build-libs.sh --root)"
