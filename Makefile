@@ -74,8 +74,9 @@ web-libs-clean:
 # The browser build (docs/web.md): the libraries from the cache (built once, web-libs), then the
 # game configured with the web toolchain into $(WEB_BUILD) and built: $(WEB_BUILD)/page/ holds
 # beamfall.js, beamfall.wasm and beamfall.data, the files a page serves. With the cache present
-# only the game builds. web-node-test plays the page's program headless under node and checks it
-# plays the same game as the native program (tests/web/node_same_game.sh).
+# only the game builds. web-node-test checks the web shims against the native C++ library
+# (tests/web/shims_agree.sh) and plays the page's program headless under node against the native
+# program: the same game (tests/web/node_same_game.sh).
 WEB_BUILD ?= build-web
 .PHONY: web web-node-test
 web: web-libs
@@ -84,4 +85,5 @@ web: web-libs
 	cmake --build $(WEB_BUILD) -j $(JOBS)
 
 web-node-test: web build
+	bash tests/web/shims_agree.sh
 	bash tests/web/node_same_game.sh $(WEB_BUILD) $(BUILD)
