@@ -39,11 +39,17 @@ SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const LookRegistry& looks, 
     }
     // The pictures are painted on the CPU, each on its own thread (they take most of the time
     // from start to the first frame otherwise); textures are made here, on the renderer's thread.
+    // A build without threads (BEAMFALL_NO_THREADS, the browser's: there an asynchronous task
+    // never starts, and its get() waits for ever) paints each one as its texture is made.
+#ifdef BEAMFALL_NO_THREADS
+    constexpr std::launch kPainting = std::launch::deferred;
+#else
+    constexpr std::launch kPainting = std::launch::async;
+#endif
     std::vector<std::pair<std::string, std::future<std::optional<LookPicture>>>> painting;
     for (std::string& name : looks.Names()) {
         if (Has(name)) continue;  // a file of the same name wins
-        std::future<std::optional<LookPicture>> picture =
-            std::async(std::launch::async, [&looks, name] { return looks.Paint(name); });
+        std::future<std::optional<LookPicture>> picture = std::async(kPainting, [&looks, name] { return looks.Paint(name); });
         painting.emplace_back(std::move(name), std::move(picture));
     }
     for (auto& [name, future] : painting) {
