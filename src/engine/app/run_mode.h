@@ -28,6 +28,9 @@
 //                      The frame step calls it, only with shots due.
 //   WriteSave(store)   The device's own rows of the save (a window's place), written in every
 //                      save step before the flush; most ways write none.
+//   SaveFlushed()      After every save step's flush: where the save's folder is only a copy of
+//                      the real storage (a page's file system over IndexedDB), the way copies it
+//                      out here. Most ways do nothing.
 // Everything runs on one thread; the session calls back into the way only from inside its own
 // calls (StepFrame, Pause, Finish) and from the save steps the game runs in a frame.
 
@@ -56,9 +59,12 @@ public:
     virtual void TakeShots(Screenshots& shots, const std::vector<ShotRequest>& due) = 0;
     // Writes the device's own rows of the save before a save step's flush. Default: none.
     virtual void WriteSave(KeyValueStore& /*store*/) {}
+    // After every save step's flush: copies the save out to lasting storage. Default: nothing.
+    virtual void SaveFlushed() {}
 };
 
-// The way of running `options` ask for: headless with --headless, else a window.
+// The way of running `options` ask for: headless with --headless, else a window (in the browser
+// build, the page's canvas).
 std::unique_ptr<RunMode> MakeRunMode(const AppOptions& options);
 
 }  // namespace engine
