@@ -33,7 +33,7 @@ bench: setup
 	@set -e; for b in $(BUILD)-bench/bench_*; do [ -x "$$b" ] || continue; echo "== $$b"; "$$b"; done
 
 clean:
-	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-fuzz
+	rm -rf $(BUILD) $(BUILD)-bench $(BUILD)-asan $(BUILD)-fuzz $(WEB_BUILD)
 
 # The fuzz targets (docs/fuzzing.md): a clang build with AddressSanitizer and
 # UndefinedBehaviorSanitizer, then FUZZ_SECONDS of fuzzing per target.
@@ -70,3 +70,20 @@ web-libs-check: web-libs
 
 web-libs-clean:
 	rm -rf "$$(bash scripts/web/build-libs.sh --root)"
+
+# The browser build (docs/web.md): the libraries from the cache (built once, web-libs), then the
+# game configured with the web toolchain into $(WEB_BUILD) and built: $(WEB_BUILD)/page/ holds
+# beamfall.js, beamfall.wasm and beamfall.data, the files a page serves. With the cache present
+# only the game builds. web-node-test checks the web shims against the native C++ library
+# (tests/web/shims_agree.sh) and plays the page's program headless under node against the native
+# program: the same game (tests/web/node_same_game.sh).
+WEB_BUILD ?= build-web
+.PHONY: web web-node-test
+web: web-libs
+	cmake -S . -B $(WEB_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/web/toolchain.cmake \
+	  -DBEAMFALL_WEB_PREFIX="$$(bash scripts/web/build-libs.sh --prefix)"
+	cmake --build $(WEB_BUILD) -j $(JOBS)
+
+web-node-test: web build
+	bash tests/web/shims_agree.sh
+	bash tests/web/node_same_game.sh $(WEB_BUILD) $(BUILD)

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <system_error>
 
+#include "autoplay/plot.h"
+#include "autoplay/sweep.h"
 #include "engine/app/options.h"
 #include "engine/core/printable.h"
 
@@ -49,9 +51,11 @@ std::vector<engine::GameOption> CommandLineOptions() {
          "Let the game's automatic player play with STRATEGY (greedy: buys the cheapest upgrade it can, takes ads, "
          "boosts and bosses; none: never spends)"},
         {"--report", "FILE", "With --autoplay: write one CSV row per minute of play to FILE"},
-        {"--plot", "FILE", "With --autoplay: draw the highest stage and log10 of the money over hours to a PNG"},
+        {"--plot", "FILE",
+         kHasPlot ? "With --autoplay: draw the highest stage and log10 of the money over hours to a PNG" : kNoPlot},
         {"--seeds", "A-B",
-         "With --headless --autoplay: play every seed from A to B, each in its own process, and print a summary table"},
+         kHasSweep ? "With --headless --autoplay: play every seed from A to B, each in its own process, and print a summary table"
+                   : kNoSweep},
         {"--jobs", "N", "With --seeds: how many seeds play at once (default: one per core)"},
     };
 }
@@ -65,6 +69,8 @@ std::string Read(const engine::GameArguments& given, const engine::AppOptions& a
     const std::optional<std::string> jobs = given.Value("--jobs");
     for (const auto* path : {&options.reportPath, &options.plotPath})
         if (*path && (*path)->empty()) return "a file option was given an empty path";
+    if (options.plotPath && !kHasPlot) return std::string("--plot: ") + kNoPlot;
+    if (seeds && !kHasSweep) return std::string("--seeds: ") + kNoSweep;
 
     if (options.strategy && options.strategy->empty()) return "--autoplay needs a strategy, for example --autoplay greedy";
     if (!options.strategy) {

@@ -1,5 +1,9 @@
 #include "autoplay/plot.h"
 
+#ifndef BEAMFALL_NO_PLOT
+#include <plplot/plplot.h>
+#endif
+
 #include <algorithm>
 #include <cmath>
 #include <mutex>
@@ -7,9 +11,17 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_image.h>
-#include <plplot/plplot.h>
 
 namespace autoplay {
+
+#ifdef BEAMFALL_NO_PLOT
+
+bool WritePlot(const std::filesystem::path&, const std::vector<ReportRow>&, const std::string&, std::string& error) {
+    error = kNoPlot;
+    return false;
+}
+
+#else
 
 namespace {
 
@@ -106,5 +118,7 @@ bool WritePlot(const std::filesystem::path& file, const std::vector<ReportRow>& 
     }
     return true;
 }
+
+#endif
 
 }  // namespace autoplay

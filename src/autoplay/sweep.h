@@ -20,6 +20,15 @@
 
 namespace autoplay {
 
+// Whether this build can run a sweep. It starts processes of its own program: a build without
+// them (BEAMFALL_NO_SWEEP, the browser's) refuses --seeds with kNoSweep.
+#ifdef BEAMFALL_NO_SWEEP
+inline constexpr bool kHasSweep = false;
+#else
+inline constexpr bool kHasSweep = true;
+#endif
+inline constexpr const char* kNoSweep = "this build has no sweep of seeds (it starts processes: a native feature)";
+
 // What one seed's report says for the summary.
 struct SeedOutcome {
     std::uint64_t seed = 0;

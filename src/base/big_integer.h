@@ -7,6 +7,8 @@
 
 #include <gmpxx.h>
 
+#include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -37,4 +39,16 @@ inline BigInteger Power(unsigned long base, int exponent) {
     BigInteger result;
     mpz_ui_pow_ui(result.get_mpz_t(), base, exponent > 0 ? static_cast<unsigned long>(exponent) : 0UL);
     return result;
+}
+
+// `count` exactly, wherever `long` is narrower than 64 bits: gmpxx converts from long, and an
+// int64_t that is a long long there (32-bit targets, WebAssembly) would be ambiguous.
+inline BigInteger FromInt64(std::int64_t count) {
+    if (count >= std::numeric_limits<long>::min() && count <= std::numeric_limits<long>::max())
+        return BigInteger(static_cast<long>(count));
+    const std::uint64_t magnitude = count < 0 ? 0 - static_cast<std::uint64_t>(count) : static_cast<std::uint64_t>(count);
+    BigInteger value(static_cast<unsigned long>(magnitude >> 32));
+    value <<= 32;
+    value += static_cast<unsigned long>(magnitude & 0xffffffffU);
+    return count < 0 ? BigInteger(-value) : value;
 }

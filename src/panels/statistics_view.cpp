@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* kNone = "—";
 
-std::string Count(std::int64_t count) { return BigIntegerFormatter::FormatWithSuffix(BigInteger(count), false); }
+std::string Count(std::int64_t count) { return BigIntegerFormatter::FormatWithSuffix(FromInt64(count), false); }
 
 }  // namespace
 

@@ -1,7 +1,5 @@
 #include "popups/escape_key.h"
 
-#include <ranges>
-
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/input/input.h"
@@ -17,8 +15,8 @@ void EscapeKey::OnUpdate() {
 bool EscapeKey::Answer() {
     // The manager's list is in drawing order: the last open popup is the one on top.
     if (const PopupManager* manager = PopupManager::instance) {
-        for (const engine::Ref<Popup>& ref : manager->popups | std::views::reverse) {
-            Popup* popup = ref.Get();
+        for (auto ref = manager->popups.rbegin(); ref != manager->popups.rend(); ++ref) {
+            Popup* popup = ref->Get();
             if (popup == nullptr || !popup->IsOpen()) continue;
             if (engine::Button* close = popup->close.Get()) return close->Click();
             popup->Close();

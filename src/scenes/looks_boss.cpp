@@ -170,7 +170,7 @@ LookPicture Boss(const BossFace& face) {
     }
     if (face.body == BossBody::Block) {  // an antenna and the bolts at the temples, behind the face
         paint.Fill([](P p) { return Capsule(p, {0, 0.66f}, {0, 0.92f}, 0.05f); }, kInk);
-        paint.Fill([&face](P p) { return Circle(p, {0, 0.92f}, 0.09f); }, face.eye);
+        paint.Fill([](P p) { return Circle(p, {0, 0.92f}, 0.09f); }, face.eye);
         for (float side : {-1.0f, 1.0f}) {
             paint.Fill([side](P p) { return Box(p, {side * 0.76f, 0.06f}, {0.08f, 0.20f}, 0.05f); }, kInk);
             paint.Fill([side](P p) { return Box(p, {side * 0.76f, 0.06f}, {0.05f, 0.17f}, 0.04f); }, Grey(0.72f));
@@ -380,7 +380,7 @@ void RegisterBossLooks(engine::LookRegistry& looks) {
     const std::pair<const char*, const BossFace*> bosses[] = {{"boss_orange", &kOrangeBoss}, {"boss_green", &kGreenBoss},
                                                               {"boss_purple", &kPurpleBoss}, {"boss_red", &kRedBoss},
                                                               {"boss_blue", &kBlueBoss},     {"boss_black", &kBlackBoss}};
-    for (const auto& [name, face] : bosses) looks.Add(name, [face] { return Boss(*face); });
+    for (const auto& boss : bosses) looks.Add(boss.first, [face = boss.second] { return Boss(*face); });
     looks.Add("boss_frost", BossFrost);
     looks.Add("snowflake", Snowflake);
     looks.Add("crosshair", Crosshair);

@@ -60,7 +60,12 @@ std::optional<fs::path> FindDataDir(const DataDirQuery& query, const fs::path& p
     return std::nullopt;
 }
 
-fs::path RunningProgram(const std::string& argv0) {
+fs::path RunningProgram([[maybe_unused]] const std::string& argv0) {
+#ifdef BEAMFALL_WEB_PROGRAM
+    // The page has no /proc/self/exe and its argv[0] names no file of its own file system (under
+    // node it is the host's path of the script): the build preloads the data beside this path.
+    return BEAMFALL_WEB_PROGRAM;
+#endif
     std::error_code ec;
     fs::path self = fs::read_symlink("/proc/self/exe", ec);
     if (!ec && self.is_absolute()) return self;

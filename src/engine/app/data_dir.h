@@ -33,7 +33,9 @@ std::optional<std::filesystem::path> FindDataDir(const DataDirQuery& query, cons
                                                  const EnvironmentLookup& environment, std::string& error);
 
 // The running program's own file: /proc/self/exe (links resolved), else `argv0` made absolute
-// against the working folder (a system without /proc).
+// against the working folder (a system without /proc). The browser build has no program file: it
+// answers the path its build gives (BEAMFALL_WEB_PROGRAM, /beamfall/beamfall), beside which the
+// page's file system holds data/ (docs/web.md).
 std::filesystem::path RunningProgram(const std::string& argv0);
 
 }  // namespace engine

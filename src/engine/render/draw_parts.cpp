@@ -39,11 +39,22 @@ SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const LookRegistry& looks, 
     }
     // The pictures are painted on the CPU, each on its own thread (they take most of the time
     // from start to the first frame otherwise); textures are made here, on the renderer's thread.
+    // Where no thread can start (the browser build has none: std::async throws), the rest are
+    // painted one by one as their textures are made.
     std::vector<std::pair<std::string, std::future<std::optional<LookPicture>>>> painting;
+    bool threads = true;
     for (std::string& name : looks.Names()) {
         if (Has(name)) continue;  // a file of the same name wins
-        std::future<std::optional<LookPicture>> picture =
-            std::async(std::launch::async, [&looks, name] { return looks.Paint(name); });
+        const auto paint = [&looks, name] { return looks.Paint(name); };
+        std::future<std::optional<LookPicture>> picture;
+        if (threads) {
+            try {
+                picture = std::async(std::launch::async, paint);
+            } catch (const std::system_error&) {
+                threads = false;
+            }
+        }
+        if (!picture.valid()) picture = std::async(std::launch::deferred, paint);
         painting.emplace_back(std::move(name), std::move(picture));
     }
     for (auto& [name, future] : painting) {

@@ -1,6 +1,8 @@
 #include "engine/render/font_library.h"
 
+#ifndef BEAMFALL_NO_FONTCONFIG
 #include <fontconfig/fontconfig.h>
+#endif
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
@@ -14,12 +16,15 @@ namespace {
 
 // The size Find opens each face at to prove it readable; the font stays open for use.
 constexpr int kProbeSize = 32;
+
+int FontKey(int pixelSize, bool bold, int outline) { return (outline << 11) | (pixelSize << 1) | (bold ? 1 : 0); }
+
+// A build without fontconfig (the browser's) opens only the faces the game carries, by path.
+#ifndef BEAMFALL_NO_FONTCONFIG
 // Candidates fontconfig offers that are tried before giving up on a face (a broken or exotic
 // file further down the list is not worth the wait).
 constexpr int kMaxCandidates = 24;
 constexpr const char* kPreferredFamily = "DejaVu Sans";
-
-int FontKey(int pixelSize, bool bold, int outline) { return (outline << 11) | (pixelSize << 1) | (bold ? 1 : 0); }
 
 struct FcConfigDeleter {
     void operator()(FcConfig* config) const { FcConfigDestroy(config); }
@@ -93,6 +98,7 @@ struct TtfReference {
         if (ok) TTF_Quit();
     }
 };
+#endif
 
 }  // namespace
 
@@ -131,6 +137,10 @@ void FontLibrary::CloseAll() {
 }
 
 std::optional<FontLibrary> FontLibrary::Find(std::string& error) {
+#ifdef BEAMFALL_NO_FONTCONFIG
+    error = "this build has no fontconfig: it draws only with the fonts its data folder carries";
+    return std::nullopt;
+#else
     TtfReference ttf;
     if (!ttf.ok) {
         error = std::string("SDL_ttf could not start: ") + TTF_GetError();
@@ -176,6 +186,7 @@ std::optional<FontLibrary> FontLibrary::Find(std::string& error) {
                      regular->file.string());
     }
     return Open(std::move(*regular), std::move(bold), error);
+#endif
 }
 
 std::optional<FontLibrary> FontLibrary::Find(const std::filesystem::path& dataDir, std::string& error) {

@@ -48,7 +48,8 @@ public:
     static std::optional<FontLibrary> Find(const std::filesystem::path& dataDir, std::string& error);
     // Finds both faces through fontconfig (honouring FONTCONFIG_FILE) and opens them once to be
     // sure SDL_ttf can read them. On failure (fontconfig offers no usable face, or SDL_ttf cannot
-    // start) returns nullopt and sets `error` to a sentence naming what was looked for.
+    // start) returns nullopt and sets `error` to a sentence naming what was looked for. A build
+    // without fontconfig (BEAMFALL_NO_FONTCONFIG: the browser's) always fails, saying so.
     static std::optional<FontLibrary> Find(std::string& error);
     // Uses the given files instead of asking fontconfig (an empty `bold` means synthetic bold of
     // `regular`). Fails like Find when a file does not open as a font.

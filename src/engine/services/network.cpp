@@ -9,6 +9,10 @@
 
 #include <spdlog/spdlog.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace engine {
 
 bool OsNetworkReachability::AnyUsableInterface(const ifaddrs* interfaces) {
@@ -28,6 +32,11 @@ bool OsNetworkReachability::AnyUsableInterface(const ifaddrs* interfaces) {
 }
 
 bool OsNetworkReachability::IsReachable() const {
+#ifdef __EMSCRIPTEN__
+    // A page lists no interfaces: the browser says whether it is online. Under node there is no
+    // navigator, and the machine's own network is taken to be there.
+    return EM_ASM_INT({ return typeof navigator === 'undefined' || navigator.onLine !== false ? 1 : 0; }) != 0;
+#endif
     ifaddrs* interfaces = nullptr;
     if (getifaddrs(&interfaces) != 0) {
         // Asked often; one warning says it all, and "unreachable" is the safe answer.

@@ -13,11 +13,12 @@ public:
     [[nodiscard]] virtual bool IsReachable() const = 0;
 };
 
-// The operating system's network interfaces (getifaddrs).
+// The operating system's network interfaces (getifaddrs; the browser's word in a page).
 class OsNetworkReachability final : public NetworkReachability {
 public:
     // True when some interface is up and running, is not loopback and has an IPv4 or IPv6
-    // address; false (with a warning the first time) when the interfaces cannot be listed.
+    // address; false (with a warning the first time) when the interfaces cannot be listed. In the
+    // browser build: navigator.onLine (true under node, which has no navigator).
     [[nodiscard]] bool IsReachable() const override;
     // The rule IsReachable applies to one getifaddrs list (null is an empty list).
     [[nodiscard]] static bool AnyUsableInterface(const ifaddrs* interfaces);
