@@ -209,7 +209,12 @@ var BeamfallPage = (function () {
       show('ended', code === 0 ? 'The game has ended. Reload to play on.' : 'The game stopped (' + (page.problems.slice(-1)[0] || 'code ' + code) + '). Reload to try again.');
     },
   };
+  window.addEventListener('unhandledrejection', function (e) {
+    console.error('[page] ' + ((e.reason && e.reason.stack) || e.reason));
+    failed(String(e.reason));
+  });
   window.addEventListener('error', function (e) {
+    if (e.error && e.error.stack) console.error('[page] ' + e.error.stack);
     if (page.state === 'loading') failed(String(e.message || e));
   });
 

@@ -24,6 +24,20 @@
 EM_JS(void, beamfall_tell_page_started, (), { if (Module.beamfallStarted) Module.beamfallStarted(); });
 EM_JS(void, beamfall_tell_page_save_flushed, (), { if (Module.beamfallSaveFlushed) Module.beamfallSaveFlushed(); });
 EM_JS(void, beamfall_tell_page_ended, (int code), { if (Module.beamfallEnded) Module.beamfallEnded(code); });
+// Gives the page back to the browser until its next animation frame, or until the page is
+// hidden or shown (no animation frame runs while it is hidden, and the pass must see that the
+// player left, to pause and save). The wasm's stack is kept meanwhile (ASYNCIFY).
+EM_ASYNC_JS(void, beamfall_next_animation_frame, (), {
+    await new Promise(function(done) {
+        var frame = requestAnimationFrame(finish);
+        function finish() {
+            cancelAnimationFrame(frame);
+            document.removeEventListener('visibilitychange', finish);
+            done();
+        }
+        document.addEventListener('visibilitychange', finish);
+    });
+});
 
 namespace engine {
 
@@ -86,53 +100,38 @@ EMSCRIPTEN_KEEPALIVE int beamfall_write_probe() {
 }  // extern "C"
 
 BrowserRun::~BrowserRun() {
-    if (filtering_) SDL_SetEventFilter(nullptr, nullptr);
-    if (filtering_) playing = nullptr;
+    if (!filtering_) return;
+    SDL_SetEventFilter(nullptr, nullptr);
+    playing = nullptr;
 }
 
 int BrowserRun::Run(RunSession& session) {
     if (QuitRequested()) return session.Finish();
     if (!Open(session)) return kExitFailed;
-    // The filter sees each event as SDL is told it, inside the browser's own event handler.
-    SDL_SetEventFilter(&BrowserRun::FilterLifecycle, this);
+    SDL_SetEventFilter(&BrowserRun::DropFocus, this);
     filtering_ = true;
     playing = &session;
     beamfall_tell_page_started();
-    // 0 frames per second: the browser's animation frames; simulate the infinite loop, so this
-    // call does not come back and the run's objects on the stack live on.
-    emscripten_set_main_loop_arg(&BrowserRun::OnePass, this, 0, 1);
-    return kExitFailed;  // not reached
+    while (Pass()) beamfall_next_animation_frame();
+    SDL_SetEventFilter(nullptr, nullptr);
+    filtering_ = false;
+    playing = nullptr;
+    const int code = session.Finish();
+    beamfall_tell_page_ended(code);
+    return code;
 }
 
 void BrowserRun::SaveFlushed() {
     beamfall_tell_page_save_flushed();
 }
 
-void BrowserRun::OnePass(void* self) {
-    auto* run = static_cast<BrowserRun*>(self);
-    if (run->Pass()) return;
-    const int code = run->Session().Finish();
-    emscripten_cancel_main_loop();
-    beamfall_tell_page_ended(code);
-    std::exit(code);
-}
-
-// Hidden and shown are acted on now, while the page is still allowed to save; the window's focus
-// is dropped. Every other event goes on into the queue for the next pass.
-int BrowserRun::FilterLifecycle(void* self, SDL_Event* event) {
-    auto* run = static_cast<BrowserRun*>(self);
-    if (event->type == SDL_APP_TERMINATING) {  // the page is being closed: save now
-        run->Apply(LifecycleAction::Pause);
-        return 0;
-    }
-    if (event->type != SDL_WINDOWEVENT) return 1;
-    switch (event->window.event) {
-        case SDL_WINDOWEVENT_HIDDEN: run->Apply(LifecycleAction::Pause); return 0;
-        case SDL_WINDOWEVENT_SHOWN: run->Apply(LifecycleAction::Resume); return 0;
-        case SDL_WINDOWEVENT_FOCUS_LOST:
-        case SDL_WINDOWEVENT_FOCUS_GAINED: return 0;
-        default: return 1;
-    }
+// The browser's window focus means nothing for the game (a tap on the address bar is not the
+// player leaving); the page's visibility (SDL's hidden and shown) does, in the next pass.
+int BrowserRun::DropFocus(void* /*self*/, SDL_Event* event) {
+    return event->type == SDL_WINDOWEVENT &&
+                   (event->window.event == SDL_WINDOWEVENT_FOCUS_LOST || event->window.event == SDL_WINDOWEVENT_FOCUS_GAINED)
+               ? 0
+               : 1;
 }
 
 }  // namespace engine

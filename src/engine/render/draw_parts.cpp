@@ -39,10 +39,15 @@ SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const LookRegistry& looks, 
     }
     // The pictures are painted on the CPU, each on its own thread (they take most of the time
     // from start to the first frame otherwise); textures are made here, on the renderer's thread.
-    // Where no thread can start (the browser build has none: std::async throws), the rest are
-    // painted one by one as their textures are made.
+    // Where no thread can start, the rest are painted one by one as their textures are made. The
+    // browser build has no threads, and there std::async(std::launch::async) never returns (it
+    // does not throw), so it paints one by one from the start.
     std::vector<std::pair<std::string, std::future<std::optional<LookPicture>>>> painting;
+#ifdef __EMSCRIPTEN__
+    bool threads = false;
+#else
     bool threads = true;
+#endif
     for (std::string& name : looks.Names()) {
         if (Has(name)) continue;  // a file of the same name wins
         const auto paint = [&looks, name] { return looks.Paint(name); };
