@@ -157,11 +157,13 @@ class DamagedSave(PageTest):
         b.ask_save(d)
         b.wait_for('a last-good copy', lambda: 'save.db.last-good' in (b.save_files(d) or []), 10)
         good = b.save_rows(d, 'save.db.last-good')
-        # The save in the browser's storage is damaged; the game must not save over it on the way out.
+        # The save in the browser's storage is damaged (its log gone with it, or SQLite would read
+        # the newest pages from there); the game must not save over it on the way out.
         d.execute_async_script(
             'const done = arguments[arguments.length - 1];'
             'Module.beamfallSaveFlushed = function () {};'
             'FS.writeFile(arguments[0] + "/save.db", new Uint8Array(4096).fill(0x5a));'
+            'for (const log of ["-wal", "-shm"]) { try { FS.unlink(arguments[0] + "/save.db" + log); } catch (e) {} }'
             'FS.syncfs(false, e => done(String(e)));', b.SAVE_DIR)
         d.refresh()
         b.wait_playing(d)
