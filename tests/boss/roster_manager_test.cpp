@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "base/big_integer.h"
 #include "boss/boss_box_so.h"
 #include "boss/global_boss_manager.h"
 #include "core/game_event.h"
@@ -123,10 +124,10 @@ TEST_F(RosterKeeper, HitPointsAndRewardsFollowTheLevel) {
     };
     for (const Case& c : cases) {
         Roster().bossData[c.boss] = c.level;
-        EXPECT_EQ(Roster().GetBossHp(c.boss), c.hp) << c.boss << " " << c.level;
+        EXPECT_EQ(Roster().GetBossHp(c.boss), FromInt64(c.hp)) << c.boss << " " << c.level;
         Global::instance->money = 0;
         Roster().IncreaseBossLevel(c.boss);
-        EXPECT_EQ(Global::instance->money, c.reward) << "paid from the level won, before it rises";
+        EXPECT_EQ(Global::instance->money, FromInt64(c.reward)) << "paid from the level won, before it rises";
         EXPECT_EQ(Roster().GetBossLevel(c.boss), c.level + 1);
     }
     Roster().bossData["Ogre"] = GlobalBossManager::kMaxBossLevel;

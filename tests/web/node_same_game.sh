@@ -4,12 +4,13 @@
 # same game time. For each case the two must leave
 #   - the same summary line (without its wall time and the save's path),
 #   - the same save (both saves written out as text by the native program's --export-save),
-#   - the same analytics log, and the same autoplay report where there is one.
+#   - the same analytics log, and the same autoplay report where there is one,
+#   - and a screenshot of the same size where one is asked for.
 # The wall-clock moment is fixed (--now), so the saved times and the log's agree too.
 #
 #   tests/web/node_same_game.sh [WEB_BUILD [NATIVE_BUILD]]     (make web-node-test)
 #
-# Prints one line per case and the wall seconds of each side (a figure, not a check: speed is a
+# Each run has 5 minutes (a hang fails its case with 124). Prints one line per case and the wall seconds of each side (a figure, not a check: speed is a
 # benchmark's business). Exit 0 when every case is the same, 1 when one differs (with the
 # difference), 2 when a build is missing.
 set -euo pipefail
@@ -34,15 +35,15 @@ command -v node >/dev/null || { echo "node_same_game: node is not installed (scr
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-# name | game seconds | seed | more arguments (the report is named by the script)
+# name | game seconds | seed | more arguments (@FILE: a file of the run's folder)
 cases=(
-  "idle-30s|30|7|"
+  "idle-30s|30|7|--screenshot @shot.png"
   "idle-300s|300|7|"
-  "greedy-1h|3600|11|--autoplay greedy --report"
+  "greedy-1h|3600|11|--autoplay greedy --report @report.csv"
 )
 
-# The summary line of a run's output, without what differs by nature: the wall time and the path.
-summary() { grep '^beamfall: played' "$1" | sed -E 's/ in [0-9.]+ s,/,/; s/; saved to [^;]*;/;/'; }
+# The summary line of a run's output, without what differs by nature: the wall time and the paths.
+summary() { grep '^beamfall: played' "$1" | sed -E 's/ in [0-9.]+ s,/,/; s/; saved to [^;]*;/;/; s/; screenshot written to .*$/; screenshot written/'; }
 seconds() { grep '^beamfall: played' "$1" | sed -E 's/.* in ([0-9.]+) s,.*/\1/'; }
 
 failed=0
@@ -54,16 +55,17 @@ for entry in "${cases[@]}"; do
     args=(--headless --seconds "$length" --seed "$seed" --now "$now" --save "$at/save.db" --analytics "$at/analytics.jsonl")
     if [[ -n $more ]]; then
       read -ra extra <<<"$more"
-      args+=("${extra[@]}")
-      [[ ${extra[-1]} == --report ]] && args+=("$at/report.csv")
+      for word in "${extra[@]}"; do
+        if [[ $word == @* ]]; then args+=("$at/${word#@}"); else args+=("$word"); fi
+      done
     fi
     if [[ $side == native ]]; then
       # Nothing of the caller's (BEAMFALL_* variables, a user config file) reaches the native run;
       # the page's program sees none of it either.
-      env -i PATH="$PATH" HOME="$work/$name/native" "$program" "${args[@]}" >"$work/$name/native.out" 2>&1 || {
+      timeout 300 env -i PATH="$PATH" HOME="$work/$name/native" "$program" "${args[@]}" >"$work/$name/native.out" 2>&1 || {
         echo "FAIL $name: the native run ended with $? ($work/$name/native.out):" >&2; tail -5 "$work/$name/native.out" >&2; failed=1; continue 2; }
     else
-      node --no-experimental-fetch "$here/node_run.js" "$page" "$work/$name/web" "${args[@]}" >"$work/$name/web.out" 2>&1 || {
+      timeout 300 node --no-experimental-fetch "$here/node_run.js" "$page" "$work/$name/web" "${args[@]}" >"$work/$name/web.out" 2>&1 || {
         echo "FAIL $name: the web run ended with $?:" >&2; tail -5 "$work/$name/web.out" >&2; failed=1; continue 2; }
     fi
   done
@@ -83,6 +85,15 @@ for entry in "${cases[@]}"; do
       cmp "$work/$name/native/$file" "$work/$name/web/$file" 2>&1 | sed 's/^/    /' >&2 || true
     fi
   done
+  # A screenshot is drawn in both (the page paints its pictures without threads); its pixels are
+  # not compared, since the PNG encoders differ (libpng natively, miniz in the page): its size is.
+  if [[ -f "$work/$name/native/shot.png" ]]; then
+    if [[ ! -f "$work/$name/web/shot.png" ]]; then
+      differences+=("shot.png (none from the web run)")
+    elif [[ "$(od -An -tx1 -j16 -N8 "$work/$name/native/shot.png")" != "$(od -An -tx1 -j16 -N8 "$work/$name/web/shot.png")" ]]; then
+      differences+=("shot.png (its width and height)")
+    fi
+  fi
   if ((${#differences[@]})); then
     failed=1
     echo "FAIL $name: native and web differ in: ${differences[*]}" >&2

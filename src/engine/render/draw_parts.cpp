@@ -39,27 +39,17 @@ SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const LookRegistry& looks, 
     }
     // The pictures are painted on the CPU, each on its own thread (they take most of the time
     // from start to the first frame otherwise); textures are made here, on the renderer's thread.
-    // Where no thread can start, the rest are painted one by one as their textures are made. The
-    // browser build has no threads, and there std::async(std::launch::async) never returns (it
-    // does not throw), so it paints one by one from the start.
-    std::vector<std::pair<std::string, std::future<std::optional<LookPicture>>>> painting;
-#ifdef __EMSCRIPTEN__
-    bool threads = false;
+    // A build without threads (BEAMFALL_NO_THREADS, the browser's: there an asynchronous task
+    // never starts, and its get() waits for ever) paints each one as its texture is made.
+#ifdef BEAMFALL_NO_THREADS
+    constexpr std::launch kPainting = std::launch::deferred;
 #else
-    bool threads = true;
+    constexpr std::launch kPainting = std::launch::async;
 #endif
+    std::vector<std::pair<std::string, std::future<std::optional<LookPicture>>>> painting;
     for (std::string& name : looks.Names()) {
         if (Has(name)) continue;  // a file of the same name wins
-        const auto paint = [&looks, name] { return looks.Paint(name); };
-        std::future<std::optional<LookPicture>> picture;
-        if (threads) {
-            try {
-                picture = std::async(std::launch::async, paint);
-            } catch (const std::system_error&) {
-                threads = false;
-            }
-        }
-        if (!picture.valid()) picture = std::async(std::launch::deferred, paint);
+        std::future<std::optional<LookPicture>> picture = std::async(kPainting, [&looks, name] { return looks.Paint(name); });
         painting.emplace_back(std::move(name), std::move(picture));
     }
     for (auto& [name, future] : painting) {
