@@ -87,3 +87,19 @@ web: web-libs
 web-node-test: web build
 	bash tests/web/shims_agree.sh
 	bash tests/web/node_same_game.sh $(WEB_BUILD) $(BUILD)
+
+# The page (docs/web.md, "The page"): web-serve serves $(WEB_BUILD)/page/ on 127.0.0.1 (a secure
+# origin, so the offline worker runs) at WEB_PORT; web-test plays it in Debian's headless
+# Chromium through Selenium (tests/web/test_page.py: `scripts/web/setup.sh --browser` installs
+# them), then runs the node checks of the page's program.
+WEB_PORT ?= 8080
+.PHONY: web-serve web-test
+web-serve: web
+	@echo "Beamfall at http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C stops it)"
+	python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/page
+
+web-test: web build
+	@bash scripts/web/setup.sh --browser
+	cd tests/web && BEAMFALL_WEB_PAGE=$(abspath $(WEB_BUILD))/page /usr/bin/python3 -m unittest -v test_page
+	bash tests/web/shims_agree.sh
+	bash tests/web/node_same_game.sh $(WEB_BUILD) $(BUILD)

@@ -36,10 +36,12 @@ RunSession::RunSession(RunPlan& plan, RunServices& run, const GameHooks& game, G
       systems_(engine_, run.gameClock, *run.ads, std::move(plan.script)),
       shots_(plan.options, systems_.Script()) {
     FillServices(engine_.GetServices(), run, plan.settings);
-    // Every save step ends here: the way of running's own rows, then one send and one flush.
+    // Every save step ends here: the way of running's own rows, then one send and one flush,
+    // then the way's copy of the flushed save to lasting storage.
     engine_.SetAfterSaveStep([this] {
         if (mode_ != nullptr) mode_->WriteSave(*run_.store);
         saves_.AfterSaveStep();
+        if (mode_ != nullptr) mode_->SaveFlushed();
     });
 }
 

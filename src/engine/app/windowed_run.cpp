@@ -25,14 +25,21 @@ WindowedRun::~WindowedRun() {
 int WindowedRun::Run(RunSession& session) {
     session_ = &session;
     if (QuitRequested()) return session.Finish();  // stopped during start-up: straight to the quit step
+    if (!Open(session)) return kExitFailed;
+    while (Pass()) Wait();
+    return session.Finish();
+}
+
+bool WindowedRun::Open(RunSession& session) {
+    session_ = &session;
     lap_ = SteadyClock::now();
     StartTimes& start = session.Times();
     KeyValueStore* store = session.GetEngine().GetServices().store;
     if (!OpenWindow(window_, store != nullptr ? ReadWindowPlace(*store) : std::nullopt, session.Names().title,
                     session.Names().program))
-        return kExitFailed;
+        return false;
     start.window = Lap();
-    if (!LoadFonts()) return kExitFailed;
+    if (!LoadFonts()) return false;
     start.fonts = Lap();
     MakeDrawer();
     start.pictures = Lap();
@@ -41,16 +48,17 @@ int WindowedRun::Run(RunSession& session) {
     SDL_PumpEvents();
     SDL_FlushEvent(SDL_WINDOWEVENT);
     last_ = SteadyClock::now();
-    while (!QuitRequested()) {
-        sizes_ = FollowWindowSize(window_, session.GetEngine(), *feed_, sizes_);
-        if (!PollEvents()) break;
-        const bool ended = StepFrames();
-        WatchAdCard();
-        Present();
-        if (ended) break;
-        Wait();
-    }
-    return session.Finish();
+    return true;
+}
+
+bool WindowedRun::Pass() {
+    if (QuitRequested()) return false;
+    sizes_ = FollowWindowSize(window_, session_->GetEngine(), *feed_, sizes_);
+    if (!PollEvents()) return false;
+    const bool ended = StepFrames();
+    WatchAdCard();
+    Present();
+    return !ended;
 }
 
 void WindowedRun::TakeShots(Screenshots& shots, const std::vector<ShotRequest>& due) {
@@ -116,12 +124,9 @@ bool WindowedRun::PollEvents() {
         if (event.type == SDL_WINDOWEVENT &&
             (event.window.event == SDL_WINDOWEVENT_MOVED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED))
             NoteWindowPlace(session_->GetEngine().GetServices().store);
-        switch (lifecycle_.Apply(ClassifyLifecycleEvent(event))) {
-            case LifecycleAction::Quit: quit = true; break;
-            case LifecycleAction::Pause: Pause(); break;
-            case LifecycleAction::Resume: Resume(); break;
-            case LifecycleAction::None: break;
-        }
+        const LifecycleAction action = ClassifyLifecycleEvent(event);
+        if (action == LifecycleAction::Quit) quit = true;
+        Apply(action);
     }
     return !quit;
 }
@@ -134,6 +139,15 @@ void WindowedRun::NoteWindowPlace(KeyValueStore* store) {
     if (!place || noted_ == place) return;
     SaveWindowPlace(*store, *place);
     noted_ = place;
+}
+
+void WindowedRun::Apply(LifecycleAction action) {
+    switch (lifecycle_.Apply(action)) {
+        case LifecycleAction::Pause: Pause(); break;
+        case LifecycleAction::Resume: Resume(); break;
+        case LifecycleAction::Quit:
+        case LifecycleAction::None: break;
+    }
 }
 
 void WindowedRun::Pause() {

@@ -5,7 +5,8 @@
 // loops: follow the window's size, poll the events, step the frames real time owes the game,
 // watch the ad card, present, wait for the next frame. The window's place is one of its save's
 // rows (window_place.h): noted in memory whenever the window moves or is resized, written in
-// every save step.
+// every save step. The browser's way (browser_run.h) is this one with the loop driven by the page:
+// it opens the same way and runs the same pass, one per animation frame.
 
 #include <cstdint>
 #include <optional>
@@ -22,7 +23,7 @@
 
 namespace engine {
 
-class WindowedRun final : public RunMode {
+class WindowedRun : public RunMode {
 public:
     WindowedRun() = default;
     // Lets the script's pointers go from the card, which goes with this run.
@@ -38,6 +39,17 @@ public:
     void TakeShots(Screenshots& shots, const std::vector<ShotRequest>& due) override;
     // Writes the window's place when it changed since it was last noted.
     void WriteSave(KeyValueStore& store) override;
+
+protected:
+    // Opens the device for `session`: the window (or the page's canvas), the fonts, the drawer and
+    // the pointers. False, with the reason on stderr, when no window or no font can be had.
+    bool Open(RunSession& session);
+    // One pass of the loop: follow the size, hand the events on, step the frames owed, watch the
+    // ad card, present. False when the loop must end (a quit, or the run's last frame played).
+    bool Pass();
+    // Carries out a lifecycle action after the lifecycle's state (a pause only when running).
+    void Apply(LifecycleAction action);
+    [[nodiscard]] RunSession& Session() { return *session_; }
 
 private:
     double Lap();
