@@ -11,6 +11,7 @@ import os
 import shutil
 import sqlite3
 import struct
+import subprocess
 import tempfile
 import threading
 import time
@@ -127,6 +128,70 @@ def touch(driver, points, finger=1):
     send('touchEnd', None)
 
 
+def drag_heroes(driver, drags):
+    """Several fingers at once, each dragging a hero: `drags` is a list of (hero index in the probe,
+    target x in the game's pixels, step at which the finger lifts). The fingers go down on their
+    heroes where the game has them at that moment and reach their targets a step before they
+    lift; a step is two animation frames (the game reads its input once a frame). Touch events
+    are made in the page (DevTools can only lift every finger at once); the game reads them as it
+    reads a phone's. Returns, for each finger, the heroes' places just before it lifted."""
+    return driver.execute_async_script('''
+        const [drags, done] = [arguments[0], arguments[arguments.length - 1]];
+        const canvas = Module.canvas, r = canvas.getBoundingClientRect();
+        function heroes() {
+            Module._beamfall_write_probe();
+            return FS.readFile("/tmp/beamfall-probe.jsonl", {encoding: "utf8"}).split("\\n")
+                .filter(l => l.includes('"hero"')).map(l => JSON.parse(l).hero);
+        }
+        const start = heroes();
+        const fingers = drags.map(([hero, to, lift], i) => ({id: 11 + i, from: start[hero], to: to, lift: lift}));
+        const down = new Map(), seen = fingers.map(() => null);
+        function touchOf(f, step) {
+            const x = f.from[0] + (f.to - f.from[0]) * Math.min(step / (f.lift - 1), 1);
+            return new Touch({identifier: f.id, target: canvas, clientX: r.left + x * r.width / canvas.width,
+                              clientY: r.top + f.from[1] * r.height / canvas.height});
+        }
+        function send(kind, changed) {
+            const all = [...down.values()];
+            canvas.dispatchEvent(new TouchEvent(kind, {touches: all, targetTouches: all, changedTouches: changed,
+                                                       bubbles: true, cancelable: true}));
+        }
+        let step = 0;
+        function next() {
+            const lifted = [], moved = [];
+            fingers.forEach((f, i) => {
+                if (step !== f.lift) return;
+                seen[i] = heroes();
+                lifted.push(down.get(f.id));
+                down.delete(f.id);
+            });
+            if (lifted.length) send("touchend", lifted);
+            for (const f of fingers) {
+                if (step >= f.lift) continue;
+                const t = touchOf(f, step);
+                down.set(f.id, t);
+                moved.push(t);
+            }
+            if (moved.length) send(step === 0 ? "touchstart" : "touchmove", moved);
+            if (!down.size) return done(seen);
+            step++;
+            requestAnimationFrame(() => requestAnimationFrame(next));
+        }
+        next();
+    ''', drags)
+
+
+def wait_steady(driver, path, seconds=10):
+    """The element at `path` once it is shown and has stopped moving (a popup scales in)."""
+    seen = []
+
+    def steady():
+        element = probe(driver)[0].get(path)
+        seen.append(element)
+        return element if element and element.get('shown') and len(seen) > 1 and seen[-2] == element else None
+    return wait_for(path + ' shown and still', steady, seconds, step=0.2)
+
+
 def tap(driver, element):
     touch(driver, [to_page(driver, *centre(element))] * 2)
 
@@ -158,13 +223,64 @@ def save_rows(driver, name='save.db'):
             if file == name or file.startswith(name + '-'):
                 with open(os.path.join(folder, file), 'wb') as out:
                     out.write(read_file(driver, SAVE_DIR + '/' + file))
-        db = sqlite3.connect(os.path.join(folder, name))
-        try:
-            return dict(db.execute('SELECT key, value FROM kv'))
-        finally:
-            db.close()
+        return sqlite_rows(os.path.join(folder, name))
     finally:
         shutil.rmtree(folder, ignore_errors=True)
+
+
+def native_game(*args):
+    """Runs the native game (BEAMFALL_NATIVE, else build/beamfall) with `args`; its output on failure."""
+    game = os.environ.get('BEAMFALL_NATIVE', os.path.join(os.path.dirname(__file__), '..', '..', 'build', 'beamfall'))
+    run = subprocess.run([game, *args], capture_output=True, text=True)
+    assert run.returncode == 0, '%s %s: exit %d\n%s' % (game, ' '.join(args), run.returncode, run.stderr[-2000:])
+    return run
+
+
+def native_save(folder, rows, name='planted.db'):
+    """A save made by the native game (one second of a new game, seed 7) with `rows` written over
+    its own, folded into one file (no log beside it): for planting in the page."""
+    path = os.path.join(folder, name)
+    native_game('--headless', '--seconds', '1', '--seed', '7', '--save', path)
+    sqlite_set(path, rows)
+    db = sqlite3.connect(path)
+    db.execute('PRAGMA wal_checkpoint(TRUNCATE)')
+    db.close()
+    for log in ('-wal', '-shm'):
+        if os.path.exists(path + log):
+            os.remove(path + log)
+    return path
+
+
+def plant_save(driver, path, query=''):
+    """Puts the save file at `path` in the page's storage in place of its own and starts the page
+    again on it (the game is kept from saving over it on the way out)."""
+    with open(path, 'rb') as f:
+        data = list(f.read())
+    driver.execute_async_script(
+        'const done = arguments[arguments.length - 1];'
+        'Module.beamfallSaveFlushed = function () {};'
+        'FS.writeFile(arguments[0] + "/save.db", new Uint8Array(arguments[1]));'
+        'for (const log of ["-wal", "-shm"]) { try { FS.unlink(arguments[0] + "/save.db" + log); } catch (e) {} }'
+        'FS.syncfs(false, e => done(String(e)));', SAVE_DIR, data)
+    driver.refresh()
+    return wait_playing(driver)
+
+
+def sqlite_rows(path):
+    db = sqlite3.connect(path)
+    try:
+        return dict(db.execute('SELECT key, value FROM kv'))
+    finally:
+        db.close()
+
+
+def sqlite_set(path, rows):
+    db = sqlite3.connect(path)
+    try:
+        with db:
+            db.executemany('INSERT OR REPLACE INTO kv (key, value) VALUES (?, ?)', rows.items())
+    finally:
+        db.close()
 
 
 def canvas_colours(driver):

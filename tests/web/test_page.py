@@ -104,6 +104,69 @@ class PlaysByTouch(PageTest):
         self.assertGreaterEqual(int(rows['money']), money)
 
 
+class TwoFingers(PageTest):
+    phone = True
+
+    def test_two_fingers_drag_two_heroes_each_its_own(self):
+        folder = tempfile.mkdtemp(prefix='beamfall-web-save-')
+        self.addCleanup(shutil.rmtree, folder, True)
+        # Two kinds owned, the drag already learnt: two heroes patrolling the bottom line.
+        save = b.native_save(folder, {'blaster': 1, 'SwipeLaserGuide': 1})
+        self.visit()
+        d = self.driver
+        b.plant_save(d, save)
+        width = d.execute_script('return Module.canvas.width;')
+        b.wait_for('two heroes apart', lambda: (lambda h: len(h) == 2 and abs(h[0][0] - h[1][0]) > width / 4)(
+            b.probe(d)[1]), 30, step=0.2)
+        heroes = b.probe(d)[1]
+        left, right = (0, 1) if heroes[0][0] < heroes[1][0] else (1, 0)
+        # The right-hand finger lifts half way; the left one drags on alone.
+        targets = (width * 0.1, width * 0.9)
+        seen = b.drag_heroes(d, [(left, targets[0], 12), (right, targets[1], 6)])
+        for target, heroes_then in zip(targets, seen):
+            self.assertTrue(any(abs(hx - target) < width * 0.03 for hx, _ in heroes_then),
+                            'no hero at x=%.0f under its finger: before %r, then %r' % (target, heroes, heroes_then))
+
+
+class MovesTheSave(PageTest):
+    phone = True
+
+    def test_the_save_downloads_as_text_and_a_text_brought_in_replaces_it(self):
+        downloads = tempfile.mkdtemp(prefix='beamfall-web-downloads-')
+        self.addCleanup(shutil.rmtree, downloads, True)
+        self.visit()
+        d = self.driver
+        d.execute_cdp_cmd('Browser.setDownloadBehavior', {'behavior': 'allow', 'downloadPath': downloads})
+        d.find_element('id', 'save-menu').click()
+        d.find_element('id', 'export-save').click()
+        text_file = os.path.join(downloads, 'beamfall-save.txt')
+        b.wait_for('the save downloaded', lambda: os.path.exists(text_file) and os.path.getsize(text_file) > 0, 20)
+        b.wait_for('the page\'s word', lambda: 'beamfall-save.txt' in d.find_element('id', 'save-note').text, 5)
+        # The native game reads the page's text: the same save.
+        native = tempfile.mkdtemp(prefix='beamfall-web-native-')
+        self.addCleanup(shutil.rmtree, native, True)
+        b.native_game('--save', os.path.join(native, 'from-page.db'), '--import-save', text_file)
+        rows = b.sqlite_rows(os.path.join(native, 'from-page.db'))
+        page_rows = b.save_rows(d)
+        self.assertEqual(rows['globalMaxStage'], page_rows['globalMaxStage'])
+        self.assertEqual(rows['time'], page_rows['time'])
+
+        # A native save of another game, brought in through the page's button and the settings.
+        other = os.path.join(native, 'other.db')
+        b.native_game('--headless', '--seconds', '1', '--seed', '3', '--save', other)
+        b.sqlite_set(other, {'globalStage': 9, 'globalMaxStage': 9, 'money': '123456'})
+        other_text = os.path.join(native, 'other.txt')
+        b.native_game('--save', other, '--export-save', other_text)
+        d.find_element('id', 'import-file').send_keys(other_text)
+        b.wait_for('the page\'s word', lambda: 'IMPORT SAVE' in d.find_element('id', 'save-note').text, 5)
+        d.find_element('id', 'save-menu').click()
+        for button in ('Canvas/SafeArea/Settings', 'Popups/settings/Panel/Window/Content/ImportSave',
+                       'Popups/import/Panel/Window/Content/Import'):
+            b.tap(d, b.wait_steady(d, button))
+        b.wait_for('the imported game playing', lambda: int(b.save_rows(d)['globalMaxStage']) == 9, 20, step=0.5)
+        self.assertGreaterEqual(int(b.save_rows(d)['money']), 123456)
+
+
 class PlaysOffline(PageTest):
     def test_a_reload_with_no_network_still_plays(self):
         self.visit()

@@ -44,6 +44,7 @@ namespace engine {
 namespace {
 
 RunSession* playing = nullptr;  // the page's one run, once its loop is the browser's
+BrowserRun* running = nullptr;  // and its way of running
 
 }  // namespace
 
@@ -81,7 +82,7 @@ EMSCRIPTEN_KEEPALIVE int beamfall_clipboard_from_file() {
 }
 
 // Writes what the page's tests and tools look at to /tmp/beamfall-probe.jsonl: every interface
-// element as --dump-interface writes it, then one line per hero, {"hero":[x,y]}, its place in
+// element as --dump-interface writes it, then one line per hero on the field, {"hero":[x,y]}, its place in
 // screen pixels through the main camera. 0, or 1 before the game plays or when it cannot be written.
 EMSCRIPTEN_KEEPALIVE int beamfall_write_probe() {
     if (playing == nullptr) return 1;
@@ -90,11 +91,21 @@ EMSCRIPTEN_KEEPALIVE int beamfall_write_probe() {
     for (const InterfaceElement& element : ListInterface(engine)) out << InterfaceElementJson(element) << '\n';
     if (Camera* camera = Camera::Main(engine))
         for (GameObject* hero : engine.FindObjectsWithTag("Player")) {
+            if (!hero->ActiveInHierarchy()) continue;  // a kind not owned yet stands hidden
             const Vec2 at = camera->WorldToScreenPoint(hero->Position());
             out << "{\"hero\":[" << at.x << ',' << at.y << "]}\n";
         }
     out.close();
     return out ? 0 : 1;
+}
+
+// The frames' drawing cost since the last reset (draw_costs.h): the mean in milliseconds, or -1
+// before the game plays. `reset` non-zero starts counting again.
+EMSCRIPTEN_KEEPALIVE double beamfall_draw_ms(int reset) {
+    if (running == nullptr) return -1.0;
+    const double mean = running->Costs().MeanMs();
+    if (reset != 0) running->Costs().Reset();
+    return mean;
 }
 
 }  // extern "C"
@@ -103,19 +114,28 @@ BrowserRun::~BrowserRun() {
     if (!filtering_) return;
     SDL_SetEventFilter(nullptr, nullptr);
     playing = nullptr;
+    running = nullptr;
 }
 
 int BrowserRun::Run(RunSession& session) {
     if (QuitRequested()) return session.Finish();
     if (!Open(session)) return kExitFailed;
+    // SDL would give the browser a turn inside every present (emscripten_sleep): the loop gives
+    // it one at each animation frame already, and only the loop's own functions keep their stack
+    // across a wait (ASYNCIFY_ONLY, CMakeLists.txt). Set once the renderer is made: before, SDL
+    // would try to time a main loop there is none of.
+    SDL_SetHint(SDL_HINT_EMSCRIPTEN_ASYNCIFY, "0");
     SDL_SetEventFilter(&BrowserRun::DropFocus, this);
     filtering_ = true;
     playing = &session;
+    running = this;
     beamfall_tell_page_started();
     while (Pass()) beamfall_next_animation_frame();
     SDL_SetEventFilter(nullptr, nullptr);
     filtering_ = false;
     playing = nullptr;
+    running = nullptr;
+    LogCosts();
     const int code = session.Finish();
     beamfall_tell_page_ended(code);
     return code;

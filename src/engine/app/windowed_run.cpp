@@ -27,6 +27,7 @@ int WindowedRun::Run(RunSession& session) {
     if (QuitRequested()) return session.Finish();  // stopped during start-up: straight to the quit step
     if (!Open(session)) return kExitFailed;
     while (Pass()) Wait();
+    LogCosts();
     return session.Finish();
 }
 
@@ -195,15 +196,23 @@ void WindowedRun::Present() {
         // The graphics driver sets itself up for good at the first frame drawn and presented.
         std::optional<IgnoreLeaksInScope> driverAllocations;
         if (!presented_) driverAllocations.emplace();
+        const auto drawing = SteadyClock::now();
         DrawAppFrame(window_.renderer, *drawer_, session_->GetEngine());
         shots.Write(window_.renderer, shots.DueAtDraw());
         SDL_RenderPresent(window_.renderer);
+        if (presented_) costs_.Add(SecondsSince(drawing));  // the first frame also sets the driver up
     }
     if (presented_) return;
     presented_ = true;
     const StartTimes& start = session_->Times();
     spdlog::info("[app] first frame after {:.3f} s (scene {:.3f} s, window {:.3f} s, fonts {:.3f} s, pictures {:.3f} s)",
                  SecondsSince(start.began), start.scene, start.window, start.fonts, start.pictures);
+}
+
+void WindowedRun::LogCosts() const {
+    if (costs_.frames == 0) return;
+    spdlog::info("[app] {} frames drawn after the first, {:.2f} ms each on average, the slowest {:.2f} ms",
+                 costs_.frames, costs_.MeanMs(), 1000.0 * costs_.slowest);
 }
 
 // Sleeps most of the time to the next frame (a little less, so the frame is not missed); paused,

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <optional>
 
+#include "engine/app/draw_costs.h"
 #include "engine/app/run_mode.h"
 #include "engine/app/start_times.h"
 #include "engine/app/window.h"
@@ -39,6 +40,8 @@ public:
     void TakeShots(Screenshots& shots, const std::vector<ShotRequest>& due) override;
     // Writes the window's place when it changed since it was last noted.
     void WriteSave(KeyValueStore& store) override;
+    // What the frames shown so far took to draw and show.
+    [[nodiscard]] DrawCosts& Costs() { return costs_; }
 
 protected:
     // Opens the device for `session`: the window (or the page's canvas), the fonts, the drawer and
@@ -50,6 +53,8 @@ protected:
     // Carries out a lifecycle action after the lifecycle's state (a pause only when running).
     void Apply(LifecycleAction action);
     [[nodiscard]] RunSession& Session() { return *session_; }
+    // Logs the frames' drawing cost, at the run's end.
+    void LogCosts() const;
 
 private:
     double Lap();
@@ -83,6 +88,7 @@ private:
     double frameLength_ = 0.0;      // seconds of one frame at the target frame rate
     bool cardWasUp_ = false;
     bool presented_ = false;
+    DrawCosts costs_;
     std::optional<WindowPlace> noted_;  // the place last written to the save
 };
 
