@@ -422,7 +422,6 @@ struct Opened {
     SqliteStore::Db db;
     ValueTable table;      // healthy: every row; unusable: whatever could still be read
     std::string readNote;  // unusable: what became of the saved values, for the log line
-    bool fresh = false;    // healthy: a new game (the file was missing, or a new database)
 };
 
 std::string ImmutableUri(const std::filesystem::path& file) {
@@ -524,8 +523,6 @@ Opened OpenFile(const std::filesystem::path& file) {
     }
     if (Diagnosis diagnosis = Examine(db); diagnosis.verdict != Verdict::Healthy) {
         return fail(std::move(diagnosis));
-    } else {
-        out.fresh = diagnosis.fresh;
     }
     if (MaybeError error = Configure(db, name)) {
         return fail(Diagnose(*error));
@@ -750,9 +747,9 @@ std::optional<std::filesystem::path> PrepareRestore(const std::filesystem::path&
     return restoring;
 }
 
-// A new game begins at `file` beside a last-good copy: the copy is of the game the player had
-// (its save was deleted, emptied, or damaged with no usable copy), and the new game's first copy
-// must not replace it. It is moved aside whole, as "<name>.last-good.kept-<date-time>" when it
+// A new game (a save without a row) begins at `file` beside a last-good copy: the copy is of the
+// game the player had (its save was deleted, emptied, or damaged with no usable copy), and the
+// new game's first copy must not replace it. It is moved aside whole, as "<name>.last-good.kept-<date-time>" when it
 // is sound and as "<name>.last-good.corrupt-<date-time>" when it is not. False when it must stay
 // where it is: this run then makes no copy of its own.
 bool KeepEarlierCopy(const std::filesystem::path& file, const WallClock& clock) {
@@ -863,7 +860,9 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(std::filesystem::path file, const
             return inMemory(opened.reason, std::move(opened.table), opened.readNote);
         }
         if (opened.verdict == Verdict::Healthy) {
-            const bool mayCopy = !opened.fresh || KeepEarlierCopy(file, clock);
+            // A save without a row is a new game, whether its table was just made or a run
+            // before this one made it and was killed before its first save.
+            const bool mayCopy = !opened.table.Values().empty() || KeepEarlierCopy(file, clock);
             Statement upsert;
             Statement erase;
             MaybeError error = Prepare(opened.db.get(), kUpsert, SQLITE_PREPARE_PERSISTENT, upsert);

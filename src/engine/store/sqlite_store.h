@@ -13,9 +13,9 @@
 // -journal companions, and the last-good copy, when it is sound, takes its place (else a fresh
 // save begins); when it cannot be set aside, it is left exactly as it is and the store lives in
 // memory only. A file with no kv table is new only when it never held a table; one whose table
-// was dropped is damaged. A new game (the file missing, or a new database) never replaces a
-// last-good copy beside it: that copy, of an earlier game, is moved aside first. The player's
-// file is never overwritten.
+// was dropped is damaged. A new game (a save without a row: the file missing, a new database)
+// never replaces a last-good copy beside it: that copy, of an earlier game, is moved aside
+// first. The player's file is never overwritten.
 
 #include <cstdint>
 #include <filesystem>

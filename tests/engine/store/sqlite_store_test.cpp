@@ -507,8 +507,9 @@ TEST_F(SqliteStoreTest, ADamagedSaveGivesWayToItsLastGoodCopy) {
 }
 
 // A new game begins beside the last-good copy of an earlier one (its save deleted, replaced by a
-// new database, or damaged along with its copy): the copy is moved aside whole before the new
-// game's first copy could replace it, and the new game keeps copies of its own from then on.
+// new database or by a new game that never saved, or damaged along with its copy): the copy is
+// moved aside whole before the new game's first copy could replace it, and the new game keeps
+// copies of its own from then on.
 TEST_F(SqliteStoreTest, ANewGameNeverReplacesTheLastGoodCopyOfAnEarlierOne) {
     const std::filesystem::path lastGood = SqliteStore::LastGoodPath(File());
     const auto kept = [&](const char* why) {
@@ -531,6 +532,12 @@ TEST_F(SqliteStoreTest, ANewGameNeverReplacesTheLastGoodCopyOfAnEarlierOne) {
          [&] {
              std::filesystem::remove(File());
              RawDb(File()).Exec("PRAGMA user_version = 3");
+         },
+         "kept", "a new game begins"},
+        {"the save replaced by a new game killed before its first save",
+         [&] {
+             std::filesystem::remove(File());
+             RawDb(File()).Exec(test::kKvTable);
          },
          "kept", "a new game begins"},
         {"the save and its copy damaged",
