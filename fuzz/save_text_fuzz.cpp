@@ -33,7 +33,7 @@ engine::StoredValues RowsOf(std::string_view bytes) {
         const std::string key(take(static_cast<unsigned char>(bytes[at++]) % 16));
         const std::string_view rest = take(static_cast<std::size_t>(kind >> 3));
         switch (kind % 5) {
-        case 0: rows.insert_or_assign(key, std::monostate{}); break;
+        case 0: rows.insert_or_assign(key, std::string()); break;  // a save holds no NULL: the text refuses one
         case 1: {
             std::int64_t number = 0;
             std::memcpy(&number, rest.data(), std::min(rest.size(), sizeof number));
@@ -43,7 +43,7 @@ engine::StoredValues RowsOf(std::string_view bytes) {
         case 2: {
             double real = 0.0;
             std::memcpy(&real, rest.data(), std::min(rest.size(), sizeof real));
-            if (real != real) real = 0.0;  // NaN never equals itself: the comparison below needs equal values
+            if (real != real) real = 0.0;  // a save holds no NaN: the text refuses one
             rows.insert_or_assign(key, real);
             break;
         }

@@ -75,6 +75,50 @@ TEST_F(SaveRun, ASaveHeldByAnotherProcessIsReportedUnsavedWithExitCodeThree) {
     EXPECT_EQ(e2e::ReadSaved(Save(), "time"), savedBefore) << "nothing of the second run reached the file";
 }
 
+// Runs `sql` on the save file at `file`; false when it fails.
+bool OnFile(const fs::path& file, const char* sql) {
+    sqlite3* db = nullptr;
+    const bool ok = sqlite3_open(file.c_str(), &db) == SQLITE_OK && sqlite3_exec(db, sql, nullptr, nullptr, nullptr) == SQLITE_OK;
+    sqlite3_close(db);
+    return ok;
+}
+
+// A save that lost its table (a tool dropped it) is no new game: it is set aside, its last-good
+// copy plays on, and the player is told. A save the player deleted starts over, and the earlier
+// game's copy is kept aside rather than replaced by the new game's.
+TEST_F(SaveRun, ASaveThatLostItsTableIsRestoredAndADeletedSaveKeepsTheEarlierCopy) {
+    ASSERT_EQ(e2e::Run(Args("1"), dir, env).exitCode, 0);
+    // A row the game keeps without knowing it marks this game; the next run's copy holds it.
+    ASSERT_TRUE(OnFile(Save(), "INSERT INTO kv VALUES('the earlier game', 'mine')"));
+    ASSERT_EQ(e2e::Run(Args("1"), dir, env).exitCode, 0);
+    ASSERT_EQ(e2e::ReadSaved(dir / "s.db.last-good", "the earlier game"), "mine");
+
+    ASSERT_TRUE(OnFile(Save(), "DROP TABLE kv"));
+    const e2e::Outcome restored = e2e::Run(Args("1"), dir, env);
+    EXPECT_EQ(restored.exitCode, 0) << restored.err;
+    EXPECT_NE(restored.err.find("damaged save " + Save().string() + " moved aside to " + Save().string() + ".corrupt-"),
+              std::string::npos)
+        << restored.err;
+    EXPECT_NE(restored.err.find("restored its last good copy"), std::string::npos) << restored.err;
+    EXPECT_EQ(e2e::ReadSaved(Save(), "the earlier game"), "mine");
+
+    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(Save().string() + suffix);
+    const e2e::Outcome fresh = e2e::Run(Args("1"), dir, env);
+    EXPECT_EQ(fresh.exitCode, 0) << fresh.err;
+    EXPECT_NE(fresh.err.find("a new game begins in " + Save().string()), std::string::npos) << fresh.err;
+    EXPECT_EQ(e2e::ReadSaved(Save(), "the earlier game"), "(missing)") << "the deleted game is gone from the save";
+    EXPECT_EQ(e2e::ReadSaved(dir / "s.db.last-good", "the earlier game"), "(missing)") << "the new game's copy";
+    // The copy goes with its companions, if any: the -shm and -wal this test's reads made.
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(dir)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("s.db.last-good.kept-") && !name.ends_with("-wal") && !name.ends_with("-shm"))
+            kept.push_back(entry.path());
+    }
+    ASSERT_EQ(kept.size(), 1U) << fresh.err;
+    EXPECT_EQ(e2e::ReadSaved(kept.front(), "the earlier game"), "mine");
+}
+
 // The moment of the last save the run reported as done in its log ("[app] saved at ..."), or "".
 std::string LastReportedSave(const std::string& log) {
     const std::string mark = "[app] saved at ";

@@ -1,6 +1,7 @@
 // Moving a save with the real program: a run played headless is exported as text, imported into
 // a fresh save folder, and the game there plays on from the same stage and money; a damaged text
-// is refused with exit code 2 and leaves the target save exactly as it was.
+// is refused with exit code 2 and leaves the target save exactly as it was, and so is a whole text
+// holding a value no save can keep.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,12 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <regex>
 #include <string>
 
+#include "engine/store/save_text.h"
 #include "run_beamfall.h"
 
 namespace fs = std::filesystem;
@@ -102,6 +105,11 @@ TEST_F(SaveTransferRun, ADamagedTextExitsTwoAndLeavesTheTargetSaveAsItWas) {
     std::ofstream(dir / "damaged.txt", std::ios::binary) << line;
     std::ofstream(dir / "newer.txt", std::ios::binary) << "BEAMFALL-SAVE-2:" << line.substr(16);
     std::ofstream(dir / "chat.txt", std::ios::binary) << "here it is :)\n";
+    // Whole texts, checksum and all, of values the save's table cannot take.
+    std::ofstream(dir / "null.txt", std::ios::binary)
+        << engine::EncodeSaveText({{"globalMaxStage", std::int64_t{40}}, {"money", std::monostate{}}});
+    std::ofstream(dir / "nan.txt", std::ios::binary)
+        << engine::EncodeSaveText({{"globalStage", std::numeric_limits<double>::quiet_NaN()}});
 
     const auto rowsBefore = Rows(save);
     const std::string bytesBefore = e2e::ReadFile(save);
@@ -110,6 +118,8 @@ TEST_F(SaveTransferRun, ADamagedTextExitsTwoAndLeavesTheTargetSaveAsItWas) {
         {"damaged.txt", "the save text is damaged (its checksum does not match"},
         {"newer.txt", "made by a newer version of the game"},
         {"chat.txt", "is not a Beamfall save"},
+        {"null.txt", "a value no save can keep: its row \"money\" has no value (NULL)"},
+        {"nan.txt", "a value no save can keep: its row \"globalStage\" has a real that is not a number (NaN)"},
     };
     for (const auto& [file, words] : cases) {
         const auto refused = Beamfall({"--import-save", (dir / file).string(), "--save", save.string()});

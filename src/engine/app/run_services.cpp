@@ -39,6 +39,10 @@ void ChooseClock(RunServices& run, const AppOptions& options) {
     run.clock = std::move(clock);
 }
 
+void TellInUse(const std::string& savePath) {
+    TellProblem("the save " + savePath + " is in use by another copy of the game; close that copy first");
+}
+
 // Takes the save's lock for this process: false, told on stderr, when another copy of the game
 // holds it. A place where no lock can be made is told and let pass: the save cannot be written
 // there either, and the store says so.
@@ -48,9 +52,7 @@ bool LockSave(RunServices& run, const std::string& savePath) {
     run.saveLock = SaveLock::Take(savePath, outcome, error);
     switch (outcome) {
         case SaveLock::Outcome::Taken: return true;
-        case SaveLock::Outcome::InUse:
-            TellProblem("the save " + savePath + " is in use by another copy of the game; close that copy first");
-            return false;
+        case SaveLock::Outcome::InUse: TellInUse(savePath); return false;
         case SaveLock::Outcome::Unavailable:
             spdlog::warn("[app] the save {} is not locked against a second copy ({})", savePath, error);
             return true;
@@ -65,6 +67,12 @@ bool OpenSave(RunServices& run, const std::string& savePath) {
     // A damaged save set aside and the last-good copy are files on this machine: the machine's
     // time names and spaces them.
     run.store = SqliteStore::Open(savePath, run.machineClock);
+    // The open may have made the file or put a restored copy in its place: that file is locked too.
+    if (run.saveLock && run.saveLock->HoldFile() == SaveLock::Outcome::InUse) {
+        run.store.reset();
+        TellInUse(savePath);
+        return false;
+    }
     if (!run.store->CanSave()) TellProblem("cannot save to " + savePath + ": this session's progress will not be kept");
     return true;
 }

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <type_traits>
@@ -124,6 +125,37 @@ SaveTextProblem Damaged(std::string_view why) {
     return {SaveTextProblem::Kind::Damaged,
             fmt::format("the save text is damaged ({}): copy the whole text again, from its first to its last character",
                         why)};
+}
+
+// A key for a message: printable ASCII as it is, every other byte as \xNN, cut after 40 bytes.
+std::string ShownKey(std::string_view key) {
+    constexpr std::size_t kMost = 40;
+    std::string shown = "\"";
+    for (std::size_t i = 0; i < key.size() && i < kMost; ++i) {
+        const auto byte = static_cast<unsigned char>(key[i]);
+        shown += byte >= 0x20 && byte < 0x7F && byte != '"' && byte != '\\' ? std::string(1, key[i])
+                                                                             : fmt::format("\\x{:02X}", byte);
+    }
+    return shown + (key.size() > kMost ? "\"..." : "\"");
+}
+
+// The save's table takes no NULL, and SQLite keeps no NaN (it would store NULL in its place): a
+// text holding either can only fail at the write, so it is refused before anything is written.
+std::optional<SaveTextProblem> Unsavable(const StoredValues& rows) {
+    for (const auto& [key, value] : rows) {
+        const char* what = nullptr;
+        if (std::holds_alternative<std::monostate>(value)) {
+            what = "no value (NULL)";
+        } else if (const auto* real = std::get_if<double>(&value); real != nullptr && std::isnan(*real)) {
+            what = "a real that is not a number (NaN)";
+        }
+        if (what != nullptr) {
+            return SaveTextProblem{SaveTextProblem::Kind::Unsavable,
+                                   fmt::format("the save text holds a value no save can keep: its row {} has {}",
+                                               ShownKey(key), what)};
+        }
+    }
+    return std::nullopt;
 }
 
 // The text without what a paste adds: ASCII blanks and line breaks, the no-break space and the
@@ -302,6 +334,7 @@ std::variant<StoredValues, SaveTextProblem> DecodeSaveText(std::string_view past
     if (Crc32(rows) != stored) return Damaged("its checksum does not match: characters were changed, lost or added");
     std::optional<StoredValues> read = ReadRows(rows);
     if (!read) return Damaged("its rows do not read");
+    if (std::optional<SaveTextProblem> problem = Unsavable(*read)) return std::move(*problem);
     return std::move(*read);
 }
 

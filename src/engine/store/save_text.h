@@ -30,6 +30,7 @@ struct SaveTextProblem {
         NotASave,  // it does not begin with the header
         Newer,     // its header names a version above kSaveTextVersion
         Damaged,   // cut short, changed, or holding characters a save text never holds
+        Unsavable, // whole, but holding a value no save can keep (a NULL, a real that is not a number)
     };
     Kind kind = Kind::Damaged;
     std::string message;  // for the player, one line without control characters
@@ -41,7 +42,8 @@ std::string EncodeSaveText(const StoredValues& rows);
 
 // The rows a save text holds, or why it cannot be read. Every blank, line break and invisible
 // break mark (U+00A0, U+2028, U+2029, U+200B, U+200C, U+200D, U+2060, U+FEFF, U+00AD) is dropped
-// first, wherever it is.
+// first, wherever it is. Rows are given only when every one of them can be saved as it is, so an
+// import of them never fails at the write.
 std::variant<StoredValues, SaveTextProblem> DecodeSaveText(std::string_view text);
 
 // CRC-32 (the IEEE polynomial, as zlib and PNG compute it) of `bytes`.

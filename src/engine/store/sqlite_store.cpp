@@ -227,6 +227,7 @@ enum class Verdict { Healthy, Damaged, Unusable };
 struct Diagnosis {
     Verdict verdict = Verdict::Healthy;
     std::string reason;
+    bool fresh = false;  // healthy and holding no game yet: no table was ever made in it
 };
 
 Diagnosis Diagnose(const SqlError& error) {
@@ -252,9 +253,13 @@ std::string Describe(const std::vector<Column>& columns) {
 
 bool SameName(const std::string& a, const char* b) { return sqlite3_stricmp(a.c_str(), b) == 0; }
 
+bool HasColumn(const std::vector<Column>& columns, const char* name) {
+    return std::any_of(columns.begin(), columns.end(), [&](const Column& c) { return SameName(c.name, name); });
+}
+
 // Typed value columns would convert what the game writes ("12" into 12), so only the exact
 // shape keeps texts and ints apart.
-bool IsOurShape(const std::vector<Column>& columns) {
+bool IsKvShape(const std::vector<Column>& columns) {
     const Column* key = nullptr;
     const Column* value = nullptr;
     for (const Column& c : columns) {
@@ -269,29 +274,87 @@ bool IsOurShape(const std::vector<Column>& columns) {
            value->type.empty() && value->notNull && value->primaryKey == 0;
 }
 
-// The table of refused values, when there is one, must take our rows, or every flush would fail.
-Diagnosis ExamineRefused(sqlite3* db) {
+// The refused values are only ever inserted: any table with these four columns takes them.
+bool IsRefusedShape(const std::vector<Column>& columns) {
+    return columns.size() == 4 && HasColumn(columns, "key") && HasColumn(columns, "value") &&
+           HasColumn(columns, "reason") && HasColumn(columns, "at");
+}
+
+// A table the store writes, and the shape it must have for every write to go in.
+struct TableRule {
+    const char* name;
+    bool (*fits)(const std::vector<Column>&);
+    const char* shape;  // for the log line
+};
+constexpr TableRule kKvRule{"kv", IsKvShape, "(key TEXT PRIMARY KEY NOT NULL, value NOT NULL)"};
+constexpr TableRule kRefusedRule{"refused", IsRefusedShape, "(key, value, reason, at)"};
+
+// What the save's schema holds besides SQLite's own objects.
+struct Schema {
+    std::vector<std::pair<std::string, std::string>> objects;   // name, kind: "table", "view", "index", "virtual table"
+    std::vector<std::pair<std::string, std::string>> triggers;  // name, the table it acts on
+    std::string KindOf(const char* name) const {
+        for (const auto& [object, kind] : objects) {
+            if (SameName(object, name)) return kind;
+        }
+        return {};
+    }
+};
+
+MaybeError ReadSchema(sqlite3* db, Schema& schema) {
+    return Query(db,
+                 "SELECT type, name, tbl_name, sql LIKE 'CREATE VIRTUAL%' FROM sqlite_schema "
+                 "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
+                 [&](sqlite3_stmt* row) {
+                     std::string type = ColumnText(row, 0);
+                     if (type == "trigger") {
+                         schema.triggers.emplace_back(ColumnText(row, 1), ColumnText(row, 2));
+                         return;
+                     }
+                     if (type == "table" && sqlite3_column_int(row, 3) != 0) type = "virtual table";
+                     schema.objects.emplace_back(ColumnText(row, 1), std::move(type));
+                 });
+}
+
+// Is the table `rule` names a plain table of its shape that takes every write of the store? A
+// view, a virtual table, a generated column, a trigger on it or an index that makes a value
+// unique would make the save look sound and then fail every flush for good.
+Diagnosis ExamineTable(sqlite3* db, const Schema& schema, const TableRule& rule) {
+    if (const std::string kind = schema.KindOf(rule.name); kind != "table") {
+        return {Verdict::Damaged, fmt::format("{} is a {}, not a table", rule.name, kind)};
+    }
+    // table_xinfo, unlike table_info, lists generated columns, which a write can fail to compute.
     std::vector<Column> columns;
-    if (MaybeError error = Query(db, "PRAGMA table_info(refused)", [&](sqlite3_stmt* row) {
+    if (MaybeError error = Query(db, fmt::format("PRAGMA table_xinfo({})", rule.name).c_str(), [&](sqlite3_stmt* row) {
             columns.push_back({ColumnText(row, 1), ColumnText(row, 2), sqlite3_column_int(row, 3) != 0,
                                sqlite3_column_int(row, 5)});
         })) {
         return Diagnose(*error);
     }
-    if (columns.empty()) {
-        return {};
-    }
-    const auto has = [&](const char* name) {
-        return std::any_of(columns.begin(), columns.end(), [&](const Column& c) { return SameName(c.name, name); });
-    };
-    if (columns.size() != 4 || !has("key") || !has("value") || !has("reason") || !has("at")) {
+    if (!rule.fits(columns)) {
         return {Verdict::Damaged,
-                "the refused table has the columns " + Describe(columns) + ", not (key, value, reason, at)"};
+                fmt::format("the {} table has the columns {}, not {}", rule.name, Describe(columns), rule.shape)};
+    }
+    for (const auto& [trigger, table] : schema.triggers) {
+        if (SameName(table, rule.name)) {
+            return {Verdict::Damaged, fmt::format("the trigger {} acts on the {} table", trigger, rule.name)};
+        }
+    }
+    std::string uniqueIndex;
+    if (MaybeError error = Query(db, fmt::format("PRAGMA index_list({})", rule.name).c_str(), [&](sqlite3_stmt* row) {
+            if (sqlite3_column_int(row, 2) != 0 && ColumnText(row, 3) != "pk" && uniqueIndex.empty()) {
+                uniqueIndex = ColumnText(row, 1);
+            }
+        })) {
+        return Diagnose(*error);
+    }
+    if (!uniqueIndex.empty()) {
+        return {Verdict::Damaged, fmt::format("the index {} keeps values of the {} table unique", uniqueIndex, rule.name)};
     }
     return {};
 }
 
-// Is this a readable save of ours (or an empty database that can become one)?
+// Is this a readable save of ours (or a new database that can become one)?
 Diagnosis Examine(sqlite3* db) {
     std::vector<std::string> problems;
     if (MaybeError error = Query(db, "PRAGMA quick_check",
@@ -303,44 +366,38 @@ Diagnosis Examine(sqlite3* db) {
                 "quick_check: " + (problems.empty() ? std::string("no answer") : problems.front())};
     }
 
-    std::string kvType;
-    std::vector<std::string> otherTables;
-    if (MaybeError error = Query(db,
-                                 "SELECT type, name FROM sqlite_schema "
-                                 "WHERE name NOT LIKE 'sqlite\\_%' ESCAPE '\\'",
-                                 [&](sqlite3_stmt* row) {
-                                     std::string type = ColumnText(row, 0);
-                                     std::string name = ColumnText(row, 1);
-                                     if (SameName(name, "kv")) {
-                                         kvType = type;
-                                     } else if (type == "table") {
-                                         otherTables.push_back(name);
-                                     }
-                                 })) {
+    Schema schema;
+    if (MaybeError error = ReadSchema(db, schema)) {
         return Diagnose(*error);
     }
-    if (kvType.empty()) {
-        if (otherTables.empty()) {
-            return {};  // a new, empty database: the kv table is created next
+    if (schema.KindOf("kv").empty()) {
+        std::vector<std::string> tables;
+        for (const auto& [name, kind] : schema.objects) {
+            if (kind == "table") tables.push_back(name);
         }
-        return {Verdict::Damaged, fmt::format("no kv table, but tables {}", fmt::join(otherTables, ", "))};
+        if (!tables.empty()) {
+            return {Verdict::Damaged, fmt::format("no kv table, but tables {}", fmt::join(tables, ", "))};
+        }
+        // Every change to the schema counts up its version: only a database that never held a
+        // table is new. One whose kv table was dropped is a save that lost its game.
+        int version = -1;
+        if (MaybeError error = Query(db, "PRAGMA schema_version",
+                                     [&](sqlite3_stmt* row) { version = sqlite3_column_int(row, 0); })) {
+            return Diagnose(*error);
+        }
+        if (version == 0) {
+            return {Verdict::Healthy, {}, /*fresh=*/true};  // the kv table is created next
+        }
+        return {Verdict::Damaged, "no kv table, though the file has held tables (the game's table was dropped)"};
     }
-    if (kvType != "table") {
-        return {Verdict::Damaged, "kv is a " + kvType + ", not a table"};
+    if (Diagnosis kv = ExamineTable(db, schema, kKvRule); kv.verdict != Verdict::Healthy) {
+        return kv;
     }
-
-    std::vector<Column> columns;
-    if (MaybeError error = Query(db, "PRAGMA table_info(kv)", [&](sqlite3_stmt* row) {
-            columns.push_back({ColumnText(row, 1), ColumnText(row, 2), sqlite3_column_int(row, 3) != 0,
-                               sqlite3_column_int(row, 5)});
-        })) {
-        return Diagnose(*error);
+    // The table of refused values is made with the first refusal; until then it is absent.
+    if (schema.KindOf("refused").empty()) {
+        return {};
     }
-    if (!IsOurShape(columns)) {
-        return {Verdict::Damaged, "the kv table has the columns " + Describe(columns) +
-                                      ", not (key TEXT PRIMARY KEY NOT NULL, value NOT NULL)"};
-    }
-    return ExamineRefused(db);
+    return ExamineTable(db, schema, kRefusedRule);
 }
 
 MaybeError Configure(sqlite3* db, const std::string& file) {
@@ -521,9 +578,9 @@ bool SyncFile(const std::filesystem::path& file) {
     return ok;
 }
 
-// The first free "<name>.corrupt-<date-time>[-N]" beside `file`, companions' names included.
-Moved FreeSetAsideName(const std::filesystem::path& file, const WallClock& clock) {
-    const std::string stem = file.filename().string() + ".corrupt-" + FormatDateTime(clock.Now());
+// The first free "<name>.<why>-<date-time>[-N]" beside `file`, companions' names included.
+Moved FreeSetAsideName(const std::filesystem::path& file, const WallClock& clock, std::string_view why) {
+    const std::string stem = fmt::format("{}.{}-{}", file.filename().string(), why, FormatDateTime(clock.Now()));
     for (int n = 1; n <= 1000; ++n) {
         std::filesystem::path target = file.parent_path() / (n == 1 ? stem : fmt::format("{}-{}", stem, n));
         std::string error;
@@ -541,8 +598,8 @@ Moved FreeSetAsideName(const std::filesystem::path& file, const WallClock& clock
     return {{}, "no free name beside it"};
 }
 
-// Sets a damaged save and its companions aside under a free "<name>.corrupt-<date-time>[-N]",
-// and puts `replacement` (a sound copy, if any) in its place.
+// Sets a save and its companions aside under a free "<name>.<why>-<date-time>[-N]" ("corrupt"
+// for a damaged one), and puts `replacement` (a sound copy, if any) in its place.
 //
 // The whole set first gets its new names as hard links while the old names still stand, so a
 // kill at any moment leaves the set complete under one of the two names: never a main file
@@ -552,8 +609,8 @@ Moved FreeSetAsideName(const std::filesystem::path& file, const WallClock& clock
 // save's name is never empty. Where the file system has no hard links, the set is renamed
 // companions first, which still never leaves a log without its main file.
 Moved SetAside(const std::filesystem::path& file, const WallClock& clock,
-               const std::optional<std::filesystem::path>& replacement) {
-    Moved moved = FreeSetAsideName(file, clock);
+               const std::optional<std::filesystem::path>& replacement, std::string_view why = "corrupt") {
+    Moved moved = FreeSetAsideName(file, clock, why);
     if (!moved.error.empty()) {
         return moved;
     }
@@ -639,6 +696,29 @@ bool LostItsContent(const std::filesystem::path& file) {
     return std::filesystem::is_regular_file(SqliteStore::LastGoodPath(file), ec);
 }
 
+struct CopyCheck {
+    Diagnosis diagnosis;
+    std::size_t rows = 0;  // healthy: how many rows it holds
+};
+
+// Reads the last-good copy at `lastGood` through its main file alone, as a save is checked.
+CopyCheck CheckCopy(const std::filesystem::path& lastGood) {
+    sqlite3* raw = nullptr;
+    const int rc =
+        sqlite3_open_v2(ImmutableUri(lastGood).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    const SqliteStore::Db copy(raw);
+    CopyCheck check{rc == SQLITE_OK ? Examine(copy.get()) : Diagnose(ErrorOf(raw, rc))};
+    if (check.diagnosis.verdict == Verdict::Healthy && !check.diagnosis.fresh) {
+        ValueTable rows;
+        if (MaybeError error = LoadRows(copy.get(), lastGood.string(), rows)) {
+            check.diagnosis = Diagnose(*error);
+        } else {
+            check.rows = rows.Values().size();
+        }
+    }
+    return check;
+}
+
 // Checks the last-good copy beside `file` and copies it to "<file>.restoring", ready to take the
 // damaged save's place. Nothing when there is no sound copy; `note` then says why, for the log.
 std::optional<std::filesystem::path> PrepareRestore(const std::filesystem::path& file, std::string& note) {
@@ -647,18 +727,12 @@ std::optional<std::filesystem::path> PrepareRestore(const std::filesystem::path&
     if (!std::filesystem::is_regular_file(lastGood, ec)) {
         return std::nullopt;
     }
-    sqlite3* raw = nullptr;
-    int rc = sqlite3_open_v2(ImmutableUri(lastGood).c_str(), &raw, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
-    SqliteStore::Db copy(raw);
-    Diagnosis diagnosis = rc == SQLITE_OK ? Examine(copy.get()) : Diagnose(ErrorOf(raw, rc));
-    ValueTable rows;
-    if (diagnosis.verdict == Verdict::Healthy) {
-        if (MaybeError error = LoadRows(copy.get(), lastGood.string(), rows)) diagnosis = Diagnose(*error);
+    Diagnosis diagnosis = CheckCopy(lastGood).diagnosis;
+    if (diagnosis.verdict == Verdict::Healthy && diagnosis.fresh) {
+        diagnosis = {Verdict::Damaged, "it holds no game"};  // every copy is made of a save with its table
     }
-    copy.reset();
     if (diagnosis.verdict != Verdict::Healthy) {
-        note = fmt::format("; its last good copy {} cannot be used either ({}) and is left as it is", lastGood.string(),
-                           diagnosis.reason);
+        note = fmt::format("; its last good copy {} cannot be used either ({})", lastGood.string(), diagnosis.reason);
         return std::nullopt;
     }
     const std::filesystem::path restoring = WithSuffix(file, ".restoring");
@@ -671,6 +745,34 @@ std::optional<std::filesystem::path> PrepareRestore(const std::filesystem::path&
         return std::nullopt;
     }
     return restoring;
+}
+
+// A new game (a save without a row) begins at `file` beside a last-good copy: the copy is of the
+// game the player had (its save was deleted, emptied, or damaged with no usable copy), and the
+// new game's first copy must not replace it. It is moved aside whole, as "<name>.last-good.kept-<date-time>" when it
+// is sound and as "<name>.last-good.corrupt-<date-time>" when it is not. False when it must stay
+// where it is: this run then makes no copy of its own.
+bool KeepEarlierCopy(const std::filesystem::path& file, const WallClock& clock) {
+    const std::filesystem::path lastGood = SqliteStore::LastGoodPath(file);
+    if (!Exists(lastGood)) {
+        return true;
+    }
+    const CopyCheck check = CheckCopy(lastGood);
+    const bool sound = check.diagnosis.verdict == Verdict::Healthy;
+    if (sound && check.rows == 0) {
+        return true;  // a copy of no game: nothing to keep
+    }
+    const Moved moved = SetAside(lastGood, clock, std::nullopt, sound ? "kept" : "corrupt");
+    if (!moved.error.empty()) {
+        spdlog::warn("[store] a new game begins in {}; the last good copy {} of the earlier game cannot be moved "
+                     "aside ({}), so this run keeps no copy and leaves it as it is",
+                     file.string(), lastGood.string(), moved.error);
+        return false;
+    }
+    spdlog::warn("[store] a new game begins in {}; the last good copy of the earlier game is kept as {}{}",
+                 file.string(), moved.target.string(),
+                 sound ? "" : fmt::format(" (it is damaged too: {})", check.diagnosis.reason));
+    return true;
 }
 
 // Copies the open save `db` whole to `lastGood` with SQLite's online backup: into a temporary
@@ -758,6 +860,9 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(std::filesystem::path file, const
             return inMemory(opened.reason, std::move(opened.table), opened.readNote);
         }
         if (opened.verdict == Verdict::Healthy) {
+            // A save without a row is a new game, whether its table was just made or a run
+            // before this one made it and was killed before its first save.
+            const bool mayCopy = !opened.table.Values().empty() || KeepEarlierCopy(file, clock);
             Statement upsert;
             Statement erase;
             MaybeError error = Prepare(opened.db.get(), kUpsert, SQLITE_PREPARE_PERSISTENT, upsert);
@@ -767,9 +872,11 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(std::filesystem::path file, const
             if (error) {
                 return inMemory(error->reason, std::move(opened.table));
             }
-            return std::unique_ptr<SqliteStore>(new SqliteStore(std::move(file), clock, std::move(opened.table),
-                                                                std::move(opened.db), std::move(upsert),
-                                                                std::move(erase)));
+            std::unique_ptr<SqliteStore> store(new SqliteStore(std::move(file), clock, std::move(opened.table),
+                                                               std::move(opened.db), std::move(upsert),
+                                                               std::move(erase)));
+            store->mayCopy_ = mayCopy;
+            return store;
         }
         opened.db.reset();  // closed before its files move
         if (fresh) {
@@ -925,6 +1032,7 @@ bool SqliteStore::CopySavedTo(const std::filesystem::path& copy, std::string& er
 }
 
 void SqliteStore::KeepLastGood() {
+    if (!mayCopy_) return;
     const DateTime now = clock_.Now();
     // A clock set back counts as a minute gone, or the copies would stop until it caught up.
     if (lastGoodAt_) {

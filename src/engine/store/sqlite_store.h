@@ -12,7 +12,10 @@
 // tables of the wrong shape) is set aside as "<name>.corrupt-<date-time>" with its -wal, -shm and
 // -journal companions, and the last-good copy, when it is sound, takes its place (else a fresh
 // save begins); when it cannot be set aside, it is left exactly as it is and the store lives in
-// memory only. The player's file is never overwritten.
+// memory only. A file with no kv table is new only when it never held a table; one whose table
+// was dropped is damaged. A new game (a save without a row: the file missing, a new database)
+// never replaces a last-good copy beside it: that copy, of an earlier game, is moved aside
+// first. The player's file is never overwritten.
 
 #include <cstdint>
 #include <filesystem>
@@ -97,6 +100,7 @@ private:
     std::string lastError_;
     std::uint64_t commits_ = 0;
     std::optional<DateTime> lastGoodAt_;  // when this run last made the last-good copy
+    bool mayCopy_ = true;  // false when an earlier game's last-good copy could not be moved out of the way
 };
 
 }  // namespace engine

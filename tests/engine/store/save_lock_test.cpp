@@ -7,9 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
+
+#include <sqlite3.h>
 
 #include <gtest/gtest.h>
 
@@ -42,6 +46,14 @@ protected:
         std::optional<SaveLock> lock = SaveLock::Take(save, outcome, error);
         EXPECT_EQ(outcome, SaveLock::Outcome::Taken) << error;
         return lock;
+    }
+
+    // Everything under the test's folder, links not followed.
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const auto& entry : fs::recursive_directory_iterator(dir_)) names.push_back(entry.path().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     fs::path dir_;
@@ -92,6 +104,90 @@ TEST_F(SaveLockTest, ALockIsFreeAgainOnceItsProcessEndsOrIsKilled) {
         ASSERT_EQ(waitpid(holder, &status, 0), holder);
         EXPECT_EQ(Try(save), SaveLock::Outcome::Taken);
     }
+}
+
+// Every other name of the same save finds the lock taken, and a copy refused leaves no lock file
+// of its own behind.
+TEST_F(SaveLockTest, AnotherNameOfTheSameSaveFindsItLocked) {
+    struct Case {
+        const char* name;
+        fs::path other;  // another name of dir_/"game"/"s.db"
+        void (*make)(const fs::path& save, const fs::path& other);
+    };
+    const Case cases[] = {
+        {"a symbolic link to the save", dir_ / "link.db",
+         [](const fs::path& save, const fs::path& other) { fs::create_symlink(save, other); }},
+        {"a relative link to a link", dir_ / "link2.db",
+         [](const fs::path& save, const fs::path& other) {
+             fs::create_symlink(save, other.parent_path() / "link1.db");
+             fs::create_symlink("link1.db", other);
+         }},
+        {"the save through a link to its folder", dir_ / "folder link" / "s.db",
+         [](const fs::path& save, const fs::path& other) {
+             fs::create_directory_symlink(save.parent_path(), other.parent_path());
+         }},
+        {"a hard link to the save", dir_ / "hard.db",
+         [](const fs::path& save, const fs::path& other) { fs::create_hard_link(save, other); }},
+        {"a hard link in another folder", dir_ / "elsewhere" / "hard.db",
+         [](const fs::path& save, const fs::path& other) {
+             fs::create_directories(other.parent_path());
+             fs::create_hard_link(save, other);
+         }},
+    };
+    const fs::path save = dir_ / "game" / "s.db";
+    fs::create_directories(save.parent_path());
+    std::ofstream(save) << "the player's save";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.make(save, c.other);
+        {
+            std::optional<SaveLock> held = Hold(save);
+            const std::vector<std::string> before = Names();
+            EXPECT_EQ(Try(c.other), SaveLock::Outcome::InUse);
+            EXPECT_EQ(Names(), before) << "the refused copy made nothing";
+        }
+        std::optional<SaveLock> viaOther = Hold(c.other);
+        EXPECT_EQ(Try(save), SaveLock::Outcome::InUse) << "and the other way round";
+    }
+}
+
+// A save the store made (a new game) or replaced (a restored copy) after the lock was taken is
+// locked as well once the lock holds the file: a hard link made to it then finds it taken.
+TEST_F(SaveLockTest, TheFileTheStoreMadeIsHeldOnceTheLockHoldsIt) {
+    const fs::path save = dir_ / "s.db";
+    std::optional<SaveLock> held = Hold(save);
+    std::ofstream(save) << "a new game";
+    fs::create_hard_link(save, dir_ / "hard.db");
+    ASSERT_EQ(held->HoldFile(), SaveLock::Outcome::Taken);
+    EXPECT_EQ(Try(dir_ / "hard.db"), SaveLock::Outcome::InUse);
+
+    fs::remove(dir_ / "hard.db");
+    std::ofstream(dir_ / "restored") << "a restored copy";
+    fs::rename(dir_ / "restored", save);
+    fs::create_hard_link(save, dir_ / "hard.db");
+    ASSERT_EQ(held->HoldFile(), SaveLock::Outcome::Taken);
+    EXPECT_EQ(Try(dir_ / "hard.db"), SaveLock::Outcome::InUse);
+    EXPECT_EQ(held->HoldFile(), SaveLock::Outcome::Taken) << "holding the same file again changes nothing";
+}
+
+// The lock on the save file never meets SQLite's own locks: the holder and other programs still
+// read and write the save.
+TEST_F(SaveLockTest, TheLockOnTheFileLeavesSqliteFree) {
+    const fs::path save = dir_ / "s.db";
+    std::optional<SaveLock> held = Hold(save);
+    for (int round = 0; round < 2; ++round) {
+        sqlite3* db = nullptr;
+        ASSERT_EQ(sqlite3_open(save.c_str(), &db), SQLITE_OK);
+        EXPECT_EQ(sqlite3_exec(db,
+                               "PRAGMA journal_mode=WAL; CREATE TABLE IF NOT EXISTS kv(key TEXT PRIMARY KEY NOT NULL, "
+                               "value NOT NULL); BEGIN IMMEDIATE; INSERT OR REPLACE INTO kv VALUES('coins', 1); COMMIT",
+                               nullptr, nullptr, nullptr),
+                  SQLITE_OK)
+            << sqlite3_errmsg(db);
+        EXPECT_EQ(sqlite3_close(db), SQLITE_OK);
+        ASSERT_EQ(held->HoldFile(), SaveLock::Outcome::Taken);
+    }
+    EXPECT_EQ(Try(save), SaveLock::Outcome::InUse);
 }
 
 TEST_F(SaveLockTest, APlaceWhereNoLockFileCanBeMadeIsUnavailable) {

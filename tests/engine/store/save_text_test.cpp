@@ -27,7 +27,8 @@ std::string AllBytes() {
     return bytes;
 }
 
-// A save holding every kind of value at its edges.
+// A save holding every kind of value a save can hold, at its edges (the values none can hold are
+// in save_transfer_test.cpp, with the write that would refuse them).
 StoredValues EveryKind() {
     return {
         {"", std::string("an empty key")},
@@ -46,7 +47,6 @@ StoredValues EveryKind() {
         {"real fraction", 2.5},
         {"blob", Blob{{0, 255, 10}}},
         {"empty blob", Blob{}},
-        {"null", std::monostate{}},
     };
 }
 

@@ -290,6 +290,43 @@ TEST_F(SqliteStoreTest, ADamagedSaveIsSetAsideWhole) {
              raw.Exec("INSERT INTO kv VALUES('coins', 5)");
              raw.Exec("CREATE TABLE refused(what TEXT)");
          }},
+        // What looks like the store's tables to their columns, and takes none of its writes.
+        {"its kv table dropped, nothing left",
+         [](const std::filesystem::path& f) {
+             RawDb raw(f);
+             raw.Exec(test::kKvTable);
+             raw.Exec("INSERT INTO kv VALUES('coins', 5)");
+             raw.Exec("DROP TABLE kv");
+         }},
+        {"a refused view with the right columns",
+         [](const std::filesystem::path& f) {
+             RawDb raw(f);
+             raw.Exec(test::kKvTable);
+             raw.Exec("INSERT INTO kv VALUES('coins', 5)");
+             raw.Exec("CREATE VIEW refused AS SELECT key, value, 'r' AS reason, 'a' AS at FROM kv");
+         }},
+        {"kv with a generated column",
+         [](const std::filesystem::path& f) {
+             RawDb raw(f);
+             raw.Exec("CREATE TABLE kv(key TEXT PRIMARY KEY NOT NULL, value NOT NULL, "
+                      "checked AS (json(value)) STORED)");
+             raw.Exec("INSERT INTO kv(key, value) VALUES('coins', 5)");
+         }},
+        {"a trigger that refuses every write to kv",
+         [](const std::filesystem::path& f) {
+             RawDb raw(f);
+             raw.Exec(test::kKvTable);
+             raw.Exec("INSERT INTO kv VALUES('coins', 5)");
+             raw.Exec("CREATE TRIGGER no_writes BEFORE UPDATE ON kv BEGIN SELECT RAISE(ABORT, 'read only'); END");
+         }},
+        {"a refused table whose values must be unique",
+         [](const std::filesystem::path& f) {
+             RawDb raw(f);
+             raw.Exec(test::kKvTable);
+             raw.Exec("INSERT INTO kv VALUES('coins', 5)");
+             raw.Exec("CREATE TABLE refused(key TEXT NOT NULL, value, reason TEXT NOT NULL, at TEXT NOT NULL)");
+             raw.Exec("CREATE UNIQUE INDEX one_reason ON refused(reason)");
+         }},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -425,6 +462,11 @@ TEST_F(SqliteStoreTest, ADamagedSaveGivesWayToItsLastGoodCopy) {
              WriteBytes(f, RandomBytes(4096, 6));
              WriteBytes(f.string() + "-wal", RandomBytes(4152, 7));
          }},
+        {"its kv table dropped", [](const std::filesystem::path& f) { RawDb(f).Exec("DROP TABLE kv"); }},
+        {"its refused table made a view",
+         [](const std::filesystem::path& f) {
+             RawDb(f).Exec("CREATE VIEW refused AS SELECT key, value, 'r' AS reason, 'a' AS at FROM kv");
+         }},
     };
     for (const DamageCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -464,30 +506,77 @@ TEST_F(SqliteStoreTest, ADamagedSaveGivesWayToItsLastGoodCopy) {
     }
 }
 
-TEST_F(SqliteStoreTest, ADamagedSaveWithADamagedCopyStartsAFreshSaveAndKeepsBoth) {
-    WriteBytes(File(), "damaged save");
-    WriteBytes(SqliteStore::LastGoodPath(File()), "damaged copy");
-    auto store = Open();
-    ASSERT_TRUE(store->CanSave()) << log.All();
-    EXPECT_FALSE(store->HasKey("coins"));
-    EXPECT_EQ(log.Count("warning", {"moved aside", SqliteStore::LastGoodPath(File()).string(), "cannot be used either",
-                                    "starting a fresh save"}),
-              1)
-        << log.All();
-    EXPECT_EQ(ReadBytes(SetAsidePath()), "damaged save");
-    EXPECT_EQ(ReadBytes(SqliteStore::LastGoodPath(File())), "damaged copy");
-}
-
-// A player who deletes the save starts over: the copy is for damage, not for undoing that.
-TEST_F(SqliteStoreTest, ADeletedSaveStartsOverWhateverItsCopyHolds) {
-    {
+// A new game begins beside the last-good copy of an earlier one (its save deleted, replaced by a
+// new database or by a new game that never saved, or damaged along with its copy): the copy is
+// moved aside whole before the new game's first copy could replace it, and the new game keeps
+// copies of its own from then on.
+TEST_F(SqliteStoreTest, ANewGameNeverReplacesTheLastGoodCopyOfAnEarlierOne) {
+    const std::filesystem::path lastGood = SqliteStore::LastGoodPath(File());
+    const auto kept = [&](const char* why) {
+        return dir / ("save.db.last-good." + std::string(why) + "-" + FormatDateTime(clock.Now()));
+    };
+    const auto makeEarlierGame = [&] {
         auto store = Open();
         store->SetInt("coins", 5);
         ASSERT_TRUE(store->Flush());
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> make;  // from the earlier game and its copy
+        const char* why;             // the copy's new name: "kept" when sound, "corrupt" when not
+        const char* warns;           // what the warnings must say
+    };
+    const Case cases[] = {
+        {"the save deleted", [&] { std::filesystem::remove(File()); }, "kept", "a new game begins"},
+        {"the save replaced by a new database",
+         [&] {
+             std::filesystem::remove(File());
+             RawDb(File()).Exec("PRAGMA user_version = 3");
+         },
+         "kept", "a new game begins"},
+        {"the save replaced by a new game killed before its first save",
+         [&] {
+             std::filesystem::remove(File());
+             RawDb(File()).Exec(test::kKvTable);
+         },
+         "kept", "a new game begins"},
+        {"the save and its copy damaged",
+         [&] {
+             WriteBytes(File(), "damaged save");
+             WriteBytes(lastGood, "damaged copy");
+         },
+         "corrupt", "cannot be used either"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const std::filesystem::path& old : {kept("kept"), kept("corrupt"), SetAsidePath()}) test::RemoveSave(old);
+        test::RemoveSave(File());
+        makeEarlierGame();
+        c.make();
+        const std::string copyBytes = ReadBytes(lastGood);
+        LogCapture caseLog;
+        {
+            auto store = Open();
+            ASSERT_TRUE(store->CanSave()) << caseLog.All();
+            EXPECT_FALSE(store->HasKey("coins"));
+            store->SetInt("new game", 1);
+            ASSERT_TRUE(store->Flush());
+        }
+        EXPECT_EQ(ReadBytes(kept(c.why)), copyBytes) << "the earlier game's copy is kept whole";
+        EXPECT_EQ(caseLog.Count("warning", {kept(c.why).string()}), 1) << caseLog.All();
+        EXPECT_TRUE(caseLog.HasWarningWith(c.warns)) << caseLog.All();
+        EXPECT_EQ(RawDb(lastGood).ReadKv(), (StoredValues{{"new game", std::int64_t{1}}})) << "the new game's own copy";
+        // A later run of the new game copies as usual and leaves the kept copy alone.
+        clock.Advance(SqliteStore::kLastGoodIntervalSeconds);
+        {
+            auto store = Open();
+            store->SetInt("new game", 2);
+            ASSERT_TRUE(store->Flush());
+        }
+        EXPECT_EQ(RawDb(lastGood).ReadKv(), (StoredValues{{"new game", std::int64_t{2}}}));
+        clock.Advance(-SqliteStore::kLastGoodIntervalSeconds);
+        EXPECT_EQ(ReadBytes(kept(c.why)), copyBytes);
     }
-    std::filesystem::remove(File());
-    EXPECT_FALSE(Open()->HasKey("coins"));
-    EXPECT_EQ(log.Count("warning") + log.Count("error"), 0) << log.All();
 }
 
 // A value that stays in place (no one writes its key) is refused again by every run that reads
