@@ -57,7 +57,8 @@ void MiniBossWinPopup::OnUpdate() {
 
 void MiniBossWinPopup::OnSave() {
     engine::KeyValueStore* store = GetServices().store;
-    if (store == nullptr) return;
+    // A later load's copy of the popups, on its way out, must not write over the surviving one's keys.
+    if (store == nullptr || Object().IsDestroying()) return;
     const auto drop = [store](const char* key) {
         if (store->HasKey(key)) store->DeleteKey(key);
     };

@@ -44,7 +44,8 @@ void WinPopup::OnStart() {
 
 void WinPopup::OnSave() {
     engine::KeyValueStore* store = GetServices().store;
-    if (store == nullptr) return;
+    // A later load's copy of the popups, on its way out, must not write over the surviving one's keys.
+    if (store == nullptr || Object().IsDestroying()) return;
     if (awaitsChoice_ || adPrize_ > 0) {
         store->SetString(kRewardKey, ToDecimal(getPrizeMoney(false)));
     } else if (store->HasKey(kRewardKey)) {
