@@ -14,6 +14,7 @@
 #include "core/game_event.h"
 #include "core/global.h"
 #include "engine/services/datetime.h"
+#include "engine/store/save_request.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "income/boost_manager.h"
@@ -322,9 +323,12 @@ TEST_F(Offline, AnOfferLeftUpIsOfferedAgainAtTheNextStartAndPaidOnce) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         Start({8 * 3600});
+        (void)owned->engine.Extension<engine::SaveRequest>().Take();
         WaitForTheCheck();
         const BigInteger first = OfflineManager::instance->Offer();
         ASSERT_GT(first, 0);
+        EXPECT_EQ(owned->engine.Extension<engine::SaveRequest>().Take(), "an offline offer")
+            << "kept on disk by the save after the frame that offered it, not a minute later";
         const BigInteger before = Global::instance->money;
 
         Restart(c.later);

@@ -32,6 +32,7 @@
 #include "engine/render/looks.h"
 #include "engine/render/png.h"
 #include "engine/render/screenshot_offscreen.h"
+#include "engine/store/save_request.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/visual/sprite_renderer.h"
@@ -406,7 +407,10 @@ TEST(MiniBossChest, AChestLeftUpIsShownAgainAtTheNextStartAndPaysOnce) {
         BigInteger moneyAtQuit;
         {
             ChestScreen first;
+            (void)first.Engine().Extension<engine::SaveRequest>().Take();
             first.BeatMiniBossAt(c.stage);
+            EXPECT_TRUE(first.Engine().Extension<engine::SaveRequest>().Waiting())
+                << "the death's frame is saved at once, chest and all";
             first.Engine().RunFrames(c.left == LeftAt::kClosedChest ? 30 : 120);
             if (c.left != LeftAt::kClosedChest) first.screen.Press(kContent + "/Chest/Open");
             if (c.left == LeftAt::kMoneyView) first.Engine().RunFrames(60);
