@@ -1,6 +1,7 @@
 #include "income/offline_manager.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <spdlog/spdlog.h>
 
@@ -10,7 +11,9 @@
 #include "core/global.h"
 #include "engine/services/clock.h"
 #include "engine/services/datetime.h"
+#include "engine/core/engine.h"
 #include "engine/store/key_value_store.h"
+#include "engine/store/save_request.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "income/boost_manager.h"
@@ -24,18 +27,49 @@ engine::DateTime NowOf(const engine::Services& services) {
 }
 
 bool AdLoaded() { return BoostManager::instance != nullptr && BoostManager::instance->IsRewardedAdLoaded(); }
+
+// As long as the longest money text the game reads back.
+constexpr std::size_t kMaxOfferDigits = 1'000'000;
 }  // namespace
 
 void OfflineManager::OnCreate() {
     if (!ClaimInstance(instance)) return;
     if (GameEvent* bus = GameEvent::current) bus->onLoadedRewardedAd.Subscribe(this, &OfflineManager::onLoadedAd);
+    // Read now: any save of this run writes a new "time", and the first may come before the check
+    // (a quit within the first second, a new highest stage).
+    if (engine::KeyValueStore* store = GetServices().store) {
+        savedAt_ = store->GetString("time", "");
+        LoadKeptOffer(*store);
+    }
 }
 
 void OfflineManager::OnStart() {
     if (instance != this) return;
+    started_ = true;
     // An ad may have loaded before the scene handed over the button; BoostManager heard it.
     if (engine::Button* button = offlineButton.Get()) button->SetInteractable(AdLoaded());
     Invoke(&OfflineManager::CheckOffline, 1.0f);
+}
+
+void OfflineManager::OnUpdate() {
+    if (!shown_) return;
+    const Popup* popup = offlinePopup.Get();
+    if (popup == nullptr || popup->IsOpen() || popup->IsOpening()) return;
+    // Closed without a choice: the money is the player's, so it goes as the close control gives it.
+    freeReward();
+}
+
+void OfflineManager::OnSave() {
+    if (instance != this) return;
+    engine::KeyValueStore* store = GetServices().store;
+    if (store == nullptr) return;
+    // A quit before the check: the time away is priced now, or this save's new "time" would lose it.
+    if (started_) TakeTimeAway();
+    if (reciveMoney > 0) {
+        store->SetString(kOfferKey, ToDecimal(reciveMoney));
+    } else if (store->HasKey(kOfferKey)) {
+        store->DeleteKey(kOfferKey);
+    }
 }
 
 void OfflineManager::OnDestroy() { ReleaseInstance(instance); }
@@ -55,14 +89,27 @@ BigInteger OfflineManager::Reward(const BigInteger& goldPrice, const BigInteger&
     return money;
 }
 
-void OfflineManager::CheckOffline() {
+void OfflineManager::LoadKeptOffer(engine::KeyValueStore& store) {
+    if (!store.HasKey(kOfferKey)) return;
+    const std::string text = store.GetString(kOfferKey, "");
+    const auto parsed = text.size() <= kMaxOfferDigits && !text.starts_with('-') ? ParseDecimal(text) : std::nullopt;
+    if (!parsed) {
+        spdlog::warn("[save] key '{}' does not hold a whole number of 0 or more ({} characters); no kept offer",
+                     kOfferKey, text.size());
+        store.Refuse(kOfferKey, "not a whole number of 0 or more");
+        return;
+    }
+    reciveMoney = *parsed;
+}
+
+void OfflineManager::TakeTimeAway() {
+    if (awayTaken_) return;
     Global* global = Global::instance;
     engine::KeyValueStore* store = GetServices().store;
     if (global == nullptr || store == nullptr) return;
-    const int level = global->GetOfflineTime();
-    const std::string savedAt = store->GetString("time", "");
-    if (savedAt.empty()) return;  // a first launch: nothing to pay for
-    const auto lastSave = engine::ParseDateTime(savedAt);
+    awayTaken_ = true;
+    if (savedAt_.empty()) return;  // a first launch: nothing to pay for
+    const auto lastSave = engine::ParseDateTime(savedAt_);
     if (!lastSave) {
         spdlog::warn("[save] key 'time' does not hold a date-time; no offline earnings this time");
         store->Refuse("time", "not a date-time");
@@ -70,33 +117,55 @@ void OfflineManager::CheckOffline() {
     }
     const std::int64_t away = NowOf(GetServices()).SecondsSince(*lastSave);
     if (away <= kMinOffline) return;
+    const BigInteger earned = Reward(global->GetGoldPrice(), global->GetLaserDmg(), global->GetBallHp(),
+                                     PaidSeconds(away, global->GetOfflineTime()), global->GetOfflineProductivity());
+    if (earned <= 0) return;
+    // Added to a kept offer: that one paid an earlier stretch away, this one the time since.
+    reciveMoney += earned;
+    // Kept at once: the save that follows this frame holds the offer with its new "time".
+    GetEngine().Extension<engine::SaveRequest>().Ask("an offline offer");
+}
 
+void OfflineManager::CheckOffline() {
+    TakeTimeAway();
+    if (reciveMoney <= 0) return;
     // The texts are filled before the popup opens, so it never shows an older offer.
-    reciveMoney = Reward(global->GetGoldPrice(), global->GetLaserDmg(), global->GetBallHp(), PaidSeconds(away, level),
-                         global->GetOfflineProductivity());
     if (engine::Text* text = rewardText.Get()) text->text = "$" + BigIntegerFormatter::FormatWithSuffix(reciveMoney, false);
     if (engine::Text* text = rewardTextWithAds.Get())
         text->text = "$" + BigIntegerFormatter::FormatWithSuffix(reciveMoney * 2, false);
+    shown_ = true;
     if (GameEvent* bus = GameEvent::current) bus->showPopup(kPopupName);
 }
 
 void OfflineManager::freeReward() {
-    if (Global* global = Global::instance) global->AddMoney(reciveMoney);
-    ClosePopup();
+    // An ad still playing for the doubled amount pays nothing once the plain one is taken.
+    WithdrawRewardedAd(*this, &OfflineManager::onAdAnswered);
+    Pay(1);
 }
 
 void OfflineManager::showAds() {
-    if (GameEvent::current == nullptr) return;
+    if (GameEvent::current == nullptr || reciveMoney <= 0) return;
+    // One ad at a time: two waiting would both pay on one reward.
+    WithdrawRewardedAd(*this, &OfflineManager::onAdAnswered);
     OfferRewardedAd(*this, kPlacement, &OfflineManager::onAdAnswered);
     // The request took the loaded ad: no second request until the next one has loaded.
     if (engine::Button* button = offlineButton.Get()) button->SetInteractable(AdLoaded());
 }
 
 void OfflineManager::onAdAnswered(bool rewarded) {
-    // The offer is dropped before this runs, so a late close of the same ad cannot pay or close
-    // anything twice.
-    if (!rewarded) return;
-    if (Global* global = Global::instance) global->AddMoney(reciveMoney * 2);
+    // The handshake is over before this runs, so a late close of the same ad cannot pay or close
+    // anything twice; an offer taken plain meanwhile is gone and pays nothing more.
+    if (!rewarded || reciveMoney <= 0) return;
+    Pay(2);
+}
+
+void OfflineManager::Pay(int times) {
+    const BigInteger amount = reciveMoney * times;
+    // Dropped with the payment: the next save writes the money and forgets the offer together.
+    reciveMoney = 0;
+    shown_ = false;
+    if (amount > 0)
+        if (Global* global = Global::instance) global->AddMoney(amount);
     ClosePopup();
 }
 

@@ -7,11 +7,20 @@
 // (OfflineManager::instance); it checks once per run, one second after it starts, not when the
 // app comes back from the background.
 //
+// An offer shown and not yet answered is the player's: it is kept in the save ("offline_offer",
+// written by every save step from the one that follows its showing) and offered again at the
+// next start, added to what that start's own time away earns (each stretch of time away is paid
+// once, and both are the player's). Every way out pays exactly once: the take button and the
+// close control the plain amount, a paid ad twice it; the popup closed in any other way (a scene
+// load) counts as the close control. Paying drops the kept offer in the same step, so the save
+// that writes the new money is the one that forgets the offer.
+//
 // It must be created after Global and BoostManager (it asks the latter whether an ad has loaded)
 // and before the rewarded-ad controller, whose first loaded signal it listens for. The scene
 // authors the popup's texts and button and the popup itself.
 
 #include <cstdint>
+#include <string>
 
 #include "base/big_integer.h"
 #include "base/long_lived.h"
@@ -19,6 +28,7 @@
 
 namespace engine {
 class Button;
+class KeyValueStore;
 class Text;
 }  // namespace engine
 class Popup;
@@ -30,6 +40,7 @@ public:
     static constexpr const char* kPlacement = "offline_x2";
     static constexpr int kMinOffline = 60;          // seconds away that are not paid at all
     static constexpr int kSecondsPerTimeLevel = 1800;
+    static constexpr const char* kOfferKey = "offline_offer";  // the plain amount shown and not yet answered
 
     // ---- authored, in declaration order ----
     engine::Ref<engine::Text> rewardText;         // the plain amount
@@ -37,28 +48,37 @@ public:
     engine::Ref<Popup> offlinePopup;              // the "offline" popup, closed after a take (may be empty)
     engine::Ref<engine::Button> offlineButton;    // the take-double button
 
-    // Takes the instance and subscribes onLoadedAd (before the ad controller can load one).
+    // Takes the instance, subscribes onLoadedAd (before the ad controller can load one), and reads
+    // the saved "time" and a kept offer before any save of this run can write over them.
     void OnCreate() override;
     // Makes offlineButton interactable only if an ad has loaded already; checks one second later.
     void OnStart() override;
+    // Notices the popup closed with the offer still up (a scene load): pays it as the close
+    // control does.
+    void OnUpdate() override;
+    // The save step: counts this start's time away into the offer if the check has not run yet
+    // (a quit within the first second), then keeps the offer not yet answered, or drops the key.
+    void OnSave() override;
     // Lets go of the instance.
     void OnDestroy() override;
 
-    // Computes the offer from the saved "time" and opens the "offline" popup when more than
-    // kMinOffline seconds have passed; does nothing on a first launch or an unreadable "time".
+    // Adds what the time away since the saved "time" earns to the offer (once per run: more than
+    // kMinOffline seconds away, nothing on a first launch or an unreadable "time"), then opens the
+    // "offline" popup when anything is on offer, a kept offer included.
     void CheckOffline();
-    // Take button: adds the plain amount to the money, then closes the popup.
+    // Take button and close control: adds the plain amount to the money (once), drops the offer
+    // and a pending ad, then closes the popup.
     void freeReward();
-    // Take-double button: asks for a rewarded ad ("offline_x2", core/rewarded_ad.h) answered by
-    // onAdAnswered.
+    // Take-double button: with an offer up, asks for a rewarded ad ("offline_x2",
+    // core/rewarded_ad.h) answered by onAdAnswered, one at a time.
     void showAds();
-    // The ad's answer: a paid ad adds twice the plain amount and closes the popup; after an ad
-    // that did not pay the popup stays open with both choices.
+    // The ad's answer: a paid ad adds twice the plain amount still on offer, drops it and closes
+    // the popup; after an ad that did not pay the popup stays open with both choices.
     void onAdAnswered(bool rewarded);
     // Bus handler of onLoadedRewardedAd: makes offlineButton interactable.
     void onLoadedAd();
 
-    // The plain amount of the current offer (0 before any offer); taking it does not clear it.
+    // The plain amount on offer and not yet answered (0 when none).
     [[nodiscard]] const BigInteger& Offer() const { return reciveMoney; }
 
     // Seconds paid for `away` seconds away at offline-time level `level`: at most level x 1800.
@@ -69,7 +89,17 @@ public:
                              std::int64_t secs, int productivity);
 
 private:
+    // Adds the time away since savedAt_ to the offer, the first time only.
+    void TakeTimeAway();
+    // Reads a kept offer from the save; a value that is not a whole number is refused.
+    void LoadKeptOffer(engine::KeyValueStore& store);
+    // Adds `times` x the offer to the money and drops the offer, then closes the popup.
+    void Pay(int times);
     void ClosePopup();
 
     BigInteger reciveMoney = 0;
+    std::string savedAt_;        // the saved "time" as this run found it
+    bool started_ = false;       // the start step has run: the game state can price the time away
+    bool awayTaken_ = false;     // this run's time away is in the offer (or was worth nothing)
+    bool shown_ = false;         // the popup shows the offer, not yet answered
 };

@@ -171,7 +171,8 @@ PopupParts BuildMenu(GameObject& root) {
 }
 
 // The offline earnings: a take row with the plain amount and a take-double row (a rewarded ad)
-// with the doubled one, each a caption over its amount. The long-lived OfflineManager fills the
+// with the doubled one, each a caption over its amount; the close control takes the plain
+// amount as the take row does. The long-lived OfflineManager fills the
 // amounts and answers the rows. It is made in the same scene batch, so it has not taken its
 // instance yet: every manager still without a popup gets this one (a later load's copy, which
 // removes itself with this popup's copy; the first manager keeps the first popup).
@@ -188,9 +189,14 @@ PopupParts BuildOffline(engine::Engine& e, GameObject& root) {
     };
     auto [take, plain] = amountRow("Take", 0, kActionBlue, "TAKE");
     auto [takeDouble, doubled] = amountRow("TakeDouble", 1, settings_switch::kOnColor, "WATCH AD: TAKE x2");
-    take.button->AddListener([] {
+    const auto takePlain = [] {
         if (OfflineManager* manager = OfflineManager::instance) manager->freeReward();
-    });
+    };
+    take.button->AddListener(takePlain);
+    // Closing "you earned $3.96K" is not turning it down: the close control takes the plain amount.
+    offline.close->RemoveAllListeners();
+    offline.close->AddListener(takePlain);
+    offline.close->AddListener(offline.popup, &Popup::Close);
     takeDouble.button->AddListener([] {
         if (OfflineManager* manager = OfflineManager::instance) manager->showAds();
     });
@@ -246,7 +252,8 @@ const std::pair<const char*, const char*> kChestLasers[] = {
 
 // The "miniboss" popup: the chest, then the laser offer or the money view (MiniBossWinPopup on
 // the popup's object runs the sequence). Every final button, and the close control, ends the
-// chest and closes the popup; the close control counts as declining.
+// chest and closes the popup; the close control takes a money chest's amount and declines a
+// laser offer (the kind stays on offer in the upgrade panel).
 PopupParts BuildChest(GameObject& root) {
     PopupParts chest = BuildPopup(root, MiniBossWinPopup::kPopupName, "MINI-BOSS DEFEATED!", kChestWindowHeight);
     MiniBossWinPopup& reward = chest.popup->Object().AddComponent<MiniBossWinPopup>();
@@ -294,7 +301,7 @@ PopupParts BuildChest(GameObject& root) {
     closing(takeCash);
 
     chest.close->RemoveAllListeners();
-    chest.close->AddListener(&reward, &MiniBossWinPopup::JustClose);
+    chest.close->AddListener(&reward, &MiniBossWinPopup::OnCloseClick);
     closing(*chest.close);
 
     reward.popupContent = offer.Handle();

@@ -13,6 +13,14 @@
 // then ask for an unforced interstitial. The scene wires each final button to close the popup
 // too; none of the methods here closes it.
 //
+// A chest shown and not yet answered is the player's: every save step keeps it ("chest_stage",
+// with "chest_laser" once a laser offer shows or "chest_cash" once a money chest is opened), and
+// the next start shows it again where it stood: the closed chest, the kind on offer, or the
+// amount. The close control takes a money chest's amount (an unopened one is opened for it) and
+// declines a laser offer, whose kind stays on offer in the upgrade panel; the popup closed in any
+// other way, or shown again for a new mini-boss, settles the chest still up in the same way.
+// Paying and forgetting the chest happen together, so one save step holds both.
+//
 // Every wait is game time. Showing the popup again starts the sequence over.
 
 #include <map>
@@ -36,6 +44,11 @@ public:
     static constexpr const char* kPlacement = "chest_new_gun";
     static constexpr int kCashGoldPrices = 200;   // a money chest pays this many balls' gold
     static constexpr float kCashDelay = 1.0f;     // seconds from opening a money chest to its amount
+    // The save's keys of a chest still up: the mini-boss stage beaten (int), and once opened the
+    // kind on offer (text) or the amount (decimal text).
+    static constexpr const char* kStageKey = "chest_stage";
+    static constexpr const char* kLaserKey = "chest_laser";
+    static constexpr const char* kCashKey = "chest_cash";
 
     // How the offer shows a laser kind: its picture and its name.
     struct LaserLook {
@@ -56,17 +69,21 @@ public:
     engine::Ref<engine::Image> laserImage;       // shows the offered kind's picture
     engine::Ref<engine::Text> laserName;         // shows the offered kind's name
 
-    // Finds the Popup on this object, hides every part of the content and subscribes onShowPopup.
+    // Finds the Popup on this object, hides every part of the content, subscribes onShowPopup and
+    // shows again a chest the save kept (a value it cannot use is refused and shows nothing).
     void OnStart() override;
-    // Notices the popup closed without a final button (see the top): drops the flag and whatever
-    // of the sequence still waits.
+    // Notices the popup closed without a final button (see the top): settles the chest still up,
+    // drops the flag and whatever of the sequence still waits.
     void OnUpdate() override;
+    // The save step: keeps the chest still up under its keys, or removes them.
+    void OnSave() override;
 
     // Bus handler of onShowPopup; for "miniboss" only: hides every part, sets the flag, and
-    // schedules ShowChest after 1 s and ShowChestButton after 2 s (dropping any earlier run).
+    // schedules ShowChest after 1 s and ShowChestButton after 2 s (dropping any earlier run, and
+    // settling a chest still up from it first).
     void onShowPopup(const std::string& name);
     // Delayed call: shows the chest, with the laser look when the stage just beaten (the highest
-    // reached minus one) is a laser chest stage, else the money look.
+    // reached minus one once the death's frame is over) is a laser chest stage, else the money look.
     void ShowChest();
     // Delayed call: shows the open button.
     void ShowChestButton();
@@ -90,6 +107,9 @@ public:
     // Take-money button: clears the flag, adds the amount the money view shows (once), and asks
     // for an unforced interstitial.
     void GetCash();
+    // Close control (and Escape): a money chest pays its amount, opened or not, a laser offer is
+    // declined; then as JustClose.
+    void OnCloseClick();
 
     // The kind on offer, or "" (a money chest, before the chest is opened, once the ad is asked for).
     [[nodiscard]] const std::string& NextLaser() const { return nextLaser; }
@@ -99,8 +119,29 @@ public:
     [[nodiscard]] engine::GameObject* CashEffect() const { return effect_.Get(); }
 
 private:
+    // What the chest on screen still owes: nothing, the closed chest, the laser offer, the money.
+    enum class Owed { kNothing, kChest, kLaser, kCash };
+
     void HideAll();
     void StopSequence();
+    // The mini-boss stage whose chest this is: the highest stage less one, taken once the death
+    // that asked for the popup has raised it (its frame is over by the first frame, save or
+    // press that asks).
+    int BeatenStage();
+    // The beaten stage is a laser chest stage and a kind is still at level 0.
+    bool OffersLaser();
+    // Puts `kind`'s picture and name into the offer.
+    void ShowLaserLook(const std::string& kind);
+    // Writes the amount and remembers it as owed.
+    void SetCash(const BigInteger& amount);
+    // Pays what the chest still owes (the money of a money chest, opened or not); a laser offer
+    // is declined. Nothing is owed afterwards.
+    void SettleOwed();
+    // Shows the chest the save kept, if it kept one the game can use.
+    void RestoreKept();
+
+    Owed owed_ = Owed::kNothing;
+    int beatenStage_ = 0;      // 0 until BeatenStage takes it
 
     float buttonDelay = 2.0f;  // seconds from showing to the open button
     float chestDelay = 1.0f;   // seconds from showing to the chest

@@ -9,6 +9,10 @@
 // take or take-double counts, a second press (of either) does nothing, so nothing is paid twice and
 // the fight is left once. The scene wires each button to close the popup too; none of the methods
 // here closes it.
+//
+// The amount is the player's from the showing: every save step keeps it ("win_reward") until a
+// choice pays it, or until the ad asked for answers, so a quit or a crash with the window up pays
+// the plain amount at the next start (the fight is over by then, so there is no window to show).
 
 #include <string>
 
@@ -25,13 +29,17 @@ public:
     static constexpr const char* kPopupName = "win";
     static constexpr const char* kPlacement = "boss_win_x2";
     static constexpr int kHpShare = 10;  // the popup pays the boss's hit points divided by this
+    static constexpr const char* kRewardKey = "win_reward";  // the plain amount not yet paid
 
     // ---- authored ----
     engine::Ref<engine::Text> reward;    // the plain amount: "$" and the big-number form
     engine::Ref<engine::Text> rewardX2;  // the doubled amount, written the same way
 
-    // Subscribes onShowPopup.
+    // Subscribes onShowPopup; pays the plain amount a save kept from a window left up (a value
+    // that is not a whole number is refused).
     void OnStart() override;
+    // The save step: keeps the plain amount while a showing or its ad has not paid, or drops the key.
+    void OnSave() override;
 
     // Bus handler of onShowPopup; for "win" only: money = GetBossHp of Global::activeBoss / 10
     // (0, with a warning, when there is no boss roster), writes both amounts and takes the next

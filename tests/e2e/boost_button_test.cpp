@@ -166,11 +166,13 @@ TEST_F(BoostButtonRun, AWatchedAdDoublesTheGoldUntilTheBoostEndsAcrossRuns) {
         }
     EXPECT_GT(gold, 500) << "of 550";
 
-    // ---- 100 s after the first start: the boost still runs the whole run ----
+    // ---- 70 s after the first start: the boost still runs the whole run ----
+    // 50 s after the last save, so no offline offer comes (closing one pays it, which would count
+    // in one run's money and not the other's).
     CopyWithoutBoost("s.db", "never-watched.db");
     const std::int64_t before = Money("s.db");
-    Run(Play("s.db").At(100).Script(kCloseOfflineThenPress));
-    Run(Play("never-watched.db").At(100));
+    Run(Play("s.db").At(70).Script(kPress));
+    Run(Play("never-watched.db").At(70));
     EXPECT_GT(Money("never-watched.db"), before);
     EXPECT_EQ(Money("s.db") - before, 2 * (Money("never-watched.db") - before)) << "every coin counted twice";
     EXPECT_TRUE(AdLines("s.db").empty()) << "the running boost's button takes no press";

@@ -2,7 +2,9 @@
 // again eight hours later on the game clock (--now). The second start opens the "offline" popup,
 // and its take button, pressed by a script, adds exactly the offer that the saved state gives:
 // the lasers' damage over the paid seconds in balls of the saved stage, their gold, the share
-// of the productivity level.
+// of the productivity level. An offer left up when the game quits is kept by the save and
+// offered again at the next start, and taken once, by the take button, the close control or
+// Escape.
 
 #include <gtest/gtest.h>
 
@@ -126,6 +128,57 @@ TEST_F(OfflineRun, EightHoursLaterTheTakeButtonPaysTheOfferOfTheSavedState) {
     EXPECT_FALSE(ShownAtEnd("taken.db", kPanel)) << "taking the offer closes the popup";
     // Both runs play the same field (same seed, same save); only the press differs.
     EXPECT_EQ(Money("taken.db") - Money("left.db"), offer);
+    EXPECT_EQ(Saved("left.db", "offline_offer"), std::to_string(offer)) << "the offer left up is kept";
+    EXPECT_EQ(Saved("taken.db", "offline_offer"), "(missing)") << "the offer taken is forgotten with the payment";
+}
+
+TEST_F(OfflineRun, AnOfferLeftUpAtTheQuitIsOfferedAgainAtTheNextStartAndTakenOnce) {
+    Play("s.db", kStart, 0.5);
+    ASSERT_TRUE(e2e::PlantSaved(dir / "s.db", "globalStage", 5));
+    ASSERT_TRUE(e2e::PlantSaved(dir / "s.db", "globalMaxStage", 5));
+    const auto savedAt = engine::ParseDateTime(Saved("s.db", "time"));
+    ASSERT_TRUE(savedAt.has_value());
+    // Stage 5, time level 1: half an hour of the new game's one laser.
+    const std::int64_t offer = 5 * 1800 / BallHp(5) * Gold(5) * 1 / 5;
+
+    // Eight hours later the offer opens, and the game quits with it up.
+    Play("s.db", engine::FormatDateTime(savedAt->AddSeconds(kAway)), 3);
+    ASSERT_TRUE(ShownAtEnd("s.db", kPanel));
+    ASSERT_EQ(Saved("s.db", "offline_offer"), std::to_string(offer));
+
+    // Half a minute on, too soon for a new offer: the kept one opens again, whichever way out
+    // takes it pays it (each run beside one that leaves it up on the same field).
+    const auto quitAt = engine::ParseDateTime(Saved("s.db", "time"));
+    ASSERT_TRUE(quitAt.has_value());
+    const std::string soon = engine::FormatDateTime(quitAt->AddSeconds(30));
+    Copy("s.db", "left.db");
+    Play("left.db", soon, 3);
+    EXPECT_TRUE(ShownAtEnd("left.db", kPanel)) << "offered again";
+    EXPECT_EQ(Saved("left.db", "offline_offer"), std::to_string(offer)) << "and kept again";
+    struct Way {
+        const char* name;
+        std::string line;
+    };
+    const Way ways[] = {
+        {"take", std::string("2 press ") + kTake},
+        {"close", "2 press Popups/offline/Panel/Window/Close"},
+        {"escape", "2 key escape"},
+    };
+    for (const Way& way : ways) {
+        SCOPED_TRACE(way.name);
+        const std::string save = std::string(way.name) + ".db";
+        Copy("s.db", save);
+        Play(save, soon, 3, way.line + "\n");
+        EXPECT_FALSE(ShownAtEnd(save, kPanel));
+        EXPECT_EQ(Money(save) - Money("left.db"), offer);
+        EXPECT_EQ(Saved(save, "offline_offer"), "(missing)");
+
+        // The next start has nothing to offer: the offer was paid once.
+        const auto againAt = engine::ParseDateTime(Saved(save, "time"));
+        ASSERT_TRUE(againAt.has_value());
+        Play(save, engine::FormatDateTime(againAt->AddSeconds(30)), 3);
+        EXPECT_FALSE(ShownAtEnd(save, kPanel)) << "nothing is offered twice";
+    }
 }
 
 }  // namespace

@@ -62,8 +62,10 @@ TEST_F(SaveRun, ASaveHeldByAnotherProcessIsReportedUnsavedWithExitCodeThree) {
     close(ready[0]);
     ASSERT_EQ(answer, 'y') << "the other process could not take the lock";
 
+    // Started 30 s after the first run's save: no offline offer, whose own save would wait on the
+    // lock as well and outlast the holder.
     std::vector<std::string> args = Args("30");
-    args.back() = "2030-01-01T13:00:00+00:00";
+    args.back() = "2030-01-01T12:00:31+00:00";
     const e2e::Outcome o = e2e::Run(args, dir, env);
     kill(holder, SIGKILL);
     waitpid(holder, nullptr, 0);

@@ -1,6 +1,7 @@
 // The offline earnings on the long-lived objects of "Idle", with a stand-in for the rewarded-ad
 // controller on the bus: when a launch offers money for the time away and how much, what the
-// "offline" popup shows, and how each of its choices (and each answer of the ad) ends it.
+// "offline" popup shows, and how each of its choices (and each answer of the ad) ends it; an
+// offer left up kept by the save and offered again at the next start, paid once.
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,7 @@
 #include "core/game_event.h"
 #include "core/global.h"
 #include "engine/services/datetime.h"
+#include "engine/store/save_request.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "income/boost_manager.h"
@@ -21,6 +23,7 @@
 #include "popups/popup_manager.h"
 #include "support/ad_double.h"
 #include "support/game_fixture.h"
+#include "support/log_capture.h"
 
 namespace {
 
@@ -35,6 +38,7 @@ const BigInteger kFreshBallHp = 35;
 const BigInteger kFreshGold = 5;
 const BigInteger kOffer669s = 285;
 
+constexpr const char* kWindow = "Popups/offline/Panel/Window";
 constexpr const char* kContent = "Popups/offline/Panel/Window/Content";
 
 // A launch after a save `away` seconds ago (none: a first launch), with the idle-upgrade levels
@@ -66,6 +70,29 @@ protected:
     }
     // The check runs one second of game time after the start.
     void WaitForTheCheck() { owned->engine.RunFrames(60); }
+    // Quits the game (its quit step saves) and starts it again on the same save `later` seconds
+    // on, with the new run's ad stand-in.
+    void Restart(std::int64_t later) {
+        owned->engine.AppQuit();
+        const engine::StoredValues saved = owned->store.Saved();
+        const engine::DateTime at = owned->clock.Now().AddSeconds(later);
+        ad = nullptr;
+        owned.reset();
+        owned = std::make_unique<test_support::GameFixture>();
+        for (const auto& [key, value] : saved) owned->store.PutRaw(key, value);
+        owned->clock.Set(at);
+        owned->StartIdle();
+        ad = &test_support::ReplaceAdController(owned->engine);
+        owned->engine.RunFrame();
+    }
+    // The kept offer in what the last save step wrote, or "(none)".
+    std::string KeptOffer() {
+        const auto& saved = owned->store.Saved();
+        const auto it = saved.find(OfflineManager::kOfferKey);
+        if (it == saved.end()) return "(none)";
+        const auto* text = std::get_if<std::string>(&it->second);
+        return text != nullptr ? *text : "(not a text)";
+    }
 
     Popup& OfflinePopup() { return *PopupManager::instance->Find("offline"); }
     std::string TextAt(const std::string& path) {
@@ -73,8 +100,9 @@ protected:
         EXPECT_NE(found, nullptr) << path;
         return found != nullptr ? found->GetComponent<engine::Text>()->text : "";
     }
+    // A row of the content, or the window's close control ("Close").
     engine::Button& ButtonAt(const std::string& row) {
-        GameObject* found = owned->engine.Find(std::string(kContent) + "/" + row);
+        GameObject* found = owned->engine.Find(row == "Close" ? std::string(kWindow) + "/Close" : std::string(kContent) + "/" + row);
         EXPECT_NE(found, nullptr) << row;
         return *found->GetComponent<engine::Button>();
     }
@@ -213,14 +241,15 @@ TEST_F(Offline, EachChoiceAndEachAnswerOfTheAdPaysOnceOrLeavesThePopupOpen) {
 }
 
 // Loading "Idle" again (back from a boss fight) builds copies of the manager and the popups that
-// remove themselves: the check does not run again, and the first manager still fills and answers
-// the popup that stays.
+// remove themselves: the check does not run again, and the first manager still answers the popup
+// that stays. The load closed the offer without a choice, which pays it as the close control does.
 TEST_F(Offline, ALaterLoadOfIdleKeepsTheFirstManagerOnTheFirstPopup) {
     Start({8 * 3600});
     WaitForTheCheck();
     OfflineManager* first = OfflineManager::instance;
     const BigInteger offer = first->Offer();
     ASSERT_TRUE(OfflinePopup().IsOpen());
+    const BigInteger before = Global::instance->money;
 
     owned->engine.LoadScene("Idle");
     owned->engine.RunFrame();
@@ -228,13 +257,183 @@ TEST_F(Offline, ALaterLoadOfIdleKeepsTheFirstManagerOnTheFirstPopup) {
     EXPECT_EQ(OfflineManager::instance, first);
     EXPECT_EQ(owned->engine.FindObjectsOfType<OfflineManager>().size(), 1u);
     EXPECT_FALSE(OfflinePopup().IsOpen()) << "closed by the load and not offered again";
+    EXPECT_EQ(Global::instance->money - before, offer);
 
     GameEvent::current->showPopup("offline");
-    EXPECT_EQ(TextAt("Take/Amount"), "$" + BigIntegerFormatter::FormatWithSuffix(offer, false));
-    const BigInteger before = Global::instance->money;
     EXPECT_TRUE(ButtonAt("Take").Click());
-    EXPECT_EQ(Global::instance->money - before, offer);
+    EXPECT_EQ(Global::instance->money - before, offer) << "paid once";
     EXPECT_FALSE(OfflinePopup().IsOpen());
+}
+
+// Closing "you earned $3.96K" is not turning it down: the close control (which Escape presses),
+// and the popup closed in any other way, pay the plain amount, once, and the save forgets it.
+TEST_F(Offline, EveryCloseWithoutAChoicePaysThePlainAmountOnce) {
+    enum class Close { kControl, kByName, kSceneLoad };
+    struct Case {
+        const char* what;
+        Close close;
+    };
+    const Case cases[] = {
+        {"the close control", Close::kControl},
+        {"closed by name", Close::kByName},
+        {"a scene load", Close::kSceneLoad},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start({8 * 3600});
+        WaitForTheCheck();
+        ASSERT_TRUE(OfflinePopup().IsOpen());
+        const BigInteger offer = OfflineManager::instance->Offer();
+        ASSERT_GT(offer, 0);
+        const BigInteger before = Global::instance->money;
+        switch (c.close) {
+            case Close::kControl: EXPECT_TRUE(ButtonAt("Close").Click()); break;
+            case Close::kByName: PopupManager::instance->ClosePopup("offline"); break;
+            case Close::kSceneLoad: owned->engine.LoadScene("Idle"); break;
+        }
+        owned->engine.RunFrames(2);
+        EXPECT_FALSE(OfflinePopup().IsOpen());
+        EXPECT_EQ(Global::instance->money - before, offer);
+        EXPECT_EQ(OfflineManager::instance->Offer(), 0);
+        ButtonAt("Close").Click();
+        owned->engine.RunFrame();
+        EXPECT_EQ(Global::instance->money - before, offer) << "a second close pays nothing";
+        owned->engine.AppQuit();
+        EXPECT_EQ(KeptOffer(), "(none)") << "the save step that writes the money forgets the offer";
+    }
+}
+
+// The game quits (or is killed after a save) with the offer up: the save keeps the plain amount
+// it showed, the next start offers it again, added to what that start's own time away earns, and
+// once it is taken the save forgets it, so a third start offers nothing.
+TEST_F(Offline, AnOfferLeftUpIsOfferedAgainAtTheNextStartAndPaidOnce) {
+    struct Case {
+        const char* what;
+        std::int64_t later;      // seconds from the quit to the next start
+        bool addsTimeAway;       // that start earns its own half hour
+        const char* press;       // how the second offer is taken
+        int times;               // multiples of the amount the second popup shows
+    };
+    const Case cases[] = {
+        {"started again at once, taken", 30, false, "Take", 1},
+        {"started again at once, closed", 30, false, "Close", 1},
+        {"started again at once, doubled by an ad", 30, false, "TakeDouble", 2},
+        {"started again eight hours on: both stretches away", 8 * 3600, true, "Take", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start({8 * 3600});
+        (void)owned->engine.Extension<engine::SaveRequest>().Take();
+        WaitForTheCheck();
+        const BigInteger first = OfflineManager::instance->Offer();
+        ASSERT_GT(first, 0);
+        EXPECT_EQ(owned->engine.Extension<engine::SaveRequest>().Take(), "an offline offer")
+            << "kept on disk by the save after the frame that offered it, not a minute later";
+        const BigInteger before = Global::instance->money;
+
+        Restart(c.later);
+        EXPECT_EQ(Global::instance->money, before) << "nothing paid by the quit";
+        EXPECT_EQ(OfflineManager::instance->Offer(), first) << "the kept offer is read at the start";
+        WaitForTheCheck();
+        ASSERT_TRUE(OfflinePopup().IsOpen()) << "offered again";
+        const BigInteger offer = first + (c.addsTimeAway ? Expected(1800) : BigInteger(0));
+        EXPECT_EQ(OfflineManager::instance->Offer(), offer);
+        EXPECT_EQ(TextAt("Take/Amount"), "$" + BigIntegerFormatter::FormatWithSuffix(offer, false));
+        ad->Loaded();
+        EXPECT_TRUE(ButtonAt(c.press).Click());
+        owned->engine.RunFrame();
+        EXPECT_FALSE(OfflinePopup().IsOpen());
+        EXPECT_EQ(Global::instance->money - before, offer * c.times);
+
+        Restart(30);
+        WaitForTheCheck();
+        EXPECT_FALSE(OfflinePopup().IsOpen()) << "a taken offer is not offered again";
+        EXPECT_EQ(Global::instance->money - before, offer * c.times);
+    }
+}
+
+// A quit within the first second, before the check: the time away is counted into the kept
+// offer by the quit's save step, whose new "time" would otherwise lose it.
+TEST_F(Offline, AQuitBeforeTheCheckKeepsTheTimeAway) {
+    Start({8 * 3600});
+    owned->engine.RunFrames(10);
+    ASSERT_FALSE(OfflinePopup().IsOpen());
+    const BigInteger offer = Expected(1800);
+    Restart(30);
+    EXPECT_EQ(OfflineManager::instance->Offer(), offer);
+    WaitForTheCheck();
+    EXPECT_TRUE(OfflinePopup().IsOpen());
+    EXPECT_EQ(OfflineManager::instance->Offer(), offer) << "the 30 s since the quit pay nothing more";
+}
+
+// A script can press faster than an ad plays (headless, no ad card covers the popup): the take
+// button during the doubled ad's showing, or the ad asked for twice. Each offer pays once.
+TEST_F(Offline, APlainTakeDuringTheAdOrASecondRequestNeverPaysTwice) {
+    struct Case {
+        const char* what;
+        bool takeDuringTheAd;
+        bool askTwice;
+        int times;
+    };
+    const Case cases[] = {
+        {"take during the ad, which then pays", true, false, 1},
+        {"the ad asked for twice, then paid", false, true, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start({8 * 3600});
+        const std::size_t handlersBefore = HandshakeHandlers();
+        ad->answer = AdDouble::Answer::Hold;
+        WaitForTheCheck();
+        const BigInteger offer = OfflineManager::instance->Offer();
+        const BigInteger before = Global::instance->money;
+        OfflineManager::instance->showAds();
+        if (c.askTwice) OfflineManager::instance->showAds();
+        if (c.takeDuringTheAd) {
+            EXPECT_TRUE(ButtonAt("Take").Click());
+        }
+        ad->Close(true);
+        if (c.askTwice) ad->Close(true);
+        EXPECT_EQ(Global::instance->money - before, offer * c.times);
+        EXPECT_EQ(HandshakeHandlers(), handlersBefore);
+    }
+}
+
+// What a damaged or hand-edited save may hold under the kept offer: a whole number is offered
+// (with no time away), anything else is refused, kept in the refused values, and offers nothing.
+TEST_F(Offline, AKeptOfferThatIsNotAWholeNumberIsRefused) {
+    struct Case {
+        const char* what;
+        engine::StoredValue value;
+        std::optional<BigInteger> offered;  // none: refused
+    };
+    const Case cases[] = {
+        {"decimal digits", std::string("123456789012345678901234567890"), BigInteger("123456789012345678901234567890")},
+        {"an INTEGER means its number", std::int64_t{500}, BigInteger(500)},
+        {"a sign", std::string("-500"), std::nullopt},
+        {"a space", std::string("12 34"), std::nullopt},
+        {"an empty text", std::string(""), std::nullopt},
+        {"a blob", engine::Blob{{0x35}}, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::LogCapture log;
+        ad = nullptr;
+        owned.reset();
+        owned = std::make_unique<test_support::GameFixture>();
+        owned->store.PutRaw(OfflineManager::kOfferKey, c.value);
+        owned->StartIdle();
+        WaitForTheCheck();
+        EXPECT_EQ(OfflinePopup().IsOpen(), c.offered.has_value());
+        EXPECT_EQ(OfflineManager::instance->Offer(), c.offered.value_or(0));
+        owned->engine.AppQuit();
+        if (c.offered) continue;
+        EXPECT_TRUE(log.HasWarningWith(std::string("'") + OfflineManager::kOfferKey + "'")) << log.All();
+        ASSERT_EQ(owned->store.Refused().size(), 1u);
+        EXPECT_EQ(owned->store.Refused()[0].key, OfflineManager::kOfferKey);
+        EXPECT_EQ(owned->store.Refused()[0].value, c.value);
+        EXPECT_EQ(KeptOffer(), "(none)");
+    }
 }
 
 }  // namespace

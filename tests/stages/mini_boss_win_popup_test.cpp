@@ -32,6 +32,7 @@
 #include "engine/render/looks.h"
 #include "engine/render/png.h"
 #include "engine/render/screenshot_offscreen.h"
+#include "engine/store/save_request.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/visual/sprite_renderer.h"
@@ -41,6 +42,7 @@
 #include "stages/mini_boss_win_popup.h"
 #include "support/ad_double.h"
 #include "support/picture.h"
+#include "support/log_capture.h"
 #include "support/screen_game.h"
 
 namespace fs = std::filesystem;
@@ -76,10 +78,12 @@ public:
     void StageUp(int) { flagAtStageUps.push_back(Global::instance->IsChestPopupEnabled); }
 };
 
-// The idle screen with the ad controller replaced by a stand-in.
+// The idle screen with the ad controller replaced by a stand-in, on a new save or on `save` (a
+// restart on the same device).
 class ChestScreen {
 public:
-    ChestScreen() {
+    explicit ChestScreen(const engine::StoredValues& save = {}) {
+        for (const auto& [key, value] : save) screen.game.store.PutRaw(key, value);
         screen.Start();
         ads = &test_support::ReplaceAdController(screen.game.engine);
         interstitials = &screen.game.engine.CreateObject("Probe").AddComponent<InterstitialProbe>();
@@ -120,6 +124,17 @@ public:
     void ClearCoins() {
         for (Gold* coin : Engine().FindObjectsOfType<Gold>()) Engine().Destroy(coin->Object());
         Engine().RunFrame();
+    }
+
+    // Quits the game (its quit step saves) and gives what the save holds then.
+    engine::StoredValues Quit() {
+        Engine().AppQuit();
+        return screen.game.store.Saved();
+    }
+
+    // The laser row's unlock button in the upgrade panel is up: the kind can still be unlocked there.
+    bool UnlockableInThePanel(const std::string& kind) {
+        return screen.Find("Canvas/SafeArea/UpgradePanel/Lasers/" + kind + "/Unlock").ActiveSelf();
     }
 
     // Subscriptions to the two ad outcome events, together.
@@ -351,6 +366,202 @@ TEST(MiniBossChest, ShowingAgainStartsOverAndAClosedChestStaysClosed) {
         chest.Engine().RunFrames(150);
         EXPECT_FALSE(chest.Shown("Chest")) << "no chest comes later";
         EXPECT_FALSE(chest.G().IsChestPopupEnabled);
+    }
+}
+
+// The keys of a chest left up in `save`, as text ("(none)" for an absent one).
+std::string Kept(const engine::StoredValues& save, const char* key) {
+    const auto it = save.find(key);
+    if (it == save.end()) return "(none)";
+    if (const auto* number = std::get_if<std::int64_t>(&it->second)) return std::to_string(*number);
+    if (const auto* text = std::get_if<std::string>(&it->second)) return *text;
+    return "(another kind)";
+}
+
+// Where the chest stood when the game quit, and what the next start shows of it.
+enum class LeftAt { kClosedChest, kBurst, kMoneyView, kLaserOffer };
+
+// The game quits (or is killed after a save) with the chest up: the save keeps the chest where it
+// stood, the next start shows it again (the closed chest, the amount, the kind on offer), the
+// chest pays once, and a third start shows nothing. The mini-boss stays beaten throughout.
+TEST(MiniBossChest, AChestLeftUpIsShownAgainAtTheNextStartAndPaysOnce) {
+    struct Case {
+        const char* what;
+        int stage;
+        LeftAt left;
+        const char* keptLaser;
+        bool keptCash;
+    };
+    const Case cases[] = {
+        {"a money chest not yet opened", 10, LeftAt::kClosedChest, "(none)", false},
+        {"a money chest in its burst", 10, LeftAt::kBurst, "(none)", true},
+        {"a money chest's amount", 10, LeftAt::kMoneyView, "(none)", true},
+        {"a laser chest not yet opened", 7, LeftAt::kClosedChest, "(none)", false},
+        {"a laser chest's offer", 7, LeftAt::kLaserOffer, "blaster", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // 200 balls' gold of the stage the game moved on to.
+        const BigInteger worth = Global::GetBaseGoldPrice(c.stage + 1) * 200;
+        engine::StoredValues save;
+        BigInteger moneyAtQuit;
+        {
+            ChestScreen first;
+            (void)first.Engine().Extension<engine::SaveRequest>().Take();
+            first.BeatMiniBossAt(c.stage);
+            EXPECT_TRUE(first.Engine().Extension<engine::SaveRequest>().Waiting())
+                << "the death's frame is saved at once, chest and all";
+            first.Engine().RunFrames(c.left == LeftAt::kClosedChest ? 30 : 120);
+            if (c.left != LeftAt::kClosedChest) first.screen.Press(kContent + "/Chest/Open");
+            if (c.left == LeftAt::kMoneyView) first.Engine().RunFrames(60);
+            ASSERT_TRUE(first.Open());
+            moneyAtQuit = first.G().money;
+            save = first.Quit();
+        }
+        EXPECT_EQ(Kept(save, MiniBossWinPopup::kStageKey), std::to_string(c.stage));
+        EXPECT_EQ(Kept(save, MiniBossWinPopup::kLaserKey), c.keptLaser);
+        EXPECT_EQ(Kept(save, MiniBossWinPopup::kCashKey), c.keptCash ? ToDecimal(worth) : "(none)");
+
+        engine::StoredValues afterwards;
+        {
+            ChestScreen again(save);
+            EXPECT_EQ(again.G().money, moneyAtQuit) << "nothing paid by the quit or the start";
+            EXPECT_EQ(again.G().lastMiniBossStage, c.stage);
+            EXPECT_EQ(again.G().globalMaxStage, c.stage + 1);
+            ASSERT_TRUE(again.Open()) << "shown again at the start";
+            EXPECT_TRUE(again.G().IsChestPopupEnabled);
+            if (c.left == LeftAt::kClosedChest) {
+                EXPECT_FALSE(again.Shown("Chest")) << "the chest comes after its second, as at a showing";
+                again.Engine().RunFrames(120);
+                EXPECT_TRUE(again.Shown(c.stage == 7 ? "Chest/LaserChest" : "Chest/GoldChest"));
+                again.screen.Press(kContent + "/Chest/Open");
+                again.Engine().RunFrames(60);
+            }
+            if (c.stage == 7) {
+                EXPECT_TRUE(again.Shown("Laser"));
+                EXPECT_EQ(again.screen.TextOf(kContent + "/Laser/Name"), "BLASTER");
+                again.screen.Press(kContent + "/Laser/Take");
+                EXPECT_EQ(again.G().GetLaserLevel("blaster"), 1) << "the ad paid: the kind kept is the kind granted";
+            } else {
+                EXPECT_TRUE(again.Shown("Cash"));
+                EXPECT_EQ(again.screen.TextOf(kContent + "/Cash/Amount"), Dollars(worth));
+                again.ClearCoins();
+                const BigInteger before = again.G().money;
+                again.screen.Press(kContent + "/Cash/Take");
+                EXPECT_EQ(again.G().money - before, worth);
+            }
+            EXPECT_FALSE(again.Open());
+            afterwards = again.Quit();
+        }
+        for (const char* key : {MiniBossWinPopup::kStageKey, MiniBossWinPopup::kLaserKey, MiniBossWinPopup::kCashKey})
+            EXPECT_EQ(Kept(afterwards, key), "(none)") << key << ": the save that holds the reward forgets the chest";
+        ChestScreen third(afterwards);
+        third.Engine().RunFrames(150);
+        EXPECT_FALSE(third.Open()) << "a chest answered is not shown again";
+        EXPECT_FALSE(third.G().IsChestPopupEnabled);
+    }
+}
+
+// The close control (and Escape, which presses it) takes a money chest's amount, opened or not,
+// and declines a laser offer: its kind stays opened at level 0, unlockable in the upgrade panel.
+// A chest still up when the popup closes in another way, or when a new mini-boss is beaten, is
+// settled the same way.
+TEST(MiniBossChest, EveryWayOutWithoutAChoiceTakesTheMoneyAndLeavesTheLaserInThePanel) {
+    enum class Way { kCloseControl, kSceneLoad, kNextMiniBoss };
+    struct Case {
+        const char* what;
+        int stage;
+        int framesBeforeOpen;  // -1: not opened
+        int framesAfterOpen;
+        Way way;
+        bool pays;
+    };
+    const Case cases[] = {
+        {"the close control on an unopened money chest", 10, -1, 0, Way::kCloseControl, true},
+        {"the close control in the burst", 10, 120, 10, Way::kCloseControl, true},
+        {"the close control on the amount", 10, 120, 60, Way::kCloseControl, true},
+        {"the close control on a laser offer", 7, 120, 0, Way::kCloseControl, false},
+        {"the close control on an unopened laser chest", 7, -1, 0, Way::kCloseControl, false},
+        {"a scene load over the amount", 10, 120, 60, Way::kSceneLoad, true},
+        {"a new mini-boss beaten over the amount", 10, 120, 60, Way::kNextMiniBoss, true},
+        {"a new mini-boss beaten over a laser offer", 7, 120, 0, Way::kNextMiniBoss, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ChestScreen chest;
+        chest.BeatMiniBossAt(c.stage);
+        const BigInteger worth = Global::GetBaseGoldPrice(c.stage + 1) * 200;
+        if (c.framesBeforeOpen < 0) {
+            chest.Engine().RunFrames(90);
+        } else {
+            chest.Engine().RunFrames(c.framesBeforeOpen);
+            chest.screen.Press(kContent + "/Chest/Open");
+            chest.Engine().RunFrames(c.framesAfterOpen);
+        }
+        ASSERT_TRUE(chest.Open());
+        chest.ClearCoins();
+        const BigInteger before = chest.G().money;
+        switch (c.way) {
+            case Way::kCloseControl: chest.screen.Press(kWindow + "/Close"); break;
+            case Way::kSceneLoad: chest.Engine().LoadScene("Idle"); break;
+            case Way::kNextMiniBoss: chest.G().GetMiniBossReward(); break;
+        }
+        chest.Engine().RunFrame();
+        EXPECT_EQ(chest.G().money - before, c.pays ? worth : BigInteger(0));
+        EXPECT_EQ(chest.Reward().Cash(), 0);
+        if (c.way != Way::kNextMiniBoss) {
+            EXPECT_FALSE(chest.Open());
+            EXPECT_FALSE(chest.G().IsChestPopupEnabled);
+        }
+        if (c.stage == 7) {
+            EXPECT_EQ(chest.G().GetLaserLevel("blaster"), 0) << "declined";
+            EXPECT_TRUE(chest.G().IsLaserOpened("blaster"));
+            if (c.way != Way::kSceneLoad) {
+                EXPECT_TRUE(chest.UnlockableInThePanel("blaster"));
+            }
+            EXPECT_TRUE(chest.ads->placements.empty()) << "no ad asked for";
+        }
+        if (c.way == Way::kCloseControl) {
+            EXPECT_EQ(chest.interstitials->calls.size(), 1u) << "as the other ways out, an unforced interstitial";
+            chest.Engine().RunFrames(150);
+            EXPECT_EQ(chest.G().money - before, c.pays ? worth : BigInteger(0)) << "paid once";
+        }
+    }
+}
+
+// What a damaged or hand-edited save may hold under a kept chest: each bad value is refused (kept
+// in the refused values, with a warning naming its key) and no chest shows.
+TEST(MiniBossChest, AKeptChestTheGameCannotUseIsRefused) {
+    struct Case {
+        const char* what;
+        engine::StoredValues kept;
+        const char* refusedKey;
+    };
+    const Case cases[] = {
+        {"a stage of 0", {{MiniBossWinPopup::kStageKey, std::int64_t{0}}}, MiniBossWinPopup::kStageKey},
+        {"a stage past 1,000,000", {{MiniBossWinPopup::kStageKey, std::int64_t{1'000'001}}}, MiniBossWinPopup::kStageKey},
+        {"a kind that does not exist",
+         {{MiniBossWinPopup::kStageKey, std::int64_t{7}}, {MiniBossWinPopup::kLaserKey, std::string("laser9")}},
+         MiniBossWinPopup::kLaserKey},
+        {"an amount with a sign",
+         {{MiniBossWinPopup::kStageKey, std::int64_t{10}}, {MiniBossWinPopup::kCashKey, std::string("-5")}},
+         MiniBossWinPopup::kCashKey},
+        {"an amount that is no number",
+         {{MiniBossWinPopup::kStageKey, std::int64_t{10}}, {MiniBossWinPopup::kCashKey, std::string("lots")}},
+         MiniBossWinPopup::kCashKey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        test_support::LogCapture log;
+        ChestScreen chest(c.kept);
+        chest.Engine().RunFrames(150);
+        EXPECT_FALSE(chest.Open());
+        EXPECT_FALSE(chest.G().IsChestPopupEnabled);
+        EXPECT_TRUE(log.HasWarningWith(std::string("'") + c.refusedKey + "'")) << log.All();
+        chest.Quit();
+        const auto& refused = chest.screen.game.store.Refused();
+        ASSERT_EQ(refused.size(), 1u);
+        EXPECT_EQ(refused[0].key, c.refusedKey);
     }
 }
 

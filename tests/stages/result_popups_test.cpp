@@ -84,8 +84,9 @@ std::string Window(const std::string& popup) { return "Popups/" + popup + "/Pane
 // holding one record of the test's own at `level`, its boss the active one.
 class ResultScreen {
 public:
-    explicit ResultScreen(const BossBoxSO& record = Record(1500, 5), int level = 1)
+    explicit ResultScreen(const BossBoxSO& record = Record(1500, 5), int level = 1, const engine::StoredValues& save = {})
         : screen(scenes::IdleContent::LongLivedOnly) {
+        for (const auto& [key, value] : save) screen.game.store.PutRaw(key, value);
         screen.Start();
         ads = &test_support::ReplaceAdController(Engine());
         engine::GameObject& probe = Engine().CreateObject("FightEvents");
@@ -199,6 +200,62 @@ TEST(WinPopup, EachWayOutPaysItsShareOnceAndGoesHome) {
         s.ForeignAd();
         EXPECT_EQ(s.G().money - before, BigInteger(750 * 2) * c.tenths) << "a later ad pays nothing here";
         EXPECT_EQ(s.events->heard, Heard{"returnToIdle"});
+    }
+}
+
+// The game quits (or is killed after a save) with the win's window up, or while its ad plays:
+// the save keeps the plain amount and the next start pays it (the fight is over by then), once.
+// A window answered leaves nothing to pay; a kept value that is not a whole number is refused.
+TEST(WinPopup, AWinLeftUpIsPaidAtTheNextStartOnce) {
+    struct Case {
+        const char* what;
+        const char* press;          // "" for none
+        engine::StoredValue kept;   // planted over what the quit saved; monostate: as saved
+        const char* saved;          // what the quit saved under "win_reward"
+        int paidAtStart;            // multiples of the plain amount (1500)
+    };
+    const Case cases[] = {
+        {"the window left up", "", {}, "1500", 1},
+        {"the doubled ad still on screen", "Content/TakeDouble", {}, "1500", 1},
+        {"taken before the quit", "Content/Take", {}, "(none)", 0},
+        {"a kept amount that is no number", "", std::string("lots"), "1500", 0},
+    };
+    const auto kept = [](const engine::StoredValues& save) -> std::string {
+        const auto it = save.find(WinPopup::kRewardKey);
+        if (it == save.end()) return "(none)";
+        const auto* text = std::get_if<std::string>(&it->second);
+        return text != nullptr ? *text : "(another kind)";
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::StoredValues save;
+        BigInteger moneyAtQuit;
+        {
+            ResultScreen first(Record(1500, 5), 2);
+            first.ads->answer = AdDouble::Answer::Hold;
+            first.screen.Show("win");
+            if (*c.press != '\0') first.Press("win", c.press);
+            moneyAtQuit = first.G().money;
+            first.Engine().AppQuit();
+            save = first.screen.game.store.Saved();
+        }
+        EXPECT_EQ(kept(save), c.saved);
+        if (!std::holds_alternative<std::monostate>(c.kept)) save[WinPopup::kRewardKey] = c.kept;
+        engine::StoredValues afterwards;
+        {
+            ResultScreen again(Record(1500, 5), 2, save);
+            EXPECT_EQ(again.G().money - moneyAtQuit, BigInteger(1500) * c.paidAtStart);
+            EXPECT_FALSE(again.Open("win")) << "no window over the idle screen";
+            again.Engine().AppQuit();
+            afterwards = again.screen.game.store.Saved();
+            if (std::holds_alternative<std::string>(c.kept)) {
+                ASSERT_EQ(again.screen.game.store.Refused().size(), 1u);
+                EXPECT_EQ(again.screen.game.store.Refused()[0].key, WinPopup::kRewardKey);
+            }
+        }
+        EXPECT_EQ(kept(afterwards), "(none)") << "the save that holds the money forgets the amount";
+        ResultScreen third(Record(1500, 5), 2, afterwards);
+        EXPECT_EQ(third.G().money - moneyAtQuit, BigInteger(1500) * c.paidAtStart) << "paid once";
     }
 }
 
