@@ -47,6 +47,7 @@ void AudioManager::OnDestroy() {
     if (audio_ != nullptr && audio_->GetCuePlayer() == this) audio_->SetCuePlayer(nullptr);
     // The voices belong to the audio service's device; they go now, not whenever the object is freed.
     voices_.clear();
+    groupOf_.clear();
     ReleaseInstance(instance);
 }
 
