@@ -107,6 +107,7 @@ void BossGeneral::GetHit(const BigInteger& dmg) {
     hp -= dmg;
     hasHit = true;
     Invoke(&BossGeneral::stopHit, kHitStopSeconds);
+    GameEvent::current->BossHit();
 }
 
 bool BossGeneral::GetHasHit() const { return hasHit || invicible; }
@@ -120,6 +121,7 @@ void BossGeneral::TakeHit(const BigInteger& dmg, const std::string& /*laserName*
 void BossGeneral::Heal(const BigInteger& amount, bool isDamage) {
     if (isDamage) {
         hp -= amount;
+        GameEvent::current->BossHit();
     } else {
         hp += amount;
     }

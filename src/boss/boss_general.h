@@ -14,7 +14,8 @@
 // root) goes, its pattern and the balls thrown under it with it.
 //
 // Hits (LaserTarget): none lands while `invicible` (the patterns clear it) or during the hit-stop;
-// so the boss takes at most one hit per 0.1 s whatever its source. The boss's collider is tagged
+// so the boss takes at most one hit per 0.1 s whatever its source. A landed hit and the pattern's
+// damage (Heal with isDamage) raise the bus's BossHit. The boss's collider is tagged
 // "Boss" (a hero touching it goes down); the template puts the pattern component on this object.
 
 #include <vector>

@@ -107,6 +107,7 @@ void PlayerForBoss::OnTriggerEnter(engine::Collider& other) {
     if (manager != nullptr && manager->isWin) return;
     down_ = true;
     if (manager != nullptr) manager->SetStatus(false);
+    GameEvent::current->HeroStruck();
     GameEvent::current->showPopup(Global::instance->extraLife ? "loose_again" : "loose");
 }
 

@@ -15,7 +15,8 @@
 // the laser's swipe hint.
 //
 // Contact: a collider tagged "Boss" or "Rock" entering the hero's trigger, unless immune, stops
-// time and asks for "loose" (or "loose_again" once the extra life is taken). Further contacts
+// time, raises the bus's HeroStruck and asks for "loose" (or "loose_again" once the extra life is
+// taken). Further contacts
 // until the hero is up again are ignored, as is any contact once the boss is beaten. A contact
 // that began during the immunity and lasts beyond it does not count: only a new one does.
 

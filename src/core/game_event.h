@@ -1,5 +1,5 @@
 #pragma once
-// The game's event bus: one long-lived object, GameEvent::current, carrying twenty-nine events.
+// The game's event bus: one long-lived object, GameEvent::current, carrying thirty-two events.
 // docs/events.md lists every event with its payload, who raises it and who listens.
 //
 // A component subscribes a handler (one of its own methods) to an event's list, usually when it
@@ -101,6 +101,12 @@ public:
     BusList<const BigInteger&> onMoneyEarned{events_, {"onMoneyEarned", "MoneyEarned", "big integer: the amount Global added"}};
     BusList<> onMiniBossBeaten{events_, {"onMiniBossBeaten", "MiniBossBeaten", ""}};
     BusList<const std::string&> onBossBeaten{events_, {"onBossBeaten", "BossBeaten", "text: boss name"}};
+    // a hit landed on the mini-boss (one a laser kind's cooldown let through)
+    BusList<> onMiniBossHit{events_, {"onMiniBossHit", "MiniBossHit", ""}};
+    // a hit landed on the boss, or its pattern's damage
+    BusList<> onBossHit{events_, {"onBossHit", "BossHit", ""}};
+    // something of the boss's touched the hero: the fight is lost (the lose popup follows)
+    BusList<> onHeroStruck{events_, {"onHeroStruck", "HeroStruck", ""}};
     // a rewarded ad paid, or an interstitial closed
     BusList<const std::string&> onAdWatched{events_, {"onAdWatched", "AdWatched", "text: placement"}};
     // the number display's notation changed
@@ -134,6 +140,9 @@ public:
     void MoneyEarned(const BigInteger& amount) { Raise(onMoneyEarned, amount); }
     void MiniBossBeaten() { Raise(onMiniBossBeaten); }
     void BossBeaten(const std::string& boss) { Raise(onBossBeaten, boss); }
+    void MiniBossHit() { Raise(onMiniBossHit); }
+    void BossHit() { Raise(onBossHit); }
+    void HeroStruck() { Raise(onHeroStruck); }
     void AdWatched(const std::string& placement) { Raise(onAdWatched, placement); }
     void NotationChanged() { Raise(onNotationChanged); }
 

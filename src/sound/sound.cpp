@@ -1,5 +1,6 @@
 #include "sound/sound.h"
 
+#include <algorithm>
 #include <optional>
 
 #include <nlohmann/json.hpp>
@@ -76,18 +77,40 @@ bool ReadClip(const json& record, SynthClip& clip, const std::string& where) {
     return true;
 }
 
+// A group, when there is one, names it: an empty one would be no group at all.
+bool ReadGroup(const json& item, std::string& group, const std::string& where) {
+    if (!item.contains("group")) return true;
+    return records::ReadText(item, "group", true, group, where);
+}
+
 // A sound's name comes first, and must be new, before its other fields are read.
 bool ReadSound(const json& item, const std::string& where, const std::vector<Sound>& kept, Sound& sound) {
     return records::ReadText(item, "name", true, sound.name, where) && records::NameIsFree(kept, sound.name, where) &&
            ReadNumber(item, "volume", true, 0.0f, 1.0f, sound.volume, where) &&
            ReadNumber(item, "pitch", false, kMinPitch, kMaxPitch, sound.pitch, where) &&
-           records::ReadWhole(item, "voices", false, 1, kMaxVoices, sound.voices, where) && ReadClip(item, sound.clip, where);
+           records::ReadWhole(item, "voices", false, 1, kMaxVoices, sound.voices, where) &&
+           ReadGroup(item, sound.group, where) && ReadNumber(item, "interval", false, 0.0f, kMaxInterval, sound.interval, where) &&
+           ReadClip(item, sound.clip, where);
 }
 
 }  // namespace
 
 std::vector<Sound> ParseSounds(std::string_view text, const std::string& source) {
     return records::ParseRecords<Sound>(text, source, kSounds, ReadSound);
+}
+
+std::vector<VoiceGroup> GroupVoices(const std::vector<Sound>& sounds) {
+    std::vector<VoiceGroup> groups;
+    for (std::size_t i = 0; i < sounds.size(); ++i) {
+        const Sound& sound = sounds[i];
+        auto it = sound.group.empty() ? groups.end()
+                                      : std::find_if(groups.begin(), groups.end(),
+                                                     [&](const VoiceGroup& g) { return g.name == sound.group; });
+        if (it == groups.end()) it = groups.insert(groups.end(), VoiceGroup{sound.group, sound.voices, {}});
+        it->voices = std::max(it->voices, sound.voices);
+        it->sounds.push_back(i);
+    }
+    return groups;
 }
 
 std::vector<Sound> LoadSounds(const std::filesystem::path& path) { return records::LoadRecords<Sound>(path, kSounds, ReadSound); }

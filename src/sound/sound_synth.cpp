@@ -44,11 +44,15 @@ std::vector<double> RenderTone(const Tone& tone, int sampleRate, std::uint32_t s
     NoiseSource noise(seed);
     double phase = 0.0;
     double lowPassed = 0.0;
-    for (std::size_t i = 0; i < frames; ++i) {
+    // An even glide to the ear is a constant ratio per second, not a constant step in Hz; and a
+    // decay is a constant ratio per sample. Both are kept as running products: a clip is made
+    // during a frame, the first time its sound plays.
+    const double glideStep = frames > 1 ? std::pow(to / from, 1.0 / static_cast<double>(frames - 1)) : 1.0;
+    const double decayStep = tone.decay > 0.0f ? std::exp(-1.0 / (static_cast<double>(tone.decay) * sampleRate)) : 1.0;
+    double hz = from;
+    double decayLevel = 1.0;
+    for (std::size_t i = 0; i < frames; ++i, hz *= glideStep, decayLevel *= decayStep) {
         const double t = static_cast<double>(i) / sampleRate;
-        const double progress = frames > 1 ? static_cast<double>(i) / static_cast<double>(frames - 1) : 0.0;
-        // An even glide to the ear is a constant ratio per second, not a constant step in Hz.
-        const double hz = from * std::pow(to / from, progress);
         double value = 0.0;
         switch (tone.wave) {
             case Wave::Sine: value = std::sin(kTwoPi * phase); break;
@@ -64,8 +68,7 @@ std::vector<double> RenderTone(const Tone& tone, int sampleRate, std::uint32_t s
         phase += hz / sampleRate;
         phase -= std::floor(phase);
 
-        double level = tone.attack > 0.0f ? std::min(1.0, t / tone.attack) : 1.0;
-        if (tone.decay > 0.0f) level *= std::exp(-t / tone.decay);
+        double level = (tone.attack > 0.0f ? std::min(1.0, t / tone.attack) : 1.0) * decayLevel;
         const double left = static_cast<double>(frames - i) / sampleRate;
         if (left < release) level *= left / release;
         out[i] = value * level;

@@ -40,6 +40,7 @@ engine::Routine MiniBossGeneral::stopHit(BigInteger dmg, std::string name) {
     hp -= dmg;
     shownStale_ = true;
     hasHit[name] = true;
+    if (GameEvent* bus = GameEvent::current) bus->MiniBossHit();
     co_await engine::WaitSeconds{kHitCooldownSeconds};
     hasHit[name] = false;
 }

@@ -8,8 +8,8 @@
 //   the death effect.
 //
 // It takes no damage for its first 2 s (from its start step); each laser kind lands at most one
-// hit every 0.1 s ("blaster" too), different kinds independently. Hits show their damage numbers
-// (ShowsDamage). Every solid contact with a collider tagged "Border" (the field's walls, the
+// hit every 0.1 s ("blaster" too), different kinds independently; each landed hit raises the bus's
+// MiniBossHit. Hits show their damage numbers (ShowsDamage). Every solid contact with a collider tagged "Border" (the field's walls, the
 // entry wall once closed) leaves `effectOnContact` at the first contact point.
 //
 // The template carries the tag "Boss", a Rigidbody2D, a collider and this component; the spawner

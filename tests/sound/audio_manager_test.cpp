@@ -1,7 +1,9 @@
 // The game's sounds: the authored list loads whole and its mix never clips; bad records are
-// skipped with a warning naming the field; clips are made at the pitch and length asked for; a
-// sound never plays on more voices than it has (a new start takes the oldest) and is not doubled
-// within a frame; and the things a player notices each play their sound in the real game.
+// skipped with a warning naming the field; clips are made at the pitch and length asked for, at a
+// sound's first start and never for a sound that is not played; a sound never plays on more
+// voices than its group has (a new start takes the oldest), a group is not started twice within a
+// frame and a sound not sooner than its interval; and the things a player notices each play their
+// sound in the real game.
 
 #include <gtest/gtest.h>
 
@@ -44,19 +46,25 @@ TEST(SoundList, HasASoundForEverythingThePlayerNoticesAndTheLoudestMomentDoesNot
     test_support::LogCapture logs;
     const std::vector<Sound> sounds = LoadSounds(kSoundsFile);
     EXPECT_EQ(logs.Count("warning"), 0) << "every authored record loads";
-    for (const char* name : {"coin", "diamond", "ball", "boom", "stage", "button", "reward"}) {
+    for (const char* name : {"coin", "diamond", "ball", "boom", "stage", "button", "reward", "boss_hit", "boss_death",
+                             "victory", "defeat", "hero_hit"}) {
         EXPECT_TRUE(std::any_of(sounds.begin(), sounds.end(), [&](const Sound& s) { return s.name == name; })) << name;
     }
-    // Every voice of every sound at its loudest sample at once: the mixer adds them, so the sum
-    // must stay within 16 bits or the crowded field crackles.
+    // Every voice of every group at the loudest sample of its loudest sound, at once: the mixer
+    // adds them, so the sum must stay within 16 bits or the crowded field crackles.
     double loudest = 0.0;
-    for (const Sound& sound : sounds) {
-        const engine::PcmClip pcm = Render(sound.clip, sound.name);
-        int peak = 0;
-        for (const std::int16_t s : pcm.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
-        EXPECT_GT(peak, 0) << sound.name << " is not silent";
-        EXPECT_LE(pcm.Seconds(), 1.0) << sound.name << " is a short sound";
-        loudest += static_cast<double>(peak) * sound.volume * sound.voices;
+    for (const VoiceGroup& group : GroupVoices(sounds)) {
+        double groupPeak = 0.0;
+        for (const std::size_t index : group.sounds) {
+            const Sound& sound = sounds[index];
+            const engine::PcmClip pcm = Render(sound.clip, sound.name);
+            int peak = 0;
+            for (const std::int16_t s : pcm.samples) peak = std::max(peak, std::abs(static_cast<int>(s)));
+            EXPECT_GT(peak, 0) << sound.name << " is not silent";
+            EXPECT_LE(pcm.Seconds(), 1.0) << sound.name << " is a short sound";
+            groupPeak = std::max(groupPeak, static_cast<double>(peak) * sound.volume);
+        }
+        loudest += groupPeak * group.voices;
     }
     EXPECT_LE(loudest, 32767.0);
 }
@@ -77,6 +85,10 @@ TEST(SoundList, ARecordThatDoesNotFitIsSkippedWithAWarningNamingItsField) {
         {R"({"name": "x", "volume": 0.5, "voices": 0, "clip": [{"wave": "sine", "from": 440, "seconds": 0.1}]})", "\"voices\""},
         {R"({"name": "x", "volume": 0.5, "voices": 1.5, "clip": [{"wave": "sine", "from": 440, "seconds": 0.1}]})", "\"voices\""},
         {R"({"name": "x", "volume": 0.5, "voices": 99, "clip": [{"wave": "sine", "from": 440, "seconds": 0.1}]})", "\"voices\""},
+        {R"({"name": "x", "volume": 0.5, "group": "", "clip": [{"wave": "sine", "from": 440, "seconds": 0.1}]})", "\"group\""},
+        {R"({"name": "x", "volume": 0.5, "group": 2, "clip": [{"wave": "sine", "from": 440, "seconds": 0.1}]})", "\"group\""},
+        {R"({"name": "x", "volume": 0.5, "interval": -0.1, "clip": [{"wave": "sine", "from": 440, "seconds": 0.1}]})", "\"interval\""},
+        {R"({"name": "x", "volume": 0.5, "interval": 5, "clip": [{"wave": "sine", "from": 440, "seconds": 0.1}]})", "\"interval\""},
         {R"({"name": "x", "volume": 0.5})", "\"clip\""},
         {R"({"name": "x", "volume": 0.5, "clip": []})", "\"clip\""},
         {R"({"name": "x", "volume": 0.5, "clip": [{"wave": "saw", "from": 440, "seconds": 0.1}]})", "tone 1: \"wave\""},
@@ -110,6 +122,8 @@ TEST(SoundList, ARecordThatDoesNotFitIsSkippedWithAWarningNamingItsField) {
     const std::vector<Sound> defaults = ParseSounds("[" + good + "]", "sounds.json");
     EXPECT_EQ(defaults[0].pitch, 1.0f);
     EXPECT_EQ(defaults[0].voices, 1);
+    EXPECT_EQ(defaults[0].group, "") << "a sound of its own voices";
+    EXPECT_EQ(defaults[0].interval, 0.0f);
     EXPECT_EQ(defaults[0].clip.tones[0].toHz, 440.0f) << "a tone without \"to\" holds its pitch";
 }
 
@@ -155,20 +169,31 @@ TEST(SoundClips, ToneSoundsAtItsPitchFromItsStartAndTheClipPeaksAtTheSameLevel) 
 
 // ---- voices ----
 
-// An engine with one AudioManager of one sound: "hit", a 0.51 s tone on two voices. 0.51 s is no
-// whole number of frames, so no voice ends exactly on a frame.
+// A sound of one 0.51 s tone: 0.51 s is no whole number of frames, so no voice ends exactly on a frame.
+Sound Sound051(const char* name, float volume, int voices, const char* group = "", float interval = 0.0f) {
+    Sound sound;
+    sound.name = name;
+    sound.volume = volume;
+    sound.voices = voices;
+    sound.group = group;
+    sound.interval = interval;
+    sound.clip.tones.push_back(Tone{.seconds = 0.51f});
+    return sound;
+}
+
+// An engine with one AudioManager of four sounds: "hit" on two voices of its own; "thud" (asking
+// for one voice) and "clang" (two) sharing the voices of "blows"; "tick", started once every
+// 0.1 s at most.
 class Voices : public ::testing::Test {
 protected:
     void SetUp() override {
         engine.GetServices().audio = &audio;
         engine.Batch([&] {
             manager = &engine.CreateObject("AudioManager").AddComponent<AudioManager>();
-            Sound hit;
-            hit.name = "hit";
-            hit.volume = 0.5f;
-            hit.voices = 2;
-            hit.clip.tones.push_back(Tone{.seconds = 0.51f});
-            manager->sounds.push_back(std::move(hit));
+            manager->sounds.push_back(Sound051("hit", 0.5f, 2));
+            manager->sounds.push_back(Sound051("thud", 0.3f, 1, "blows"));
+            manager->sounds.push_back(Sound051("clang", 0.4f, 2, "blows"));
+            manager->sounds.push_back(Sound051("tick", 0.2f, 1, "", 0.1f));
         });
         engine.RunFrame();
     }
@@ -234,6 +259,59 @@ TEST_F(Voices, SoundOffStopsEveryVoiceAndStartsNone) {
     manager->SetSoundEnabled(true);
     manager->Play("hit");
     EXPECT_EQ(Playing(), 1);
+}
+
+TEST_F(Voices, SoundsOfAGroupShareItsVoicesAndTheFirstStartOfAFrameIsTheOneHeard) {
+    manager->Play("thud");
+    EXPECT_EQ(manager->Play("clang"), manager->Find("clang")) << "found, though its group started this frame";
+    manager->Play("hit");
+    EXPECT_EQ(NamesSince(audio, 0), (std::vector<std::string>{"thud", "hit"})) << "another group starts in the same frame";
+
+    engine.RunFrame();
+    manager->Play("clang");
+    EXPECT_EQ(manager->PlayingGroupVoices("thud"), 2) << "the group has the most voices any of its sounds asks for";
+    EXPECT_EQ(manager->PlayingVoices("thud"), 1);
+    EXPECT_EQ(manager->PlayingVoices("clang"), 1);
+    engine.RunFrame();
+    manager->Play("clang");  // both busy: the voice that played "thud" is the oldest
+    EXPECT_EQ(manager->PlayingGroupVoices("clang"), 2);
+    EXPECT_EQ(manager->PlayingVoices("thud"), 0);
+    EXPECT_EQ(manager->PlayingVoices("clang"), 2);
+    EXPECT_EQ(audio.Plays().back().name, "clang");
+    EXPECT_EQ(audio.Plays().back().volume, 0.4f) << "a shared voice plays each sound at its own volume";
+
+    // A flood of both never sounds on more than the group's two voices.
+    for (int i = 0; i < 60; ++i) {
+        manager->Play(i % 3 == 0 ? "thud" : "clang");
+        EXPECT_LE(manager->PlayingGroupVoices("thud"), 2);
+        engine.RunFrame();
+    }
+}
+
+TEST_F(Voices, ASoundWithAnIntervalStartsNoSoonerThanItAllows) {
+    std::vector<std::int64_t> frames;
+    for (int i = 0; i < 60; ++i) {
+        const std::size_t before = audio.Plays().size();
+        EXPECT_EQ(manager->Play("tick"), manager->Find("tick"));
+        if (audio.Plays().size() > before) frames.push_back(engine.GetTime().FrameCount());
+        engine.RunFrame();
+    }
+    ASSERT_EQ(frames.size(), 10u) << "a start every 0.1 s, six frames, of a second of asking every frame";
+    for (std::size_t i = 1; i < frames.size(); ++i) EXPECT_EQ(frames[i] - frames[i - 1], 6);
+}
+
+TEST_F(Voices, AClipIsMadeAtItsSoundsFirstStartOnceAndNeverWhileSoundIsOff) {
+    EXPECT_EQ(sound_test::MadeClips(audio), std::vector<std::string>{}) << "nothing is made before it is played";
+    manager->Play("hit");
+    engine.RunFrame();
+    manager->Play("hit");
+    EXPECT_EQ(sound_test::MadeClips(audio), std::vector<std::string>{"hit"});
+    manager->SetSoundEnabled(false);
+    manager->Play("thud");
+    EXPECT_EQ(sound_test::MadeClips(audio), std::vector<std::string>{"hit"});
+    manager->SetSoundEnabled(true);
+    manager->Play("thud");
+    EXPECT_EQ(sound_test::MadeClips(audio), (std::vector<std::string>{"hit", "thud"}));
 }
 
 TEST_F(Voices, TheAudioServiceHandsCuesToTheManagerWhileItLives) {
@@ -316,6 +394,20 @@ TEST_F(GameSounds, WhatThePlayerNoticesPlaysItsSound) {
     }
 }
 
+TEST_F(GameSounds, ARunMakesTheClipsOfWhatItPlaysEachOnceAndNoOther) {
+    Engine().RunFrames(60);
+    EXPECT_EQ(sound_test::MadeClips(sounds.audio), std::vector<std::string>{}) << "a quiet start makes nothing";
+    Ball(0.0f).InstantDeath();
+    Engine().RunFrames(3);
+    Ball(0.0f).InstantDeath();
+    Bank(scenes::templates::GoldCoin());
+    Engine().RunFrames(3);
+    const std::vector<std::string> heard = NamesSince(sounds.audio, 0);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "ball"), 2);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "coin"), 1);
+    EXPECT_EQ(sound_test::MadeClips(sounds.audio), (std::vector<std::string>{"ball", "coin"}));
+}
+
 // What a seeded game on a busy stage saved and reported after `seconds`, played with or without
 // the audio service.
 struct Outcome {
@@ -363,7 +455,13 @@ TEST(SoundOnAMixer, TheGamesClipsPlayOnTheRealMixerAndEndByThemselves) {
         test_support::GameFixture game;
         game.engine.GetServices().audio = &mixer;
         game.StartIdle();
+        // Each sound once, a frame apart (a group starts once a frame): every clip is made.
+        for (const Sound& sound : AudioManager::instance->sounds) {
+            AudioManager::instance->Play(sound.name);
+            game.engine.RunFrame();
+        }
         EXPECT_EQ(logs.Count("warning", {"[audio]"}), 0) << "every clip converts to the device";
+        for (int i = 0; i < 300 && Mix_Playing(-1) > 0; ++i) SDL_Delay(10);
         ASSERT_NE(AudioManager::instance->Play(AudioManager::kButton), nullptr);
         EXPECT_EQ(AudioManager::instance->PlayingVoices(AudioManager::kButton), 1);
         EXPECT_EQ(Mix_Playing(-1), 1);
