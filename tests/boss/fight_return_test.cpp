@@ -31,6 +31,7 @@ TEST_F(FightReturn, TheFirstFrameBackInIdleShowsTheSavedGame) {
     Press("Canvas/SafeArea/Menu/bosses");
     Press("Canvas/SafeArea/BossPanel/Roster/Row1/Orange/Battle");
     ASSERT_EQ(game.engine.ActiveSceneName(), "Boss");
+    RunFrames(1);
     BossGeneral* boss = game.engine.FindObjectOfType<BossGeneral>();
     ASSERT_NE(boss, nullptr);
     boss->hp = -85;  // the last hit took more than was left
