@@ -22,8 +22,8 @@
 // One AdInterstitial lives for the whole run (AdInterstitial::instance), built with the other
 // long-lived objects. A show waiting out its 3.5 s belongs to the scene it was asked for in: a
 // scene load (a boss fight, the way back from one) drops it, as it goes with the controller too,
-// so no ad comes up over a fight. docs/ads.md
-// tells why the interval is measured in real time while the waits run in game time.
+// so no ad comes up over a fight. docs/ads.md tells why the interval is measured in real time
+// while the waits run in game time.
 
 #include <cstdint>
 #include <string>

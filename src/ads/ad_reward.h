@@ -48,8 +48,8 @@ public:
 
     // Bus handler of onShowRewardedAd: remembers `requested` as the placement, reports
     // "video_ads_available" and shows the ready ad (holding the game's time), or raises
-    // errorRewardedAd at once when none is ready. With Global::isRecord on (set only by the authoring tools) it raises
-    // rewardRewardedAd at once instead, without the SDK or a report.
+    // errorRewardedAd at once when none is ready. With Global::isRecord on (set only by the
+    // authoring tools) it raises rewardRewardedAd at once instead, without the SDK or a report.
     void ShowAd(const std::string& requested);
     // Registers the SDK callbacks with the ad network (once, however often it is called) and
     // starts a load.
