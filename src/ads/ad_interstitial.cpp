@@ -30,12 +30,14 @@ void AdInterstitial::OnCreate() {
         bus->onMaxStageLevelUp.Subscribe(this, &AdInterstitial::ShowAd);
         bus->onInterstitialCall.Subscribe(this, &AdInterstitial::ShowAdNoDelay);
     }
+    GetEngine().SceneLoaded().Subscribe(this, &AdInterstitial::onSceneLoaded);
 }
 
 void AdInterstitial::OnDestroy() {
     if (instance != this) return;
     engine::AdNetwork* network = GetServices().ads;
     if (network != nullptr && listening_) network->RemoveInterstitialAdListener(*this);
+    cover_.Release();
     ReleaseInstance(instance);
 }
 
@@ -58,6 +60,17 @@ void AdInterstitial::ShowAd(int) {
 
 void AdInterstitial::ShowAdNoDelay(bool force) {
     if (force || isAdAllowed()) StartRoutine(ShowAdDelayed(force));
+}
+
+void AdInterstitial::onSceneLoaded(const std::string& scene, engine::SceneLoadMode) {
+    if (!IsShowPending()) return;
+    // The ad was asked for over the scene that has just gone; shown over the next one (the boss
+    // fight a Battle press opened in the wait), it would cover the fight while the hero is struck.
+    spdlog::debug("[ads] the interstitial waiting to show is dropped: scene \"{}\" loaded", scene);
+    // Every routine of this controller is a waiting show: an unwaited one runs to its end inside
+    // its start.
+    StopAllRoutines();
+    pendingShows_ = 0;
 }
 
 bool AdInterstitial::isAdAllowed() const {
@@ -89,6 +102,8 @@ engine::Routine AdInterstitial::ShowAdDelayed(bool delay) {
     if (!ready) co_return;
     isWatching = true;
     network->ShowInterstitialAd(adUnitId);
+    // A show refused inside the call (another ad is up) has answered already and holds nothing.
+    if (isWatching) cover_.TakeIfShown(GetEngine().GetTime(), *network, engine::AdFormat::Interstitial, adUnitId);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -156,6 +171,7 @@ void AdInterstitial::OnAdDisplayed(const std::string& adUnit, const engine::AdIn
 void AdInterstitial::OnAdDisplayFailed(const std::string& adUnit, const engine::AdError&, const engine::AdInfo&) {
     if (adUnit != adUnitId) return;
     isWatching = false;
+    cover_.Release();
     ReportShort(ads::kStarted, "cancel");
     LoadInterstitial();
 }
@@ -168,6 +184,7 @@ void AdInterstitial::OnAdClicked(const std::string& adUnit, const engine::AdInfo
 void AdInterstitial::OnAdHidden(const std::string& adUnit, const engine::AdInfo&) {
     if (adUnit != adUnitId) return;
     isWatching = false;
+    cover_.Release();
     ads::Report(GetServices(), ads::kWatch, GetAdEventParams("watched"));
     if (GameEvent* bus = GameEvent::current) bus->AdWatched(kPlacement);
     RestartInterval();

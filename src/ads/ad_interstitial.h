@@ -11,8 +11,8 @@
 //     rule and the interval say; unforced (the chest popup closed) an ad at once when the rule
 //     allows it, whatever the interval.
 // Nothing is checked again after the 3.5 s wait; an ad that is not ready then is reported as
-// "not_available" and the game goes on without one. The game neither stops time nor mutes sound
-// around an interstitial.
+// "not_available" and the game goes on without one. While the ad covers the screen the game's time
+// stands still (ads/game_time_hold.h); the sound is left alone.
 //
 // Reports (never sent at once): "video_ads_available" at show time ("success" or
 // "not_available"), "video_ads_started" ("start", or "cancel" when the ad fails to display), and
@@ -20,14 +20,18 @@
 // an ad is on screen ("canceled").
 //
 // One AdInterstitial lives for the whole run (AdInterstitial::instance), built with the other
-// long-lived objects. A show waiting out its 3.5 s belongs to it and goes with it. docs/ads.md
-// tells why the interval is measured in real time while the waits run in game time.
+// long-lived objects. A show waiting out its 3.5 s belongs to the scene it was asked for in: a
+// scene load (a boss fight, the way back from one) drops it, as it goes with the controller too,
+// so no ad comes up over a fight. docs/ads.md tells why the interval is measured in real time
+// while the waits run in game time.
 
 #include <cstdint>
 #include <string>
 
+#include "ads/game_time_hold.h"
 #include "base/long_lived.h"
 #include "engine/ads/ad_network.h"
+#include "engine/core/engine.h"
 #include "engine/core/routine.h"
 #include "engine/services/analytics.h"
 #include "engine/services/datetime.h"
@@ -49,9 +53,11 @@ public:
     // ---- engine steps ----
     // Takes the instance (a later copy destroys itself and does nothing else), starts the
     // interval (oldAdTime is now), runs InitializeInterstitialAds and subscribes ShowAd to
-    // onMaxStageLevelUp and ShowAdNoDelay to onInterstitialCall.
+    // onMaxStageLevelUp and ShowAdNoDelay to onInterstitialCall, and onSceneLoaded to the
+    // engine's scene loads.
     void OnCreate() override;
-    // The instance unregisters its SDK callbacks; a show still waiting is dropped.
+    // The instance unregisters its SDK callbacks and lets the game's time go; a show still
+    // waiting is dropped.
     void OnDestroy() override;
     // Reports "video_ads_watch" "canceled" when an ad is on screen (isWatching), once.
     void OnAppQuit() override;
@@ -71,6 +77,8 @@ public:
     // which counts on at time scale 0, or the wall clock less one second when that says more
     // (the app sat in the background, where no frames run).
     [[nodiscard]] double SecondsSinceLastAd() const;
+    // Engine handler of every scene load: drops the shows waiting out their 3.5 s.
+    void onSceneLoaded(const std::string& scene, engine::SceneLoadMode mode);
     // True while a show is waiting out its 3.5 s.
     [[nodiscard]] bool IsShowPending() const { return pendingShows_ > 0; }
     // True unless the device reports that no network can be reached.
@@ -86,7 +94,7 @@ public:
 
 private:
     // The show: waits 3.5 s of game time when `delay`, then reports "video_ads_available" and
-    // shows the ad when one is ready.
+    // shows the ad when one is ready, holding the game's time.
     engine::Routine ShowAdDelayed(bool delay);
 
     // ---- SDK callbacks; callbacks of other interstitial units are ignored ----
@@ -96,12 +104,13 @@ private:
     void OnAdLoadFailed(const std::string& adUnit, const engine::AdError& error) override;
     // Reports "video_ads_started" "start".
     void OnAdDisplayed(const std::string& adUnit, const engine::AdInfo& info) override;
-    // Reports "video_ads_started" "cancel" and loads again; the interval is not restarted.
+    // Lets the game's time go, reports "video_ads_started" "cancel" and loads again; the
+    // interval is not restarted.
     void OnAdDisplayFailed(const std::string& adUnit, const engine::AdError& error, const engine::AdInfo& info) override;
     // Reports "video_ads_watch" "clicked".
     void OnAdClicked(const std::string& adUnit, const engine::AdInfo& info) override;
-    // Reports "video_ads_watch" "watched", raises AdWatched("next_stage"), restarts the interval and
-    // loads again.
+    // Lets the game's time go, reports "video_ads_watch" "watched", raises AdWatched("next_stage"),
+    // restarts the interval and loads again.
     void OnAdHidden(const std::string& adUnit, const engine::AdInfo& info) override;
 
     void RestartInterval();
@@ -110,5 +119,6 @@ private:
 
     double oldAdPlayedSeconds_ = 0.0;  // the engine's unscaled time at oldAdTime
     int pendingShows_ = 0;             // shows waiting out their 3.5 s
+    ads::GameTimeHold cover_;          // held from the show until the ad leaves the screen
     bool listening_ = false;           // the SDK callbacks are registered
 };

@@ -6,6 +6,7 @@
 #include "core/game_event.h"
 #include "core/global.h"
 #include "engine/config/settings.h"
+#include "engine/core/engine.h"
 #include "engine/core/services.h"
 
 AdReward* AdReward::instance = nullptr;
@@ -27,6 +28,7 @@ void AdReward::OnDestroy() {
     if (instance != this) return;
     engine::AdNetwork* network = GetServices().ads;
     if (network != nullptr && listening_) network->RemoveRewardedAdListener(*this);
+    cover_.Release();
     ReleaseInstance(instance);
 }
 
@@ -58,6 +60,8 @@ void AdReward::ShowAd(const std::string& requested) {
     isWatching = true;
     shownPlacement_ = placement;
     network->ShowRewardedAd(adUnitId);
+    // A show refused inside the call (another ad is up) has answered already and holds nothing.
+    if (isWatching) cover_.TakeIfShown(GetEngine().GetTime(), *network, engine::AdFormat::Rewarded, adUnitId);
 }
 
 void AdReward::InitializeRewardedAds() {
@@ -118,6 +122,7 @@ void AdReward::OnAdDisplayFailed(const std::string& adUnit, const engine::AdErro
     if (adUnit != adUnitId) return;
     // Nothing is on screen: left set, a quit would report a cancel of an ad that never played.
     isWatching = false;
+    cover_.Release();
     ReportShort(ads::kStarted, "cancel");
     if (GameEvent* bus = GameEvent::current) bus->errorRewardedAd();
     LoadRewardedAd();
@@ -142,6 +147,9 @@ void AdReward::OnAdHidden(const std::string& adUnit, const engine::AdInfo&) {
     if (adUnit != adUnitId) return;
     if (isWatching) ReportFull("canceled");
     isWatching = false;
+    // The game runs again under the reward's effects: a fight the reward resumed goes on, one
+    // the player left paused stays paused.
+    cover_.Release();
     if (GameEvent* bus = GameEvent::current) bus->errorRewardedAd();
     LoadRewardedAd();
 }

@@ -16,11 +16,13 @@
 //
 // One AdReward lives for the whole run (AdReward::instance), built with the other long-lived
 // objects, so a request is answered in whichever scene is open ("Boss" asks for the extra life
-// and the doubled win). docs/ads.md tells the whole road of an ad.
+// and the doubled win). From the show until the ad leaves the screen the game's time stands still
+// (ads/game_time_hold.h). docs/ads.md tells the whole road of an ad.
 
 #include <cstdint>
 #include <string>
 
+#include "ads/game_time_hold.h"
 #include "base/long_lived.h"
 #include "engine/ads/ad_network.h"
 #include "engine/services/analytics.h"
@@ -39,15 +41,15 @@ public:
     // Takes the instance (a later copy destroys itself and does nothing else), runs
     // InitializeRewardedAds and subscribes ShowAd to onShowRewardedAd.
     void OnCreate() override;
-    // The instance unregisters its SDK callbacks.
+    // The instance unregisters its SDK callbacks and lets the game's time go.
     void OnDestroy() override;
     // Reports "video_ads_watch" "canceled" when an ad is on screen (isWatching), once.
     void OnAppQuit() override;
 
     // Bus handler of onShowRewardedAd: remembers `requested` as the placement, reports
-    // "video_ads_available" and shows the ready ad, or raises errorRewardedAd at once when none
-    // is ready. With Global::isRecord on (set only by the authoring tools) it raises
-    // rewardRewardedAd at once instead, without the SDK or a report.
+    // "video_ads_available" and shows the ready ad (holding the game's time), or raises
+    // errorRewardedAd at once when none is ready. With Global::isRecord on (set only by the
+    // authoring tools) it raises rewardRewardedAd at once instead, without the SDK or a report.
     void ShowAd(const std::string& requested);
     // Registers the SDK callbacks with the ad network (once, however often it is called) and
     // starts a load.
@@ -69,15 +71,15 @@ private:
     void OnAdLoadFailed(const std::string& adUnit, const engine::AdError& error) override;
     // Reports "video_ads_started" "start".
     void OnAdDisplayed(const std::string& adUnit, const engine::AdInfo& info) override;
-    // The ad is not on screen: reports "video_ads_started" "cancel", raises errorRewardedAd and
-    // loads again.
+    // The ad is not on screen: lets the game's time go, reports "video_ads_started" "cancel",
+    // raises errorRewardedAd and loads again.
     void OnAdDisplayFailed(const std::string& adUnit, const engine::AdError& error, const engine::AdInfo& info) override;
     // Reports "video_ads_watch" "clicked".
     void OnAdClicked(const std::string& adUnit, const engine::AdInfo& info) override;
     // Reports "video_ads_watch" "watched" and raises AdWatched (the placement), then rewardRewardedAd.
     void OnAdReceivedReward(const std::string& adUnit, const engine::AdReward& reward, const engine::AdInfo& info) override;
-    // Reports "video_ads_watch" "canceled" when the ad had not rewarded, raises errorRewardedAd
-    // and loads again.
+    // Reports "video_ads_watch" "canceled" when the ad had not rewarded, lets the game's time
+    // go, raises errorRewardedAd and loads again.
     void OnAdHidden(const std::string& adUnit, const engine::AdInfo& info) override;
 
     [[nodiscard]] bool InDevelopmentMode() const;
@@ -87,5 +89,6 @@ private:
     // The placement of the ad on screen: a request that finds no ad ready (one is already
     // playing) must not rename the reports of the ad that plays.
     std::string shownPlacement_ = "unknown";
+    ads::GameTimeHold cover_;  // held from the show until the ad leaves the screen
     bool listening_ = false;  // the SDK callbacks are registered
 };

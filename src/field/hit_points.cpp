@@ -14,8 +14,11 @@ float BarFill(const BigInteger& hp, const BigInteger& hpAll) {
 }
 
 void Write(std::string& shown, const BigInteger& hp, std::string& scratch) {
+    // The last hit may take more than was left ("-85 / 7.5K" under the win popup): nothing left
+    // is shown as 0, whatever the hit points went down to.
+    static const BigInteger kNothingLeft = 0;
     scratch.clear();
-    BigIntegerFormatter::AppendWithSuffix(scratch, hp);
+    BigIntegerFormatter::AppendWithSuffix(scratch, sgn(hp) < 0 ? kNothingLeft : hp);
     if (shown != scratch) shown = scratch;
 }
 

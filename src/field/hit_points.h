@@ -13,7 +13,8 @@ namespace hit_points {
 // hit points have; 0 when `hpAll` is not positive.
 [[nodiscard]] float BarFill(const BigInteger& hp, const BigInteger& hpAll);
 
-// Makes `shown` read `hp` in the number display, assigning only when it read otherwise. `scratch`
+// Makes `shown` read `hp` in the number display (0 for hit points below 0: a fight's last hit may
+// overshoot), assigning only when it read otherwise. `scratch`
 // keeps its buffer from call to call, so a refresh each frame does not allocate.
 void Write(std::string& shown, const BigInteger& hp, std::string& scratch);
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ads/ad_interstitial.h"
+#include "boss/boss_box.h"
 #include "ad_game.h"
 
 namespace {
@@ -232,6 +233,47 @@ TEST(InterstitialShow, StageUpsWhileAnAdWaitsOrPlaysAddNoSecondAd) {
     ads.Step(10);
     EXPECT_EQ(ads.timeline.Take(), Closed(7));
     EXPECT_EQ(ads.calls.Shows(), 1);
+}
+
+// A Battle press in the 3.5 s after a mini-boss time-out or a stage-up loads the boss fight; the
+// ad asked for over the field must not come up over the fight, nor over the field after it.
+TEST(InterstitialShow, AShowStillWaitingIsDroppedWhenTheSceneChanges) {
+    struct Case {
+        const char* name;
+        bool forced;  // the mini-boss time-out's call; else a stage-up past the interval
+    };
+    for (const Case& c : {Case{"the time-out's forced ad", true}, Case{"a stage-up's ad", false}}) {
+        SCOPED_TRACE(c.name);
+        AdGame ads;
+        ads.Start(5, 0);
+        ads.StepTo(35);
+        ads.timeline.Take();
+        if (c.forced) {
+            GameEvent::current->interstitialCall(true);
+        } else {
+            StageUp();
+        }
+        ads.Step(1);
+        ASSERT_TRUE(AdInterstitial::instance->IsShowPending());
+        // The roster card's Battle, as its button runs it: the fight starts and "Boss" loads.
+        engine::GameObject& card = ads.game.engine.CreateObject("Card");
+        BossBox& box = card.AddComponent<BossBox>();
+        box.BossName = "Orange";
+        box.StartBossFight();
+        ASSERT_EQ(ads.game.engine.ActiveSceneName(), "Boss");
+        EXPECT_FALSE(AdInterstitial::instance->IsShowPending());
+        ads.Step(5);
+        EXPECT_EQ(ads.timeline.Take(), Lines{}) << "no ad asked for over the fight";
+        GameEvent::current->returnToIdle();  // what the result popups raise: the way home
+        ASSERT_EQ(ads.game.engine.ActiveSceneName(), "Idle");
+        ads.Step(5);
+        EXPECT_EQ(ads.timeline.Take(), Lines{}) << "nor over the field after it";
+        EXPECT_EQ(ads.calls.Shows(), 0);
+        // The controller lives on and answers the next call as ever.
+        GameEvent::current->interstitialCall(true);
+        ads.Step(3.6);
+        EXPECT_EQ(ads.timeline.Take(), Shown());
+    }
 }
 
 TEST(InterstitialShow, AShowStillWaitingGoesWithItsController) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,8 @@ TEST_P(FinalHits, AHitThatLeavesNoHitPointsBeatsTheBossOnThatFramesCheck) {
     const bool beaten = GetParam().beaten;
     EXPECT_EQ(fight.Manager().isWin, beaten);
     EXPECT_EQ(fight.PopupOpen("win"), beaten);
+    EXPECT_EQ(fight.Manager().BossHpText->text, std::to_string(std::max(0, GetParam().hp - GetParam().dmg)))
+        << "the bar under the win popup never shows less than nothing";
     EXPECT_EQ(fight.Roster().GetBossLevel("Orange"), beaten ? 2 : 1);
     EXPECT_EQ(Global::instance->money, beaten ? BigInteger(money + reward) : money);
     EXPECT_EQ(fight.General() == nullptr, beaten) << "the beaten boss goes, its pattern with it";

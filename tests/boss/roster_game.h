@@ -27,6 +27,20 @@
 
 namespace boss_test {
 
+// Hands the roster keeper a test's roster when "Idle" has loaded: after every creation step, before
+// the cards are made in the start steps.
+class RosterSwap final : public engine::Component {
+public:
+    std::vector<BossBoxSO> roster;
+    void OnCreate() override { GetEngine().SceneLoaded().Subscribe(this, &RosterSwap::Swap); }
+    void Swap(const std::string&, engine::SceneLoadMode) {
+        if (roster.empty() || GlobalBossManager::instance == nullptr) return;
+        GlobalBossManager::instance->bosses = roster;
+        GlobalBossManager::instance->Load();
+        roster.clear();
+    }
+};
+
 class RosterGame : public ::testing::Test, public test_support::ScreenGame {
 protected:
     static constexpr const char* kRoster = "Canvas/SafeArea/BossPanel/Roster";
@@ -38,11 +52,10 @@ protected:
         game.store.SetInt("globalStage", stage);
         game.store.SetInt("globalMaxStage", stage);
         game.store.Flush();
-        game.engine.LoadScene("Idle");  // outside a frame: every creation step has run
-        if (!roster.empty()) {
-            GlobalBossManager::instance->bosses = roster;
-            GlobalBossManager::instance->Load();
-        }
+        engine::GameObject& swap = game.engine.CreateObject("RosterSwap");
+        swap.MarkSurviveSceneLoads();
+        swap.AddComponent<RosterSwap>().roster = roster;
+        game.engine.LoadScene("Idle");
         game.engine.RunFrame();
         ad = &test_support::ReplaceAdController(game.engine);
         game.engine.RunFrame();

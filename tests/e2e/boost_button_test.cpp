@@ -6,7 +6,8 @@
 //
 // Timing of a run (docs/config.md's defaults): the network is ready after 0.5 s and the first ad
 // has loaded at 1.5 s; a press at 3 s shows it and the 5 s ad pays at 8 s, so the boost of 300 s
-// ends 308 s after the run's start.
+// ends 308 s after the run's start. The game stands still under the ad: a run of 20 s with one
+// watched ad plays 15 s of game time.
 
 #include <gtest/gtest.h>
 
@@ -34,6 +35,8 @@ namespace {
 constexpr const char* kStart = "2021-06-01T12:00:00+00:00";
 constexpr double kRunSeconds = 20;
 constexpr std::int64_t kPaidAt = 8;         // seconds into the run
+constexpr double kAdSeconds = 5;            // the rewarded ad's length; the game is held under it
+constexpr double kPressedAt = 3;            // the press, and the pay, in the game's own time
 constexpr std::int64_t kBoostSeconds = 300;  // data/boosts.json
 constexpr const char* kPress = "3 press Canvas/SafeArea/Boost";
 // A later run comes back more than a minute after the last: the offline offer opens first, and a
@@ -143,16 +146,17 @@ TEST_F(BoostButtonRun, AWatchedAdDoublesTheGoldUntilTheBoostEndsAcrossRuns) {
     EXPECT_EQ(Saved("s.db", "boost_boost_x2"), Moment(kPaidAt + kBoostSeconds));
 
     // The same game without the press plays alike (ads have their own random numbers, and money
-    // changes no play): what it banks after the ad paid, the pressed run banks twice. The pay
-    // moment is bracketed by a second on either side, so a boost that started at the press (5 s
-    // early) or not at all shows in the money.
-    Run(Play("plain.db"));
-    Run(Play("until-7.db").For(kPaidAt - 1));
-    Run(Play("until-9.db").For(kPaidAt + 1));
+    // changes no play), once the ad's seconds, in which the pressed game stood still under the
+    // ad, are taken off its length: what it banks after the ad paid (at the press, in the game's
+    // time), the pressed run banks twice. The pay moment is bracketed by a second on either side,
+    // so a boost that started early or not at all shows in the money.
+    Run(Play("plain.db").For(kRunSeconds - kAdSeconds));
+    Run(Play("until-2.db").For(kPressedAt - 1));
+    Run(Play("until-4.db").For(kPressedAt + 1));
     const std::int64_t extra = Money("s.db") - Money("plain.db");
     EXPECT_GT(extra, 0) << "the boost paid";
-    EXPECT_LE(extra, Money("plain.db") - Money("until-7.db"));
-    EXPECT_GE(extra, Money("plain.db") - Money("until-9.db"));
+    EXPECT_LE(extra, Money("plain.db") - Money("until-2.db"));
+    EXPECT_GE(extra, Money("plain.db") - Money("until-4.db"));
     EXPECT_TRUE(AdLines("plain.db").empty()) << "no press, no ad";
 
     // The button counts down on screen, lit: its top rim is gold (pixels of the 1080 x 1920 shot).
@@ -193,7 +197,8 @@ TEST_F(BoostButtonRun, AnAdClosedBeforeItsRewardStartsNoBoostAndTheButtonAsksAga
     // The first ad closes at 5.5 s, the next has loaded at 6.5 s: the second press at 10 s finds it.
     const std::string config = "[ads]\nclose_before_reward = true\n";
     Run(Play("s.db").Script(std::string(kPress) + "\n10 press Canvas/SafeArea/Boost\n").Config(config));
-    Run(Play("plain.db").Config(config));
+    // Each ad stood the game still for the half it played.
+    Run(Play("plain.db").For(kRunSeconds - kAdSeconds).Config(config));
     EXPECT_EQ(AdLines("s.db"),
               (std::vector<std::string>{kAvailable, kStarted, Watch("canceled"), kAvailable, kStarted, Watch("canceled")}));
     EXPECT_EQ(Saved("s.db", "boost_boost_x2"), "(missing)") << "no boost was ever started";

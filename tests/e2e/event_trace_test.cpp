@@ -83,7 +83,8 @@ TEST_F(EventTraceRun, EveryRaiseIsALineAndACoinAndAnAdCanBeFollowed) {
     }
     EXPECT_TRUE(coinFollowed) << "no coin was banked in 20 s";
 
-    // The boost's ad: asked for at the press, paid at its end, then closed.
+    // The boost's ad: asked for at the press, paid at its end, then closed; the trace stamps game
+    // time, which stands still under the ad, so all three come at the press's second.
     std::vector<std::string> ad;
     for (const nlohmann::json& line : lines) {
         const std::string event = line["event"];
@@ -91,7 +92,7 @@ TEST_F(EventTraceRun, EveryRaiseIsALineAndACoinAndAnAdCanBeFollowed) {
             ad.push_back(event + "@" + std::to_string(static_cast<int>(line["t"].get<double>())) +
                          (line["payload"].is_string() ? ":" + line["payload"].get<std::string>() : ""));
     }
-    EXPECT_EQ(ad, (std::vector<std::string>{"showRewardedAd@3:boost_x2", "rewardRewardedAd@8", "errorRewardedAd@8"}));
+    EXPECT_EQ(ad, (std::vector<std::string>{"showRewardedAd@3:boost_x2", "rewardRewardedAd@3", "errorRewardedAd@3"}));
 }
 
 // The same seeded run with and without the trace: the same summary, analytics and save.

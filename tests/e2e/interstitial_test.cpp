@@ -1,7 +1,8 @@
 // Interstitials between stages, through the real program: a strong save climbs from stage 3 past
 // the mini-boss stage 7, and an interstitial follows a new highest stage exactly where the rules
 // let one play (from stage 4 on, never on a mini-boss stage, and more than 30 s after the last
-// one closed), 3.5 s after the stage-up. A screenshot while one plays shows its card.
+// one closed), 3.5 s after the stage-up. A screenshot while one plays shows its card. The ad a
+// mini-boss time-out forces never comes up over the boss fight the player opens in its 3.5 s.
 
 #include <gtest/gtest.h>
 
@@ -114,6 +115,33 @@ TEST_F(Interstitials, APlayOnlyFollowsANewStageWhereTheRulesAllowIt) {
             EXPECT_EQ(line.params.value("placement", ""), "next_stage") << line.event;
         }
     }
+}
+
+// Stage 7's mini-boss is too strong for the laser: its time is out 32 s in, the game goes back to
+// stage 6 and forces an interstitial 3.5 s later. In those seconds the player opens the roster
+// and presses Battle: the fight opens, and no ad is asked for over it.
+TEST_F(Interstitials, TheAdOfAMiniBossTimeOutIsDroppedWhenBattleIsPressedInItsWait) {
+    for (const auto& [key, value] : {std::pair{"globalStage", 7}, std::pair{"globalMaxStage", 7},
+                                     std::pair{"lastMiniBossStage", 3}, std::pair{"regular", 1}})
+        ASSERT_TRUE(e2e::PlantSaved(dir / "s.db", key, value)) << key;
+    std::ofstream(dir / "script.txt") << "32.5 press Canvas/SafeArea/Menu/bosses\n"
+                                      << "33.0 press Canvas/SafeArea/BossPanel/Roster/Row1/Orange/Battle\n";
+    const e2e::Outcome o = Play({"--seconds", "42", "--script", (dir / "script.txt").string()});
+    ASSERT_EQ(o.exitCode, 0) << o.err;
+    EXPECT_NE(o.out.find("scene Boss"), std::string::npos) << o.out;
+    const std::vector<Line> lines = Reports();
+    std::optional<std::int64_t> timeOut, fight;
+    for (const Line& line : lines) {
+        if (line.event != "level_start") continue;
+        if (line.params.value("level_number", 0) == 6 && !timeOut) timeOut = line.at;
+        if (line.params.value("level_type", "") == "boss") fight = line.at;
+    }
+    ASSERT_TRUE(timeOut.has_value()) << "the mini-boss's time ran out: back to stage 6";
+    EXPECT_GE(*timeOut, 31);
+    EXPECT_LE(*timeOut, 33);
+    ASSERT_TRUE(fight.has_value()) << "the fight started";
+    EXPECT_LT(*fight - *timeOut, 3) << "within the ad's 3.5 s wait";
+    for (const Line& line : lines) EXPECT_FALSE(IsInterstitial(line)) << line.event << " at " << line.at << " s";
 }
 
 TEST_F(Interstitials, APlayingInterstitialShowsItsCardOverTheField) {

@@ -115,8 +115,8 @@ TEST(Determinism, ASeededGameSavesAndReportsExactlyWhatItDidBefore) {
         std::uint64_t expected;
     };
     const Case cases[] = {
-        {5, 90, 0x32e921bc4438c851ull},
-        {6, 90, 0x964b65e48096a194ull},
+        {5, 90, 0xfba949a98033ba54ull},
+        {6, 90, 0xa9fc95abff1cb83aull},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE("seed " + std::to_string(c.seed));

@@ -194,6 +194,21 @@ TEST(MiniBossFight, TheBarMovesInThousandths) {
     }
 }
 
+// The killing blow may take more than was left; the display it leaves behind reads 0.
+TEST(MiniBossFight, AKillingBlowLargerThanWhatIsLeftShowsNoneLeft) {
+    for (const int over : {0, 1, 85, 100000}) {
+        SCOPED_TRACE(over);
+        MiniBossGame g;
+        EnterBetweenFrames(g, 3, 0);
+        PastTheInvincibleStart(g);
+        g.General()->TakeHit(g.General()->HpAll() + over, "regular");
+        g.RunFrames(1);
+        EXPECT_EQ(g.Boss(), nullptr) << "beaten";
+        EXPECT_EQ(g.Spawner().BossHpText->text, "0");
+        EXPECT_EQ(g.Spawner().BossHp->FillAmount(), 0.0f);
+    }
+}
+
 TEST(MiniBossFight, AWinDropsTwoToFourDiamondsThatAreAllBanked) {
     std::set<std::size_t> counts;
     for (std::uint64_t seed = 1; seed <= 24; ++seed) {

@@ -415,6 +415,11 @@ void Engine::PerformSceneLoad(const std::string& name) {
     sceneLoaded_.Raise(activeScene_, SceneLoadMode::Single);
     // A scene may hold a second copy of a long-lived object, which destroys itself on creation.
     RunDestruction();
+    // The scene's start steps run as part of its load, so whatever draws next (a window after
+    // the frame that asked for the load, a screenshot) never sees it unstarted: its texts empty,
+    // its money 0, every popup of its template showing.
+    RunStarts();
+    RunDestruction();
     loadingScene_ = false;
 }
 

@@ -13,7 +13,7 @@
 //   7. tweens    every running tween advances;
 //   8. late      systems' OnFrameEnd (drawing);
 //   9. end       requested destructions run (OnDisabled, OnDestroy, then the objects are freed),
-//                then a requested scene load.
+//                then a requested scene load, whose start steps run in it (before the next draw).
 // Everything is single-threaded. Work requested inside a phase never runs inside the same walk
 // of a list: a raise walks a snapshot, destruction and scene loads wait for the end of the frame.
 
@@ -127,8 +127,9 @@ public:
     // True when a scene of that name is registered.
     [[nodiscard]] bool HasScene(std::string_view name) const;
     // Loads a registered scene: at the end of the current frame, or at once outside a frame.
-    // Every object not marked to survive scene loads is destroyed first. Returns false (and loads
-    // nothing) for an unknown name.
+    // Every object not marked to survive scene loads is destroyed first; the new objects' creation
+    // steps, SceneLoaded and then their start steps all run within the load, so nothing drawn
+    // after it shows the scene unstarted. Returns false (and loads nothing) for an unknown name.
     bool LoadScene(std::string_view name);
     // The name of the scene loaded last (set as its build begins); empty before the first load.
     [[nodiscard]] const std::string& ActiveSceneName() const { return activeScene_; }

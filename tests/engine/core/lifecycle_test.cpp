@@ -108,12 +108,13 @@ TEST_F(LifecycleTest, StepsComeInOrderThroughLoadFramesAndDestruction) {
         std::vector<std::string> expected;
     };
     const std::vector<Step> steps = {
-        {"load: every creation, then the notification; nothing starts yet",
+        {"load: every creation, then the notification, then the starts, before anything can draw it",
          [&] { eng.LoadScene("Field"); },
-         {"A:create", "A:enabled", "B:create", "B:enabled", "S:create", "scene-loaded:Field"}},
-        {"frame 1: starts, then updates; no physics step is due after 1/60 s",
+         {"A:create", "A:enabled", "B:create", "B:enabled", "S:create", "scene-loaded:Field", "A:start", "B:start",
+          "S:start"}},
+        {"frame 1: updates; no physics step is due after 1/60 s",
          [&] { eng.RunFrame(); },
-         {"A:start", "B:start", "S:start", "A:update", "B:update"}},
+         {"A:update", "B:update"}},
         {"frame 2: 2/60 s passed, one 0.02 s step is due before the updates",
          [&] { eng.RunFrame(); },
          {"A:physics", "B:physics", "A:update", "B:update"}},
@@ -141,10 +142,10 @@ TEST_F(LifecycleTest, StepsComeInOrderThroughLoadFramesAndDestruction) {
         {"reload: non-survivors go, the scene is built again, the second singleton removes itself",
          [&] { eng.LoadScene("Field"); },
          {"A:disabled", "A:destroy", "C:disabled", "C:destroy", "A:create", "A:enabled", "B:create", "B:enabled",
-          "S:create", "S:duplicate", "scene-loaded:Field", "S:destroy"}},
-        {"the frame after the reload: only the new objects start; the first singleton stays",
+          "S:create", "S:duplicate", "scene-loaded:Field", "S:destroy", "A:start", "B:start"}},
+        {"the frame after the reload: the new objects' steps; the first singleton stays",
          [&] { eng.RunFrame(); },
-         {"A:start", "B:start", "A:physics", "B:physics", "A:update", "B:update"}},
+         {"A:physics", "B:physics", "A:update", "B:update"}},
         {"app pause, resume and quit reach every created component",
          [&] {
              eng.AppPause(true);
@@ -189,6 +190,24 @@ TEST_F(LifecycleTest, SceneLoadRequestedMidFrameHappensAtTheEndOfTheFrame) {
     EXPECT_EQ(eng.ActiveSceneName(), "Empty");
     EXPECT_EQ(eng.Find("A"), nullptr);
     EXPECT_NE(eng.Find("S"), nullptr);
+}
+
+// Whatever draws after the frame (a window presents it, a screenshot is taken) sees the new scene
+// started: its texts filled, its banners hidden, never its template's defaults.
+TEST_F(LifecycleTest, ASceneLoadedAtTheEndOfAFrameHasStartedWhenTheFrameReturns) {
+    eng.LoadScene("Empty");
+    GameObject& loader = eng.CreateObject("L");
+    loader.MarkSurviveSceneLoads();
+    loader.AddComponent<Probe>().onUpdate = [](Probe& p) {
+        p.GetEngine().LoadScene("Field");
+        p.onUpdate = nullptr;
+    };
+    EXPECT_EQ(Steps([&] { eng.RunFrame(); }), (std::vector<std::string>{"L:start", "L:update", "A:create", "A:enabled",
+                                                                       "B:create", "B:enabled", "S:create", "A:start",
+                                                                       "B:start", "S:start"}));
+    EXPECT_EQ(Steps([&] { eng.RunFrame(); }), (std::vector<std::string>{"L:physics", "A:physics", "B:physics", "L:update",
+                                                                       "A:update", "B:update"}))
+        << "the next frame brings no start";
 }
 
 TEST_F(LifecycleTest, UnknownSceneIsRefusedAndNothingChanges) {

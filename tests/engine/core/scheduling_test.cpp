@@ -1,5 +1,5 @@
 // Delayed calls, repeating calls, routines and tweens: their timing in game time, their ending
-// with their component or object, and time scale 0 freezing them.
+// with their component or object, and time scale 0 or a hold freezing them.
 
 #include <gtest/gtest.h>
 
@@ -150,7 +150,16 @@ TEST_F(SchedulingTest, NothingOfADestroyedComponentRuns) {
     }
 }
 
-TEST_F(SchedulingTest, TimeScaleZeroFreezesWaitsCallsAndTweensAndOneResumesThemWhereTheyStood) {
+// Two ways stop game time: the time scale 0 (a boss fight's pause) and a hold (a full-screen ad
+// over the game). Each freezes waits, calls and tweens, and letting go resumes them where they stood.
+struct Stop {
+    const char* name;
+    void (*stop)(engine::Time&);
+    void (*go)(engine::Time&);
+};
+class TimeStops : public SchedulingTest, public ::testing::WithParamInterface<Stop> {};
+
+TEST_P(TimeStops, FreezeWaitsCallsAndTweensAndLettingGoResumesThemWhereTheyStood) {
     Timed& t = Make();
     GameObject& box = t.Object();
     t.Invoke(&Timed::Spawn, 0.1f);
@@ -162,18 +171,53 @@ TEST_F(SchedulingTest, TimeScaleZeroFreezesWaitsCallsAndTweensAndOneResumesThemW
     const float frozenValue = value;
     EXPECT_NEAR(frozenValue, 3.0f, 1e-3f) << "the tween advances one frame (1/60 of 60) per frame from frame 2";
 
-    eng.GetTime().SetTimeScale(0.0f);
+    GetParam().stop(eng.GetTime());
     const double frozenAt = eng.GetTime().TimeSinceStart();
+    const double realAt = eng.GetTime().UnscaledTimeSinceStart();
     eng.RunFrames(600);
     EXPECT_EQ(eng.GetTime().TimeSinceStart(), frozenAt);
+    EXPECT_DOUBLE_EQ(eng.GetTime().UnscaledTimeSinceStart() - realAt, 10.0) << "real time runs on";
     EXPECT_EQ(t.log, std::vector<std::string>{"begin@1"});
     EXPECT_EQ(value, frozenValue);
 
-    eng.GetTime().SetTimeScale(1.0f);
+    GetParam().go(eng.GetTime());
     eng.RunFrames(3);  // 3 more frames of game time: 6 frames since scheduling
     const std::vector<std::string> expected = {"begin@1", "Spawn@607", "Tick@607", "woke@607"};
     EXPECT_EQ(t.log, expected);
     EXPECT_NEAR(value, 6.0f, 1e-3f);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scheduling, TimeStops,
+    ::testing::Values(Stop{"ScaleZero", [](engine::Time& clock) { clock.SetTimeScale(0.0f); },
+                           [](engine::Time& clock) { clock.SetTimeScale(1.0f); }},
+                      Stop{"Hold", [](engine::Time& clock) { clock.HoldGameTime(); }, [](engine::Time& clock) { clock.ReleaseGameTime(); }}),
+    [](const auto& p) { return std::string(p.param.name); });
+
+// The ad's hold and the fight's pause are separate: an ad over a paused fight leaves it paused
+// when it closes, a pause lifted under the ad takes effect when the ad closes, and a second ad's
+// hold keeps time still until both have gone.
+TEST_F(SchedulingTest, AHoldKeepsTheTimeScaleSetUnderItForWhenItIsLetGo) {
+    Make();
+    engine::Time& time = eng.GetTime();
+    const auto played = [&](auto&& step) {
+        const engine::Ticks before = time.GameTicks();
+        step();
+        eng.RunFrame();
+        return time.GameTicks() - before;
+    };
+    const engine::Ticks frame = engine::kTicksPerSecond / 60;
+    time.SetTimeScale(0.0f);
+    EXPECT_EQ(played([&] { time.HoldGameTime(); }), 0);
+    EXPECT_EQ(played([&] { time.ReleaseGameTime(); }), 0) << "the fight is still paused";
+    EXPECT_EQ(played([&] { time.HoldGameTime(); }), 0);
+    EXPECT_EQ(played([&] { time.SetTimeScale(1.0f); }), 0) << "resumed under the ad";
+    EXPECT_EQ(time.TimeScale(), 1.0f);
+    EXPECT_EQ(played([&] { time.HoldGameTime(); }), 0);
+    EXPECT_EQ(played([&] { time.ReleaseGameTime(); }), 0) << "one hold is left";
+    EXPECT_EQ(played([&] { time.ReleaseGameTime(); }), frame);
+    EXPECT_EQ(played([&] { time.ReleaseGameTime(); }), frame) << "a release without a hold changes nothing";
+    EXPECT_FALSE(time.GameTimeHeld());
 }
 
 TEST_F(SchedulingTest, ScaleTweenFollowsItsCurveAfterItsDelayAndCompletesOnce) {
