@@ -109,6 +109,9 @@ protected:
     void SetUp() override {
         ScratchTest::SetUp();
         env.push_back("TZ=UTC");
+        // No ad loads: the interstitial that follows a chest answered would stand the game still
+        // for its length, and the runs compared here must play the same field.
+        env.push_back("BEAMFALL_ADS_FILL_RATE=0");
     }
     // Plays `seconds` of `save` from `now`, with `script` (none when empty); the interface as the
     // run ended goes to `save` + ".ui".
