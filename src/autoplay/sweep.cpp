@@ -130,6 +130,13 @@ int RunSweep(const std::vector<std::string>& args, const engine::AppOptions& app
     const Options::SeedRange range = *options.seeds;
     unsigned jobs = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
     const std::filesystem::path report = *options.reportPath;
+    const std::filesystem::path summary = WithSuffix(report, "-summary", ".md");
+    // Looked at before the first seed plays, so that hours of play never end in a summary that
+    // could not be written (a link, a device or a pipe of that name is never replaced).
+    if (auto problem = engine::OutputTargetProblem(summary)) {
+        std::fprintf(stderr, "beamfall: --seeds: the sweep's summary cannot be written: %s\n", problem->c_str());
+        return 2;
+    }
     std::vector<std::uint64_t> seeds;
     for (std::uint64_t seed = range.first;; ++seed) {
         seeds.push_back(seed);
@@ -218,7 +225,6 @@ int RunSweep(const std::vector<std::string>& args, const engine::AppOptions& app
     }
     const std::string table = SummaryTable(outcomes);
     std::fputs(table.c_str(), stdout);
-    const std::filesystem::path summary = WithSuffix(report, "-summary", ".md");
     if (std::string why; !engine::WriteFileWhole(summary, table, why)) {
         std::fprintf(stderr, "beamfall: cannot write the sweep's summary %s: %s\n", summary.string().c_str(), why.c_str());
         return 1;
