@@ -7,10 +7,10 @@
 #include <algorithm>
 #include <cmath>
 #include <mutex>
-#include <system_error>
 
 #include <SDL2/SDL.h>
-#include <SDL2/SDL_image.h>
+
+#include "engine/render/png.h"
 
 namespace autoplay {
 
@@ -102,21 +102,10 @@ bool WritePlot(const std::filesystem::path& file, const std::vector<ReportRow>& 
         error = SDL_GetError();
         return false;
     }
-    // Written beside and moved over, so that a failed write never leaves half a picture.
-    const std::filesystem::path part = file.string() + ".part";
-    const bool saved = IMG_SavePNG(surface, part.string().c_str()) == 0;
+    // Only a regular file or nothing is replaced, whole or not at all.
+    const bool saved = engine::WritePng(surface, file, error);
     SDL_FreeSurface(surface);
-    if (!saved) {
-        error = std::string("cannot write ") + part.string() + ": " + SDL_GetError();
-        return false;
-    }
-    std::error_code moved;
-    std::filesystem::rename(part, file, moved);
-    if (moved) {
-        error = "cannot move " + part.string() + " to " + file.string() + ": " + moved.message();
-        return false;
-    }
-    return true;
+    return saved;
 }
 
 #endif

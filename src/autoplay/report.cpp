@@ -1,7 +1,9 @@
 #include "autoplay/report.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -11,6 +13,7 @@
 #include "core/game_event.h"
 #include "core/global.h"
 #include "engine/core/engine.h"
+#include "engine/files/output_file.h"
 #include "field/coin_tally.h"
 
 namespace autoplay {
@@ -103,8 +106,10 @@ std::optional<std::vector<ReportRow>> ReadReport(const std::filesystem::path& fi
 
 void Recorder::OnStart() {
     if (!reportPath.empty()) {
-        report_.open(reportPath, std::ios::trunc);
-        report_ << ReportHeader() << '\n' << std::flush;
+        std::string why;
+        report_.reset(engine::OpenInPlace(reportPath, engine::InPlace::kTruncate, why));
+        if (!report_) reportError_ = "cannot write " + reportPath.string() + ": " + why;
+        WriteLine(ReportHeader());
     }
     if (GameEvent::current == nullptr) return;
     GameEvent::current->onBallDestroyed.Subscribe(this, &Recorder::OnBallDestroyed);
@@ -145,8 +150,15 @@ void Recorder::Take(ReportRow row) {
 }
 
 void Recorder::WriteHeld() {
+    if (held_) WriteLine(ReportLine(*held_));
+}
+
+void Recorder::WriteLine(const std::string& line) {
+    if (!report_ || !reportError_.empty()) return;
     // Flushed a row at a time (once a minute of play), so a run that is stopped keeps its rows.
-    if (held_ && report_.is_open()) report_ << ReportLine(*held_) << '\n' << std::flush;
+    const std::string text = line + "\n";
+    if (std::fwrite(text.data(), 1, text.size(), report_.get()) != text.size() || std::fflush(report_.get()) != 0)
+        reportError_ = "cannot write " + reportPath.string() + ": " + std::strerror(errno);
 }
 
 ReportRow Recorder::Sample(int minute) const {
@@ -189,12 +201,12 @@ void Recorder::OnAppQuit() {
     std::string error;
     if (!reportPath.empty()) {
         WriteHeld();
-        report_.flush();
-        if (!report_.is_open() || !report_) {
-            std::fprintf(stderr, "beamfall: cannot write the report (--report): cannot write %s\n", reportPath.string().c_str());
+        if (report_ && std::fclose(report_.release()) != 0 && reportError_.empty())
+            reportError_ = "cannot write " + reportPath.string() + ": " + std::strerror(errno);
+        if (!reportError_.empty()) {
+            std::fprintf(stderr, "beamfall: cannot write the report (--report): %s\n", reportError_.c_str());
             failed_ = true;
         }
-        report_.close();
     }
     if (!plotPath.empty() && !WritePlot(plotPath, plotted_, "Beamfall: the highest stage and the money", error)) {
         std::fprintf(stderr, "beamfall: cannot write the plot (--plot): %s\n", error.c_str());

@@ -17,8 +17,9 @@
 // whole minute has exactly one row per minute, a run that ends between two a last shorter one.
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -91,8 +92,16 @@ private:
     // Writes the held row to the report and holds `row` in its place.
     void Take(ReportRow row);
     void WriteHeld();
+    // Writes `line` and a line end to the report and flushes it; a failure is kept in reportError_.
+    void WriteLine(const std::string& line);
 
-    std::ofstream report_;
+    struct Closer {
+        void operator()(std::FILE* file) const { std::fclose(file); }
+    };
+    // The report, written where it stands (only a regular file or a new one,
+    // engine/files/output_file.h), so that a run that is stopped keeps its rows.
+    std::unique_ptr<std::FILE, Closer> report_;
+    std::string reportError_;  // why the report could not be written, once it could not
     std::optional<ReportRow> held_;   // the latest row, written once the next one comes (the quit
                                       // step may take its place)
     std::vector<ReportRow> plotted_;  // each row's time, highest stage and log10 of the money

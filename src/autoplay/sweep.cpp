@@ -2,17 +2,21 @@
 
 #include <spawn.h>
 #include <sys/wait.h>
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
+#include <sstream>
 #include <thread>
 
 #include <fmt/format.h>
+
+#include "engine/files/file_target.h"
+#include "engine/files/output_file.h"
 
 extern char** environ;
 
@@ -27,6 +31,22 @@ std::filesystem::path WithSuffix(const std::filesystem::path& file, const std::s
     std::filesystem::path stem = file;
     stem.replace_extension();
     return stem.string() + suffix + extension;
+}
+
+// Copies the save `from` whole to `to`, replacing only a regular file or nothing there.
+bool CopyWhole(const std::filesystem::path& from, const std::filesystem::path& to, std::string& error) {
+    if (auto problem = engine::InputFileProblem(from)) {
+        error = *problem;
+        return false;
+    }
+    std::ifstream in(from, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    if (!in) {
+        error = std::string("cannot read it: ") + std::strerror(errno);
+        return false;
+    }
+    return engine::WriteFileWhole(to, bytes.str(), error);
 }
 
 std::string SeedSuffix(std::uint64_t seed) { return "-seed-" + std::to_string(seed); }
@@ -110,6 +130,13 @@ int RunSweep(const std::vector<std::string>& args, const engine::AppOptions& app
     const Options::SeedRange range = *options.seeds;
     unsigned jobs = options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
     const std::filesystem::path report = *options.reportPath;
+    const std::filesystem::path summary = WithSuffix(report, "-summary", ".md");
+    // Looked at before the first seed plays, so that hours of play never end in a summary that
+    // could not be written (a link, a device or a pipe of that name is never replaced).
+    if (auto problem = engine::OutputTargetProblem(summary)) {
+        std::fprintf(stderr, "beamfall: --seeds: the sweep's summary cannot be written: %s\n", problem->c_str());
+        return 2;
+    }
     std::vector<std::uint64_t> seeds;
     for (std::uint64_t seed = range.first;; ++seed) {
         seeds.push_back(seed);
@@ -141,33 +168,44 @@ int RunSweep(const std::vector<std::string>& args, const engine::AppOptions& app
         while (next < seeds.size() && running.size() < jobs) {
             const std::uint64_t seed = seeds[next];
             const std::string suffix = SeedSuffix(seed);
+            const std::filesystem::path save = WithSuffix(report, suffix, ".db");
             if (app.savePath) {
-                std::error_code copied;
-                std::filesystem::copy_file(*app.savePath, WithSuffix(report, suffix, ".db"),
-                                           std::filesystem::copy_options::overwrite_existing, copied);
-                if (copied) {
+                std::string why;
+                if (!CopyWhole(*app.savePath, save, why)) {
                     std::fprintf(stderr, "beamfall: --save: cannot copy %s for the sweep: %s\n", app.savePath->c_str(),
-                                 copied.message().c_str());
+                                 why.c_str());
                     return 2;
                 }
-            } else {
-                std::filesystem::remove(WithSuffix(report, suffix, ".db"));
+            } else if (engine::KindAt(save) == engine::TargetKind::kRegular) {
+                // Anything else of that name is left to the seed's run, which refuses it.
+                std::filesystem::remove(save);
             }
             std::vector<std::string> childArgs = SeedArguments(args, options, seed);
             std::vector<char*> argv;
             for (std::string& arg : childArgs) argv.push_back(arg.data());
             argv.push_back(nullptr);
-            const std::string log = WithSuffix(report, suffix, ".log").string();
-            posix_spawn_file_actions_t actions;
-            posix_spawn_file_actions_init(&actions);
-            posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            posix_spawn_file_actions_adddup2(&actions, STDOUT_FILENO, STDERR_FILENO);
+            // The seed's log is opened here, as every output of the game is (only a regular file or
+            // a new one), and handed to the run as its stdout and stderr.
+            const std::filesystem::path log = WithSuffix(report, suffix, ".log");
+            std::string why;
+            std::FILE* logFile = engine::OpenInPlace(log, engine::InPlace::kTruncate, why);
+            int spawned = 0;
             pid_t pid = 0;
-            const int spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
-            posix_spawn_file_actions_destroy(&actions);
+            if (logFile == nullptr) {
+                spawned = -1;
+            } else {
+                posix_spawn_file_actions_t actions;
+                posix_spawn_file_actions_init(&actions);
+                posix_spawn_file_actions_adddup2(&actions, ::fileno(logFile), STDOUT_FILENO);
+                posix_spawn_file_actions_adddup2(&actions, ::fileno(logFile), STDERR_FILENO);
+                spawned = posix_spawn(&pid, "/proc/self/exe", &actions, nullptr, argv.data(), environ);
+                posix_spawn_file_actions_destroy(&actions);
+                std::fclose(logFile);
+                if (spawned != 0) why = std::strerror(spawned);
+            }
             if (spawned != 0) {
                 std::fprintf(stderr, "beamfall: cannot start the run of seed %llu: %s\n",
-                             static_cast<unsigned long long>(seed), std::strerror(spawned));
+                             static_cast<unsigned long long>(seed), why.c_str());
                 outcomes[next].seed = seed;
                 outcomes[next].problem = "not started";
                 failed = true;
@@ -187,12 +225,8 @@ int RunSweep(const std::vector<std::string>& args, const engine::AppOptions& app
     }
     const std::string table = SummaryTable(outcomes);
     std::fputs(table.c_str(), stdout);
-    const std::filesystem::path summary = WithSuffix(report, "-summary", ".md");
-    std::ofstream out(summary, std::ios::trunc);
-    out << table;
-    out.flush();
-    if (!out) {
-        std::fprintf(stderr, "beamfall: cannot write the sweep's summary %s\n", summary.string().c_str());
+    if (std::string why; !engine::WriteFileWhole(summary, table, why)) {
+        std::fprintf(stderr, "beamfall: cannot write the sweep's summary %s: %s\n", summary.string().c_str(), why.c_str());
         return 1;
     }
     return failed ? 1 : 0;

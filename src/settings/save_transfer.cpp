@@ -1,6 +1,5 @@
 #include "settings/save_transfer.h"
 
-#include <fstream>
 #include <variant>
 
 #include <spdlog/spdlog.h>
@@ -9,6 +8,7 @@
 #include "core/save_summary.h"
 #include "engine/core/engine.h"
 #include "engine/core/services.h"
+#include "engine/files/output_file.h"
 #include "engine/services/clipboard.h"
 #include "engine/store/key_value_store.h"
 #include "engine/store/save_text.h"
@@ -20,27 +20,6 @@ namespace {
 
 void SetText(const engine::Ref<engine::Text>& text, const std::string& words) {
     if (engine::Text* t = text.Get()) t->text = words;
-}
-
-// Written beside the file and renamed over it, so a failed write never leaves half a text where
-// an earlier export was.
-bool WriteTextFile(const std::filesystem::path& file, const std::string& text) {
-    std::filesystem::path part = file;
-    part += ".part";
-    {
-        std::ofstream out(part, std::ios::binary | std::ios::trunc);
-        out << text << '\n';
-        out.close();
-        if (!out) {
-            std::error_code ignored;
-            std::filesystem::remove(part, ignored);
-            return false;
-        }
-    }
-    std::error_code ec;
-    std::filesystem::rename(part, file, ec);
-    if (ec) std::filesystem::remove(part, ec);
-    return !ec;
 }
 
 }  // namespace
@@ -63,11 +42,14 @@ void SaveTransfer::Export() {
     engine::Clipboard* clipboard = GetServices().clipboard;
     const bool copied = clipboard != nullptr && clipboard->SetText(text);
     const std::filesystem::path file = engine::ExportTextPath(store->Path());
-    const bool written = !store->Path().empty() && WriteTextFile(file, text);
+    // Only a regular file or nothing is replaced, whole or not at all: a link or a device of
+    // that name is kept, and a failed write leaves an earlier export as it was.
+    std::string why = "the save has no file";
+    const bool written = !store->Path().empty() && engine::WriteFileWhole(file, text + "\n", why);
     if (written) {
         spdlog::info("[save] the save's text written to {}{}", file.string(), copied ? " and copied to the clipboard" : "");
     } else {
-        spdlog::warn("[save] the save's text could not be written to {}{}", file.string(),
+        spdlog::warn("[save] the save's text could not be written to {} ({}){}", file.string(), why,
                      copied ? "; it is on the clipboard" : "");
     }
     SetText(exportLabel, copied && written ? "SAVE COPIED"

@@ -88,6 +88,11 @@ TEST_F(AutoplayCommandLine, TheAutomaticPlayersOptionsGoTogether) {
         {with({"--seeds", "1-2", "--jobs", "+3"}), "beamfall: --jobs: \"+3\" is not a number of processes: give a whole number from 1 to 4096"},
         {{"--headless", "--autoplay", "none", "--report", "/no/such/folder/r.csv"}, "beamfall: --report: the folder /no/such/folder does not exist"},
         {{"--headless", "--autoplay", "none", "--plot", "/tmp"}, "beamfall: --plot: /tmp is a folder: name the file to write"},
+        // Only a regular file or a new one is written (as root, --plot /dev/full once replaced the device).
+        {{"--headless", "--autoplay", "none", "--plot", "/dev/null"},
+         "beamfall: --plot: /dev/null is not a regular file (a device, a pipe or a socket): name a file to write"},
+        {{"--headless", "--autoplay", "none", "--report", "/dev/null"},
+         "beamfall: --report: /dev/null is not a regular file (a device, a pipe or a socket): name a file to write"},
     };
     for (const Case& c : cases) EXPECT_EQ(Refusal(c.args), c.says) << testing::PrintToString(c.args);
 }

@@ -86,6 +86,34 @@ TEST_F(Autoplay, ASweepRunsEverySeedAndSumsThemUp) {
     EXPECT_EQ(e2e::ReadFile(dir / "sweep-summary.md"), o.out);
 }
 
+// A sweep writes only regular files or new ones: a link planted at its summary stops it before a
+// seed plays; one at a seed's log keeps that seed from starting; both links are left as they were.
+TEST_F(Autoplay, ASweepNeverWritesThroughALink) {
+    std::ofstream(dir / "other.txt") << "the player's other file";
+    const std::vector<std::string> sweep = {"--headless", "--autoplay", "none", "--seconds", "1", "--seeds", "1-2",
+                                            "--jobs", "1", "--report", (dir / "sweep.csv").string()};
+    fs::create_symlink(dir / "other.txt", dir / "sweep-summary.md");
+    auto o = e2e::Run(sweep, dir, env);
+    EXPECT_EQ(o.exitCode, 2) << o.err;
+    EXPECT_NE(o.err.find("beamfall: --seeds: the sweep's summary cannot be written: " + (dir / "sweep-summary.md").string() +
+                         " is a symbolic link"),
+              std::string::npos)
+        << o.err;
+    EXPECT_FALSE(fs::exists(dir / "sweep-seed-1.csv")) << "no seed played";
+
+    fs::remove(dir / "sweep-summary.md");
+    fs::create_symlink(dir / "other.txt", dir / "sweep-seed-1.log");
+    o = e2e::Run(sweep, dir, env);
+    EXPECT_EQ(o.exitCode, 1) << o.err;
+    EXPECT_NE(o.err.find("beamfall: cannot start the run of seed 1: " + (dir / "sweep-seed-1.log").string() +
+                         " is a symbolic link"),
+              std::string::npos)
+        << o.err;
+    EXPECT_TRUE(fs::is_symlink(dir / "sweep-seed-1.log"));
+    EXPECT_EQ(e2e::ReadFile(dir / "other.txt"), "the player's other file");
+    EXPECT_EQ(ReadCsv(dir / "sweep-seed-2.csv").size(), 2u) << "the other seed played: its header and one row";
+}
+
 TEST_F(Autoplay, BadPlayerOptionsStopTheRunWithClearWords) {
     struct Case {
         std::vector<std::string> args;

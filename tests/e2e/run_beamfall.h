@@ -117,6 +117,8 @@ public:
         }
         return false;
     }
+    // The program's process id.
+    [[nodiscard]] pid_t Pid() const { return pid_; }
     // Sends `signal` (if not 0), waits for the exit and collects the output.
     Outcome Finish(int signal = 0) {
         int status = status_;

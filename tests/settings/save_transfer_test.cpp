@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <variant>
@@ -23,6 +25,11 @@ namespace {
 
 namespace fs = std::filesystem;
 using engine::StoredValues;
+
+std::string ReadWhole(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
 using test_support::kGrowFrames;
 using test_support::ScreenGame;
 
@@ -93,6 +100,33 @@ TEST_F(SaveTransferScreen, ExportPutsTheGameAsItStandsOnTheClipboardAndBesideThe
     screen.game.clipboard.SetWritable(false);
     screen.Press(std::string(kContent) + "ExportSave");
     EXPECT_EQ(screen.TextOf(std::string(kContent) + "ExportSave/Label"), "SAVE WRITTEN TO FILE");
+    fs::remove_all(dir);
+}
+
+// The file beside the save is written only over a regular file or nothing: a link or a pipe of its
+// name (or a link planted as its part) is kept, and the text is on the clipboard all the same.
+TEST_F(SaveTransferScreen, ExportNeverWritesThroughALinkOrIntoAPipe) {
+    const fs::path dir = fs::temp_directory_path() / ("beamfall-export-kept-" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    std::ofstream(dir / "other.txt") << "the player's other file";
+    screen.game.store.SetPath(dir / "save.db");
+    OpenSettings();
+    const fs::path file = dir / "save-export.txt";
+    const auto plants = {
+        std::function<void()>([&] { fs::create_symlink(dir / "other.txt", file); }),
+        std::function<void()>([&] { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }),
+        std::function<void()>([&] { fs::create_symlink(dir / "other.txt", file.string() + ".part"); }),
+    };
+    for (const auto& plant : plants) {
+        for (const char* name : {"save-export.txt", "save-export.txt.part"}) fs::remove(dir / name);
+        plant();
+        const fs::file_type before = fs::symlink_status(file).type();
+        screen.Press(std::string(kContent) + "ExportSave");
+        EXPECT_EQ(screen.TextOf(std::string(kContent) + "ExportSave/Label"), "SAVE COPIED, NO FILE");
+        EXPECT_EQ(fs::symlink_status(file).type(), before);
+        EXPECT_EQ(ReadWhole(dir / "other.txt"), "the player's other file");
+    }
     fs::remove_all(dir);
 }
 

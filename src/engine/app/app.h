@@ -5,14 +5,14 @@
 // The app knows nothing of the game; the game hands it its names, scenes, looks, options and the
 // words of its help and summary (game_hooks.h). docs/command-line.md tells every option and exit
 // code. A run goes through these phases (app.cpp), each in a file of its own:
-//   1. watch for a quit (quit_request.h): SIGINT and SIGTERM are kept from here on;
+//   1. watch for a quit (quit_request.h): SIGINT, SIGTERM, SIGHUP and SIGXFSZ are kept from here on;
 //   2. plan (run_plan.h): the command line, the script and the settings, or an exit code;
 //   3. a save command instead of a run, if asked (save_commands.h);
 //   4. services (run_services.h): the clock, the save (with its lock), analytics, ads, sound...;
 //   5. play (run_session.h): the engine and the app's systems, the first scene, the way of
 //      running's loop around the one frame step every way shares, then the quit step, the
 //      interface dump and, headless, the summary.
-// The OS lifecycle maps onto the engine's steps: closing the window, SIGINT and SIGTERM run the
+// The OS lifecycle maps onto the engine's steps: closing the window and those signals run the
 // quit step and exit 0; the window hidden, minimised or losing focus (on phones: going to the
 // background) runs pause(true) and stops the game's frames; coming back runs pause(false). The
 // pause to the background and the quit each end in the save step (Engine::Save), and the

@@ -49,7 +49,8 @@ private:
 using GameOptionsReader = std::function<std::string(const GameArguments& given, const AppOptions& app)>;
 
 // Why a file that an option names could never be written: its folder does not exist, or it names
-// a folder. Nothing when it could be. A device (/dev/stdout) passes, as a file does.
+// a folder, a link, a device, a pipe or a socket (the game writes only a regular file or a new
+// one, engine/files/file_target.h). Nothing when it could be.
 std::optional<std::string> OutputFileProblem(const std::string& file);
 
 // `text` as a message quotes an argument: in double quotes, cut short, binary bytes as escapes.

@@ -1,10 +1,6 @@
 #include "engine/app/interface_dump.h"
 
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 
 #include <fmt/format.h>
 #include <nlohmann/json.hpp>
@@ -14,6 +10,7 @@
 #include "engine/app/program_name.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
+#include "engine/files/output_file.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 
@@ -66,23 +63,10 @@ std::string InterfaceElementJson(const InterfaceElement& element) {
 
 std::optional<std::size_t> WriteInterfaceDump(const Engine& engine, const std::filesystem::path& file, std::string& error) {
     const std::vector<InterfaceElement> elements = ListInterface(engine);
-    std::unique_ptr<std::FILE, int (*)(std::FILE*)> out(std::fopen(file.c_str(), "wb"), &std::fclose);
-    if (!out) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
-    for (const InterfaceElement& element : elements) {
-        const std::string line = InterfaceElementJson(element) + "\n";
-        if (std::fwrite(line.data(), 1, line.size(), out.get()) != line.size()) {
-            error = std::strerror(errno);
-            return std::nullopt;
-        }
-    }
-    // A full disk may show only when the buffer goes out.
-    if (std::fclose(out.release()) != 0) {
-        error = std::strerror(errno);
-        return std::nullopt;
-    }
+    // Written whole beside the file and put in its place, only over a regular file or nothing.
+    std::string text;
+    for (const InterfaceElement& element : elements) text += InterfaceElementJson(element) + "\n";
+    if (!WriteFileWhole(file, text, error)) return std::nullopt;
     return elements.size();
 }
 

@@ -39,9 +39,9 @@ struct InterfaceElement {
 // are written as the shortest decimals that read back as the same float.
 [[nodiscard]] std::string InterfaceElementJson(const InterfaceElement& element);
 
-// Writes ListInterface(engine) to `file` as JSON Lines, replacing what was there. Returns how many
-// elements were written, or nothing, with `error` set to why, when the file cannot be written
-// (a file left half-written then is not removed).
+// Writes ListInterface(engine) to `file` as JSON Lines, whole, replacing only a regular file or
+// nothing (engine/files/output_file.h). Returns how many elements were written, or nothing, with
+// `error` set to why, when the file cannot be written (it is then as it was).
 std::optional<std::size_t> WriteInterfaceDump(const Engine& engine, const std::filesystem::path& file, std::string& error);
 
 // What became of the interface dump of a run (--dump-interface).

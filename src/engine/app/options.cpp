@@ -10,6 +10,7 @@
 #include <fmt/format.h>
 
 #include "engine/app/game_hooks.h"
+#include "engine/files/file_target.h"
 #include "engine/input/screenshot_file.h"
 #include "engine/input/script.h"
 
@@ -44,13 +45,24 @@ std::optional<std::string> GameArguments::Value(std::string_view name) const {
     return found->second;
 }
 
-// The folder check is the screenshot's, with words of its own for a folder given as the file:
-// the file is not a PNG. It is written in place, so a device takes it as well as a file does.
-std::optional<std::string> OutputFileProblem(const std::string& file) {
-    std::error_code error;
-    if (std::filesystem::is_directory(file, error)) return file + " is a folder: name the file to write";
-    return FolderProblem(file);
+std::optional<std::string> OutputFileProblem(const std::string& file) { return OutputTargetProblem(file); }
+
+namespace {
+
+// The save is read and written where it stands (SQLite writes its journal beside the file it
+// names), and its folder is made when missing: a regular file or nothing, or a link that names a
+// regular file. A device, a pipe, a socket or a folder would take the save's companions
+// (FILE.lock, FILE-journal) beside it.
+std::optional<std::string> SaveFileProblem(const std::string& file) {
+    if (KindAt(file) == TargetKind::kLink) {
+        std::error_code error;
+        if (std::filesystem::is_regular_file(file, error)) return std::nullopt;
+        return file + " is a symbolic link that names no regular file: name the save file itself";
+    }
+    return OutputKindProblem(file, "save file");
 }
+
+}  // namespace
 
 std::string QuotedArgument(const std::string& text) { return "\"" + PrintableExcerpt(text) + "\""; }
 
@@ -196,6 +208,22 @@ std::variant<AppOptions, ParseExit> ParseCommandLine(const std::vector<std::stri
                                    options.HeadlessSeconds(), PrintableExcerpt(now)));
         options.now = moment;
     }
+    // Every file an option names is looked at before anything runs: the game writes only a regular
+    // file or a new one, and reads only a regular file (a script from a pipe too).
+    if (options.savePath)
+        if (auto problem = SaveFileProblem(*options.savePath)) return bad("--save: " + PrintableExcerpt(*problem, 1000));
+    if (options.analyticsPath)
+        if (auto problem = OutputKindProblem(*options.analyticsPath))
+            return bad("--analytics: " + PrintableExcerpt(*problem, 1000));
+    if (options.configPath)
+        if (auto problem = InputFileProblem(*options.configPath))
+            return bad("--config: " + PrintableExcerpt(*problem, 1000));
+    if (options.scriptPath)
+        if (auto problem = InputFileProblem(*options.scriptPath, true))
+            return bad("--script: " + PrintableExcerpt(*problem, 1000));
+    if (options.importSavePath)
+        if (auto problem = InputFileProblem(*options.importSavePath))
+            return bad("--import-save: " + PrintableExcerpt(*problem, 1000));
     if (options.screenshotPath)
         if (auto problem = ScreenshotFileProblem(*options.screenshotPath))
             return bad("--screenshot: " + PrintableExcerpt(*problem, 1000));

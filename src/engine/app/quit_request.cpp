@@ -19,8 +19,16 @@ void WatchForQuit() {
     struct sigaction action {};
     action.sa_handler = OnQuitSignal;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
+    // Each of these would end the program at once, without its quit step: the save made since
+    // the last one would be lost. SIGXFSZ comes with a write that then fails with EFBIG, which
+    // the writer tells as any failed write.
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) sigaction(signal, &action, nullptr);
+    // Nothing is lost by a reader that went away: the write fails with EPIPE and is told (or, for
+    // the log, dropped), and the run goes on to its quit step.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 bool QuitRequested() { return gQuitRequested != 0; }

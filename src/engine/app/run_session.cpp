@@ -1,7 +1,9 @@
 #include "engine/app/run_session.h"
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include <fmt/format.h>
 
@@ -104,7 +106,10 @@ int RunSession::Finish() {
     shots_.CheckTaken(engine_);
     const InterfaceDump dump = DumpInterface(engine_, plan_.options);
     saves_.TellIfUnsaved();
-    if (plan_.options.headless) std::puts(SummaryLine(dump).c_str());
+    // A reader of stdout that went away (SIGPIPE is ignored, quit_request.h) fails the summary as
+    // any write fails: told on stderr; the game is saved all the same.
+    if (plan_.options.headless && (std::puts(SummaryLine(dump).c_str()) < 0 || std::fflush(stdout) != 0))
+        TellProblem(std::string("the summary could not be written to stdout: ") + std::strerror(errno));
     finished_ = saves_.LastFailed() ? kExitUnsaved : shots_.Failed() || dump.failed ? kExitFailed : kExitOk;
     return *finished_;
 }

@@ -13,6 +13,7 @@
 #include "engine/app/run_plan.h"
 #include "engine/app/run_services.h"
 #include "engine/core/printable.h"
+#include "engine/files/output_file.h"
 #include "engine/store/save_text.h"
 #include "engine/store/save_transfer.h"
 
@@ -57,33 +58,24 @@ std::variant<StoredValues, std::string> ReadSaveTextFile(const std::filesystem::
 int ExportSave(KeyValueStore& store, const std::string& savePath, const std::filesystem::path& file,
                const DescribeSaveFn& describe, std::FILE* out, std::FILE* err) {
     const StoredValues rows = store.Rows();
-    const std::string text = EncodeSaveText(rows) + "\n";
-    // Written beside the file and renamed over it: a failed write never leaves half a text where
-    // an earlier export was.
-    std::filesystem::path part = file;
-    part += ".part";
-    {
-        std::ofstream written(part, std::ios::binary | std::ios::trunc);
-        written << text;
-        written.close();
-        if (!written) {
-            const std::string why = std::strerror(errno);
-            std::error_code ignored;
-            std::filesystem::remove(part, ignored);
-            std::fprintf(err, "%s: --export-save: cannot write %s: %s\n", ProgramName().c_str(), Named(file).c_str(), why.c_str());
-            return 1;
-        }
+    // A save that held no game (damaged beyond its last-good copy, or never played) would give
+    // an empty text, and that must never take the place of an earlier good export.
+    if (rows.empty()) {
+        std::fprintf(err, "%s: --export-save: the save %s holds no game: nothing was written, and %s is as it was\n",
+                     ProgramName().c_str(), Named(savePath).c_str(), Named(file).c_str());
+        return kExitUsage;
     }
-    std::error_code ec;
-    std::filesystem::rename(part, file, ec);
-    if (ec) {
-        std::filesystem::remove(part, ec);
-        std::fprintf(err, "%s: --export-save: cannot write %s: %s\n", ProgramName().c_str(), Named(file).c_str(), ec.message().c_str());
-        return 1;
+    // Only a regular file or nothing is replaced, whole or not at all: a failed write leaves an
+    // earlier export as it was.
+    std::string why;
+    if (!WriteFileWhole(file, EncodeSaveText(rows) + "\n", why)) {
+        std::fprintf(err, "%s: --export-save: cannot write %s: %s\n", ProgramName().c_str(), Named(file).c_str(),
+                     PrintableExcerpt(why, 1000).c_str());
+        return kExitFailed;
     }
     std::fprintf(out, "%s: the save %s written to %s as text: %s\n", ProgramName().c_str(), Named(savePath).c_str(), Named(file).c_str(),
                  Words(rows, describe).c_str());
-    return 0;
+    return kExitOk;
 }
 
 int ImportSave(KeyValueStore& store, const std::string& savePath, const std::filesystem::path& file,

@@ -27,8 +27,10 @@ using DescribeSaveFn = std::function<std::string(const StoredValues&)>;
 std::variant<StoredValues, std::string> ReadSaveTextFile(const std::filesystem::path& file);
 
 // Writes the text of every row of `store` (the save at `savePath`) to `file` with a newline
-// after it, and reports it on `out`. The exit code: 0, or 1 with the reason on `err` when the
-// file cannot be written (an older file there is then left as it was).
+// after it (replacing only a regular file or nothing, engine/files/output_file.h), and reports it
+// on `out`. The exit code: 0; 2 with the reason on `err` when the store holds no row (no game to
+// export: a damaged save without a last-good copy); 1 when the file cannot be written. `file` is
+// left as it was but for 0.
 int ExportSave(KeyValueStore& store, const std::string& savePath, const std::filesystem::path& file,
                const DescribeSaveFn& describe, std::FILE* out, std::FILE* err);
 
@@ -42,7 +44,7 @@ int ImportSave(KeyValueStore& store, const std::string& savePath, const std::fil
 // run opens it (its lock first), and nothing else is. A text to import is read and checked
 // before the save is even opened, so a refused one changes nothing. The exit code: 0; 2 for a
 // text that cannot be imported or no save to export; 4 when another copy of the game has the
-// save; 1 from ExportSave or ImportSave.
+// save; 1 (or 2) from ExportSave, 1 from ImportSave.
 int RunSaveCommand(const RunPlan& plan, const GameHooks& game);
 
 }  // namespace engine

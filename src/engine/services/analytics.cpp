@@ -1,11 +1,18 @@
 #include "engine/services/analytics.h"
 
-#include <fstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
 #include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+
+#include "engine/files/output_file.h"
 
 namespace engine {
 namespace {
@@ -25,7 +32,8 @@ std::string ToJsonLine(const AnalyticsEvent& event) {
 }
 
 // Appends `text` to `file` whole or not at all: on a failed write the file is cut back to its
-// old length, so keeping the events for the next send never duplicates lines.
+// old length, so keeping the events for the next send never duplicates lines. Only a regular
+// file (or a new one) is appended to: never a link, a device or a pipe.
 bool AppendWhole(const std::filesystem::path& file, const std::string& text) {
     std::error_code error;
     const std::filesystem::path folder = file.parent_path();
@@ -36,36 +44,23 @@ bool AppendWhole(const std::filesystem::path& file, const std::string& text) {
             return false;
         }
     }
-    // Only a regular file can be cut back; a pipe or device (--analytics /dev/stdout) is
-    // written as it is.
-    const bool regular = std::filesystem::is_regular_file(file, error);
-    error.clear();  // a file that does not exist yet is no error
-    const std::uintmax_t oldSize = regular ? std::filesystem::file_size(file, error) : 0;
-    if (error) {
-        spdlog::warn("[analytics] cannot read the size of {}: {}", file.string(), error.message());
+    std::string why;
+    std::FILE* out = OpenInPlace(file, InPlace::kAppend, why);
+    if (out == nullptr) {
+        spdlog::warn("[analytics] cannot open {} for appending: {}; the events stay buffered", file.string(), why);
         return false;
     }
-    std::ofstream out(file, std::ios::binary | std::ios::app);
-    if (!out) {
-        spdlog::warn("[analytics] cannot open {} for appending", file.string());
-        return false;
+    struct stat before {};
+    const bool sized = ::fstat(::fileno(out), &before) == 0;
+    bool written = std::fwrite(text.data(), 1, text.size(), out) == text.size();
+    written = std::fflush(out) == 0 && written;
+    if (!written) {
+        spdlog::warn("[analytics] writing {} failed ({}); the events stay buffered", file.string(), std::strerror(errno));
+        if (sized && ::ftruncate(::fileno(out), before.st_size) != 0)
+            spdlog::warn("[analytics] cannot restore {} to {} bytes: {}", file.string(), before.st_size, std::strerror(errno));
     }
-    out.write(text.data(), static_cast<std::streamsize>(text.size()));
-    out.flush();
-    const bool written = static_cast<bool>(out);
-    out.close();
-    if (written && !out.fail()) {
-        return true;
-    }
-    spdlog::warn("[analytics] writing {} failed; the events stay buffered", file.string());
-    if (!std::filesystem::is_regular_file(file, error)) {
-        return false;
-    }
-    std::filesystem::resize_file(file, oldSize, error);
-    if (error) {
-        spdlog::warn("[analytics] cannot restore {} to {} bytes: {}", file.string(), oldSize, error.message());
-    }
-    return false;
+    std::fclose(out);
+    return written;
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 
 #include <spdlog/spdlog.h>
 
+#include "engine/files/output_file.h"
+
 namespace engine {
 
 namespace {
@@ -20,9 +22,12 @@ nlohmann::ordered_json Line(double gameTime, const std::string& eventName,
 }  // namespace
 
 std::unique_ptr<JsonLinesEventTrace> JsonLinesEventTrace::Open(const std::filesystem::path& file, std::string& error) {
-    std::FILE* handle = std::fopen(file.c_str(), "wb");
+    // Emptied where it stands, as the run goes: only a regular file or a new one, never a link,
+    // a device or a pipe.
+    std::string why;
+    std::FILE* handle = OpenInPlace(file, InPlace::kTruncate, why);
     if (handle == nullptr) {
-        error = "cannot write " + file.string() + ": " + std::strerror(errno);
+        error = "cannot write " + file.string() + ": " + why;
         return nullptr;
     }
     // A run raises thousands of events a minute: a large buffer keeps the disk out of the frame.

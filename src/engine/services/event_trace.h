@@ -33,7 +33,8 @@ public:
 // Texts with bytes that are not UTF-8 have them replaced by U+FFFD.
 class JsonLinesEventTrace final : public EventTrace {
 public:
-    // Opens (truncates) `file` for writing; nullptr and `error` set to why when it cannot be.
+    // Opens `file` for writing, emptied where it stands (only a regular file or a new one: never a
+    // link, a device or a pipe, engine/files/output_file.h); nullptr and `error` set to why when it cannot be.
     static std::unique_ptr<JsonLinesEventTrace> Open(const std::filesystem::path& file, std::string& error);
     ~JsonLinesEventTrace() override;
     JsonLinesEventTrace(const JsonLinesEventTrace&) = delete;

@@ -13,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -526,32 +527,41 @@ TEST_F(AppTest, InterfaceDumpOfAWindowIsInItsPixels) {
 TEST_F(AppTest, InterfaceDumpThatCannotBeWrittenFailsAfterTheQuitStep) {
     struct Case {
         const char* what;
-        fs::path file;
-        const char* why;
+        std::function<void(const fs::path& dump)> duringTheRun;
+        std::string why;
     };
+    const fs::path file = dir / "out" / "ui.jsonl";
+    std::ofstream(dir / "elsewhere.txt") << "the player's file";
     const Case cases[] = {
-        {"its folder went away during the run", dir / "out" / "ui.jsonl", "No such file or directory"},
-        {"the disk is full", "/dev/full", "No space left on device"},
+        {"its folder went away during the run", [this](const fs::path&) { fs::remove_all(dir / "out"); },
+         "the folder " + (dir / "out").string() + " does not exist"},
+        // Only a regular file or nothing is replaced: a link put there meanwhile is kept.
+        {"a link was put at its name during the run",
+         [this](const fs::path& dump) { fs::create_symlink(dir / "elsewhere.txt", dump); },
+         file.string() + " is a symbolic link: the game writes only a regular file; name the file itself"},
     };
     for (const Case& c : cases) {
-        if (c.file == "/dev/full" && !fs::exists(c.file)) continue;
         seen = Seen{};
+        fs::remove_all(dir / "out");
         fs::create_directories(dir / "out");
         testing::internal::CaptureStderr();
         testing::internal::CaptureStdout();
-        const int code = Run({"--headless", "--seconds", "0.5", "--dump-interface", c.file.string()}, [this](Witness& w) {
-            if (w.GetTime().FrameCount() == 5) fs::remove_all(dir / "out");
+        const int code = Run({"--headless", "--seconds", "0.5", "--dump-interface", file.string()}, [&](Witness& w) {
+            if (w.GetTime().FrameCount() == 5) c.duringTheRun(file);
         }, BuildDumpedInterface);
         const std::string err = testing::internal::GetCapturedStderr();
         const std::string out = testing::internal::GetCapturedStdout();
         EXPECT_EQ(code, 1) << c.what;
-        EXPECT_NE(err.find("beamfall: cannot write the interface dump " + c.file.string() + " (--dump-interface): " + c.why),
+        EXPECT_NE(err.find("beamfall: cannot write the interface dump " + file.string() + " (--dump-interface): " + c.why),
                   std::string::npos)
             << c.what << ": " << err;
         EXPECT_NE(out.find("; interface NOT written"), std::string::npos) << c.what << ": " << out;
         EXPECT_EQ(seen.steps, std::vector<std::string>{"quit"}) << c.what;
         EXPECT_EQ(SavedInt("quitFrame"), 30) << c.what << ": the save is kept";
     }
+    EXPECT_TRUE(fs::is_symlink(file));
+    std::ifstream elsewhere(dir / "elsewhere.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(elsewhere), {}), "the player's file") << "nothing written through it";
 
     seen = Seen{};
     fs::remove(dir / "save.db");

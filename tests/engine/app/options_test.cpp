@@ -253,8 +253,74 @@ TEST_F(ScreenshotArguments, ProblemsAreNamedExactly) {
     EXPECT_TRUE(std::holds_alternative<AppOptions>(Parse({"--headless", "--screenshot", (dir / "file").string()})))
         << "an earlier screenshot, a regular file, is replaced";
     EXPECT_TRUE(fs::is_symlink(dir / "link.png")) << "nothing was touched";
-    EXPECT_TRUE(std::holds_alternative<AppOptions>(Parse({"--headless", "--dump-interface", "/dev/null"})))
-        << "the dump is written in place: a device takes it";
+}
+
+// Every file an option names is looked at before anything runs (exit code 2): the game writes only
+// a regular file or a new one, and reads only a regular file. /dev/null is only looked at here.
+TEST_F(ScreenshotArguments, EveryFileOptionRefusesWhatIsNoRegularFile) {
+    const fs::path pipe = dir / "pipe", link = dir / "link", dangling = dir / "dangling", folder = dir / "shots";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    fs::create_symlink(dir / "file", link);
+    fs::create_symlink(dir / "gone", dangling);
+    const std::string device = " is not a regular file (a device, a pipe or a socket): name a file to write";
+    const std::string linked = " is a symbolic link: the game writes only a regular file; name the file itself";
+    const std::string unread = " is not a regular file (a device, a pipe or a socket): name the file to read";
+    struct Case {
+        std::vector<std::string> args;
+        std::string message;  // "" when the option takes the file
+    };
+    const std::vector<Case> cases = {
+        // The outputs: nothing but a regular file or a new name.
+        {{"--export-save", pipe.string()}, "beamfall: --export-save: " + pipe.string() + device},
+        {{"--export-save", link.string()}, "beamfall: --export-save: " + link.string() + linked},
+        {{"--export-save", "/dev/null"}, "beamfall: --export-save: /dev/null" + device},
+        {{"--headless", "--dump-interface", "/dev/null"}, "beamfall: --dump-interface: /dev/null" + device},
+        {{"--headless", "--dump-interface", dangling.string()}, "beamfall: --dump-interface: " + dangling.string() + linked},
+        {{"--headless", "--trace-events", pipe.string()}, "beamfall: --trace-events: " + pipe.string() + device},
+        {{"--headless", "--trace-events", link.string()}, "beamfall: --trace-events: " + link.string() + linked},
+        {{"--headless", "--analytics", "/dev/null"}, "beamfall: --analytics: /dev/null" + device},
+        {{"--headless", "--analytics", link.string()}, "beamfall: --analytics: " + link.string() + linked},
+        {{"--headless", "--analytics", folder.string()},
+         "beamfall: --analytics: " + folder.string() + " is a folder: name the file to write"},
+        {{"--headless", "--analytics", (dir / "made" / "a.jsonl").string()}, ""},  // its folder is made
+        // The save is written where it stands: a link that names a save is the save.
+        {{"--headless", "--save", "/dev/null"},
+         "beamfall: --save: /dev/null is not a regular file (a device, a pipe or a socket): name a save file to write"},
+        {{"--headless", "--save", pipe.string()}, "beamfall: --save: " + pipe.string() +
+                                                      " is not a regular file (a device, a pipe or a socket): name a save "
+                                                      "file to write"},
+        {{"--headless", "--save", folder.string()},
+         "beamfall: --save: " + folder.string() + " is a folder: name the save file to write"},
+        {{"--headless", "--save", dangling.string()},
+         "beamfall: --save: " + dangling.string() + " is a symbolic link that names no regular file: name the save file itself"},
+        {{"--headless", "--save", link.string()}, ""},
+        {{"--headless", "--save", (dir / "new" / "s.db").string()}, ""},
+        // The inputs: read through links, never from a device; a script from a pipe too.
+        {{"--headless", "--config", "/dev/null"}, "beamfall: --config: /dev/null" + unread},
+        {{"--headless", "--config", pipe.string()}, "beamfall: --config: " + pipe.string() + unread},
+        {{"--headless", "--config", folder.string()},
+         "beamfall: --config: " + folder.string() + " is a folder: name the file to read"},
+        {{"--import-save", "/dev/null"}, "beamfall: --import-save: /dev/null" + unread},
+        {{"--import-save", link.string()}, ""},
+        {{"--headless", "--script", "/dev/null"},
+         "beamfall: --script: /dev/null is not a regular file or a pipe (a device or a socket): name the file to read"},
+        {{"--headless", "--script", pipe.string()}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args[c.args.size() - 2] + " " + c.args.back());
+        const auto parsed = Parse(c.args);
+        if (c.message.empty()) {
+            EXPECT_TRUE(std::holds_alternative<AppOptions>(parsed)) << std::get<ParseExit>(parsed).message;
+            continue;
+        }
+        ASSERT_TRUE(std::holds_alternative<ParseExit>(parsed));
+        const auto& exit = std::get<ParseExit>(parsed);
+        EXPECT_EQ(exit.exitCode, 2);
+        EXPECT_EQ(exit.message.substr(0, exit.message.find('\n')), c.message);
+    }
+    EXPECT_TRUE(fs::is_fifo(pipe)) << "nothing was touched";
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_FALSE(fs::exists(dir / "made")) << "nothing was made";
 }
 
 // The save's commands: each takes a file; the export's folder must exist, and one run moves the

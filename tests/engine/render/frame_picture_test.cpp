@@ -66,9 +66,9 @@ TEST_F(FramePictureTest, AScreenshotThatCannotBeWrittenSaysWhyAndLeavesNoFile) {
     std::ofstream(dataDir_ / "plain-file") << "x";
     const Case cases[] = {
         {"missing folder", dataDir_ / "no" / "such" / "shot.png", "does not exist"},
-        {"a folder as the name", dataDir_ / "folder", "name a PNG file"},
+        {"a folder as the name", dataDir_ / "folder", "is a folder: name the PNG file to write"},
         {"under a plain file", dataDir_ / "plain-file" / "shot.png", "is not a folder"},
-        {"empty name", std::filesystem::path(), "name a PNG file"},
+        {"empty name", std::filesystem::path(), "the file name is empty"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

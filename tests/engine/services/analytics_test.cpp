@@ -5,10 +5,12 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "support/file_size_limit.h"
 #include "support/scoped_env.h"
 
 namespace engine {
@@ -147,17 +149,44 @@ TEST_F(JsonLinesAnalyticsTest, AnUnwritableLogKeepsTheEventsForTheNextSend) {
     }
 }
 
-TEST_F(JsonLinesAnalyticsTest, AFailedWriteKeepsTheEvents) {
-    // /dev/full opens fine and fails every write, like a full disk.
-    if (!fs::exists("/dev/full")) {
-        GTEST_SKIP() << "no /dev/full here";
+TEST_F(JsonLinesAnalyticsTest, AFailedWriteKeepsTheEventsAndCutsTheLogBack) {
+    const fs::path log = folder_ / "analytics.jsonl";
+    std::ofstream(log) << "an earlier line\n";
+    JsonLinesAnalytics analytics(log, clock_);
+    analytics.Report("kept", {{"name", std::string(8000, 'x')}});
+    {
+        // The disk fills up partway through the line.
+        const test_support::FileSizeLimit full(4096);
+        ScopedLogCapture logs;
+        analytics.SendNow();
+        EXPECT_TRUE(logs.HasWarningWith(log.string()));
     }
-    JsonLinesAnalytics analytics("/dev/full", clock_);
-    analytics.Report("kept", {});
-    ScopedLogCapture logs;
-    analytics.SendNow();
-    EXPECT_TRUE(logs.HasWarningWith("/dev/full"));
     EXPECT_EQ(analytics.PendingCount(), 1u);
+    EXPECT_EQ(ReadFile(log), "an earlier line\n") << "no half line is left";
+    analytics.SendNow();
+    EXPECT_EQ(analytics.PendingCount(), 0u);
+    EXPECT_EQ(ReadFile(log).find("an earlier line\n{\"event\":\"kept\""), 0u) << "sent once, whole, once there is room";
+}
+
+// A log is appended to only when it is a regular file (or new): never through a link, never a
+// device or a pipe (which would not even wait for a reader); the events wait for the next send.
+TEST_F(JsonLinesAnalyticsTest, ALogThatIsNoRegularFileIsNeverWritten) {
+    std::ofstream(folder_ / "elsewhere.txt") << "the player's file\n";
+    const fs::path link = folder_ / "link.jsonl", pipe = folder_ / "pipe.jsonl";
+    fs::create_symlink(folder_ / "elsewhere.txt", link);
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0644), 0);
+    for (const fs::path& log : {link, pipe}) {
+        SCOPED_TRACE(log.string());
+        JsonLinesAnalytics analytics(log, clock_);
+        analytics.Report("kept", {});
+        ScopedLogCapture logs;
+        analytics.SendNow();
+        EXPECT_TRUE(logs.HasWarningWith(log.string()));
+        EXPECT_EQ(analytics.PendingCount(), 1u);
+    }
+    EXPECT_EQ(ReadFile(folder_ / "elsewhere.txt"), "the player's file\n");
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_TRUE(fs::is_fifo(pipe));
 }
 
 TEST_F(JsonLinesAnalyticsTest, InvalidUtf8IsReplacedNotThrown) {
