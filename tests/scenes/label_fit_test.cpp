@@ -11,17 +11,13 @@
 
 #include <gtest/gtest.h>
 
-#include <cctype>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-#include "base/big_integer.h"
-#include "base/big_integer_formatter.h"
 #include "core/global.h"
 #include "engine/core/engine.h"
-#include "engine/ui/text.h"
 #include "engine/visual/screen.h"
 #include "stages/mini_boss_time_out.h"
 #include "stages/mini_boss_win_popup.h"
@@ -31,73 +27,7 @@
 
 namespace {
 
-using Notation = BigIntegerFormatter::Notation;
-
-BigInteger Power(unsigned long exponent) {
-    BigInteger n;
-    mpz_ui_pow_ui(n.get_mpz_t(), 10, exponent);
-    return n;
-}
-
-// The amounts every number of every label takes: the short ones, the first of four and five
-// characters ("1K", "1.25K", "14.7K", "4.28M"), the widest of three digits, and on to 10^3000,
-// whose suffix is 39 letters long.
-std::vector<BigInteger> Amounts() {
-    return {0,           1,
-            999,         1000,
-            1250,        14700,
-            4280000,     999999,
-            Power(6),    BigInteger(999) * Power(12),
-            Power(15),   BigInteger(777) * Power(98),
-            Power(100),  Power(308),
-            Power(1000), BigInteger(999) * Power(2998),
-            Power(3000)};
-}
-
-bool StartsANumber(const std::string& plain) {
-    std::size_t i = 0;
-    while (i < plain.size() && (plain[i] == '$' || plain[i] == '+' || plain[i] == '-')) ++i;
-    if (i >= plain.size() || std::isdigit(static_cast<unsigned char>(plain[i])) == 0) return false;
-    // A number, then letters and digits of its suffix or exponent ("12.3K", "1.5e308", "0.5h");
-    // a clock ("00:29") or a share ("5%") is left as it is.
-    for (; i < plain.size(); ++i) {
-        const unsigned char c = static_cast<unsigned char>(plain[i]);
-        if (std::isalnum(c) == 0 && c != '.' && c != ',') return false;
-    }
-    return true;
-}
-
-// `text` with every number word outside the tags replaced by `amount`, keeping its "$" or sign.
-std::string WithAmount(const std::string& text, const std::string& amount) {
-    std::string out;
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '<') {
-            const std::size_t end = text.find('>', i);
-            const std::size_t stop = end == std::string::npos ? text.size() : end + 1;
-            out.append(text, i, stop - i);
-            i = stop;
-            continue;
-        }
-        if (text[i] == ' ' || text[i] == '\n') {
-            out.push_back(text[i++]);
-            continue;
-        }
-        std::size_t end = i;
-        while (end < text.size() && text[end] != ' ' && text[end] != '\n' && text[end] != '<') ++end;
-        const std::string word = text.substr(i, end - i);
-        if (StartsANumber(word)) {
-            std::size_t symbols = 0;
-            while (symbols < word.size() && std::isdigit(static_cast<unsigned char>(word[symbols])) == 0) ++symbols;
-            out.append(word, 0, symbols);
-            out.append(amount);
-        } else {
-            out.append(word);
-        }
-        i = end;
-    }
-    return out;
-}
+using test_support::WithAmount;
 
 TEST(WithAmount, ReplacesTheNumbersOfALabelAndNothingElse) {
     EXPECT_EQ(WithAmount("Damage: 5", "14.7K"), "Damage: 14.7K");
@@ -127,6 +57,7 @@ void PlantSave(engine::MemoryStore& store) {
 struct Screen {
     const char* name;
     std::function<void(test_support::ScreenGame&)> open;
+    int miniBossStage = 0;  // the game stands on this mini-boss stage, its fight on (0: stage 31, no fight)
 };
 
 // Shows a banner's own object as it stands once grown in.
@@ -165,6 +96,7 @@ const std::vector<Screen>& Screens() {
              g.game.engine.FindObjectOfType<MiniBossTimeOut>()->Show();
              GrownIn(g, "Canvas/SafeArea/TimeOutBanner");
          }},
+        {"a mini-boss fight", [](ScreenGame& g) { g.RunSeconds(3.0f); }, 35},
         {"the settings", [](ScreenGame& g) { g.Show("settings"); }},
         {"the pause menu", [](ScreenGame& g) { g.Show("menu"); }},
         {"the offline earnings", [](ScreenGame& g) { g.Show("offline"); }},
@@ -188,7 +120,6 @@ const std::vector<Screen>& Screens() {
 
 TEST(LabelFit, EveryLabelOfEveryScreenStaysInsideItsBoxOverEveryAmountInEveryNotation) {
     test_support::LabelInker inker;
-    const std::vector<BigInteger> amounts = Amounts();
     for (const Screen& screen : Screens()) {
         SCOPED_TRACE(screen.name);
         test_support::ScreenGame game;
@@ -196,31 +127,16 @@ TEST(LabelFit, EveryLabelOfEveryScreenStaysInsideItsBoxOverEveryAmountInEveryNot
         shape.SetSize(1080, 1920);
         shape.SetSafeArea({0, 0, 1080, 1920});
         PlantSave(game.game.store);
+        if (screen.miniBossStage > 0) {
+            game.game.store.SetInt("globalStage", screen.miniBossStage);
+            game.game.store.SetInt("globalMaxStage", screen.miniBossStage);
+        }
         game.Start();
         screen.open(game);
 
-        std::map<engine::Text*, std::string> written;
-        for (engine::Text* text : game.game.engine.FindObjectsOfType<engine::Text>()) written[text] = text->text;
-        // Each label at fault once, with the first amount that shows it and how many show it.
-        std::map<std::string, std::pair<std::string, int>> faults;
-        auto check = [&](const std::string& row) {
-            for (const test_support::LabelInker::Fault& fault : test_support::LabelInker::Faults(inker.Ink(game.game.engine))) {
-                auto [at, first] = faults.try_emplace(fault.label, row + ": " + fault.what, 0);
-                ++at->second.second;
-            }
-        };
-        check("as the game wrote them");
-        for (const Notation notation : {Notation::kSuffix, Notation::kScientific, Notation::kEngineering}) {
-            for (const BigInteger& amount : amounts) {
-                const std::string shown = BigIntegerFormatter::Format(amount, notation);
-                for (auto& [text, original] : written) text->text = WithAmount(original, shown);
-                check(std::string(BigIntegerFormatter::NotationName(notation)) + " " + shown);
-            }
-        }
-        for (auto& [text, original] : written) text->text = original;
-        EXPECT_GT(inker.Ink(game.game.engine).size(), 3u) << "the screen's labels are drawn";
-        for (const auto& [label, fault] : faults)
+        for (const auto& [label, fault] : test_support::LabelFaultsOverAmounts(game.game.engine, inker))
             ADD_FAILURE() << fault.first << " (and " << fault.second - 1 << " more amounts)";
+        EXPECT_GT(inker.Ink(game.game.engine).size(), 3u) << "the screen's labels are drawn";
     }
 }
 

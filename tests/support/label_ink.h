@@ -6,7 +6,8 @@
 //
 // LabelFaults says what a player would see as broken: a label whose pixels leave its rectangle
 // (a line wrapped below its box, a word past its end), a label on a button that reaches the
-// button's edges, and two labels of one canvas whose pixels overlap (text over text). Labels of
+// button's edges, and two labels of one canvas whose pixels overlap (text over text).
+// LabelFaultsOverAmounts holds every label of a screen to every width its numbers can take. Labels of
 // different canvases are not compared: a popup's canvas covers the screen under it; nor is a
 // label that an opaque panel or button drawn after it covers whole (the chosen laser's "IN USE"
 // badge over its "CHOOSE"): no player sees it.
@@ -16,12 +17,16 @@
 #include <SDL2/SDL.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/big_integer.h"
+#include "base/big_integer_formatter.h"
 #include "engine/core/engine.h"
 #include "engine/render/looks.h"
 #include "engine/render/screenshot_offscreen.h"
@@ -204,5 +209,94 @@ private:
     std::unique_ptr<engine::OffscreenFrames> frames_;
     std::vector<Uint32> pixels_;
 };
+
+// The amounts every number of every label takes: the short ones, the first of four and five
+// characters ("1K", "1.25K", "14.7K", "4.28M"), the widest of three digits, and on to 10^3000,
+// whose suffix is 39 letters long.
+inline std::vector<BigInteger> Amounts() {
+    return {0,           1,
+            999,         1000,
+            1250,        14700,
+            4280000,     999999,
+            Power(10, 6),    BigInteger(999) * Power(10, 12),
+            Power(10, 15),   BigInteger(777) * Power(10, 98),
+            Power(10, 100),  Power(10, 308),
+            Power(10, 1000), BigInteger(999) * Power(10, 2998),
+            Power(10, 3000)};
+}
+
+// True for a word that is a number as the game shows one (after a "$" or a sign).
+inline bool StartsANumber(const std::string& plain) {
+    std::size_t i = 0;
+    while (i < plain.size() && (plain[i] == '$' || plain[i] == '+' || plain[i] == '-')) ++i;
+    if (i >= plain.size() || std::isdigit(static_cast<unsigned char>(plain[i])) == 0) return false;
+    // A number, then letters and digits of its suffix or exponent ("12.3K", "1.5e308", "0.5h");
+    // a clock ("00:29") or a share ("5%") is left as it is.
+    for (; i < plain.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(plain[i]);
+        if (std::isalnum(c) == 0 && c != '.' && c != ',') return false;
+    }
+    return true;
+}
+
+// `text` with every number word outside the tags replaced by `amount`, keeping its "$" or sign.
+inline std::string WithAmount(const std::string& text, const std::string& amount) {
+    std::string out;
+    std::size_t i = 0;
+    while (i < text.size()) {
+        if (text[i] == '<') {
+            const std::size_t end = text.find('>', i);
+            const std::size_t stop = end == std::string::npos ? text.size() : end + 1;
+            out.append(text, i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (text[i] == ' ' || text[i] == '\n') {
+            out.push_back(text[i++]);
+            continue;
+        }
+        std::size_t end = i;
+        while (end < text.size() && text[end] != ' ' && text[end] != '\n' && text[end] != '<') ++end;
+        const std::string word = text.substr(i, end - i);
+        if (StartsANumber(word)) {
+            std::size_t symbols = 0;
+            while (symbols < word.size() && std::isdigit(static_cast<unsigned char>(word[symbols])) == 0) ++symbols;
+            out.append(word, 0, symbols);
+            out.append(amount);
+        } else {
+            out.append(word);
+        }
+        i = end;
+    }
+    return out;
+}
+
+// Each label at fault over the amounts, by its path: the first amount that shows it (with what is
+// wrong) and how many amounts show it. The labels are checked as the game wrote them, then with
+// every number of every text as each amount of Amounts() in each notation (WithAmount); the texts
+// are given back as written. Runs no frame, so nothing rewrites the texts in between.
+inline std::map<std::string, std::pair<std::string, int>> LabelFaultsOverAmounts(engine::Engine& engine,
+                                                                                  LabelInker& inker) {
+    using Notation = BigIntegerFormatter::Notation;
+    std::map<std::string, std::pair<std::string, int>> faults;
+    auto check = [&](const std::string& row) {
+        for (const LabelInker::Fault& fault : LabelInker::Faults(inker.Ink(engine))) {
+            auto [at, first] = faults.try_emplace(fault.label, row + ": " + fault.what, 0);
+            ++at->second.second;
+        }
+    };
+    std::map<engine::Text*, std::string> written;
+    for (engine::Text* text : engine.FindObjectsOfType<engine::Text>()) written[text] = text->text;
+    check("as the game wrote them");
+    for (const Notation notation : {Notation::kSuffix, Notation::kScientific, Notation::kEngineering}) {
+        for (const BigInteger& amount : Amounts()) {
+            const std::string shown = BigIntegerFormatter::Format(amount, notation);
+            for (auto& [text, original] : written) text->text = WithAmount(original, shown);
+            check(std::string(BigIntegerFormatter::NotationName(notation)) + " " + shown);
+        }
+    }
+    for (auto& [text, original] : written) text->text = original;
+    return faults;
+}
 
 }  // namespace test_support
