@@ -287,6 +287,7 @@ TEST_F(TextDrawTest, InterfaceTextsStayInsideTheirRectangleOnOneLineOrWrapped) {
         Text natural(c.text);
         natural.fontSize = c.size;
         natural.fitToWidth = false;
+        natural.alignment = TextAlignment::Left;
         Clear();
         engine::DrawText(renderer_, *cache_, natural, Rect{0, 0, 2000, 320}, 1.0f, Color{1, 1, 1, 1}, kNoShadow);
         const int naturalHeight = Bright().Height();
