@@ -7,7 +7,7 @@
 //
 // A text fits its rectangle (`fitToWidth`, on by default). A rectangle with room for two lines of
 // the text wraps its words; one of a single line never wraps: its lines break only at '\n'. The
-// whole text then shrinks, one font pixel at a time, until every line is no wider than the
+// whole text then shrinks to the largest whole font size at which every line is no wider than the
 // rectangle and the block no taller, down to `minFontSize`; past that the widest words give way
 // in the middle to an ellipsis, their protected head (a number's digits) kept whole, and a head
 // still too wide shrinks the text further (docs/text-drawing.md, "Texts that fit their box"). So
