@@ -22,6 +22,7 @@ constexpr float kButtonWidth = 150.0f;
 constexpr float kButtonHeight = 100.0f;
 constexpr float kButtonGap = 16.0f;
 constexpr float kRim = 6.0f;
+constexpr float kCaptionPad = 10.0f;  // between the rim and the caption
 constexpr float kPanelGap = 18.0f;  // between the menu row and a shown panel
 
 const Color kRimBlue{0.36f, 0.47f, 0.98f, 1.0f};
@@ -66,7 +67,9 @@ GameObject& MenuButton(GameObject& row, const PanelEntry& entry, MenuPanelManage
     AddImage(face, "rounded", kPanel, false);
     GameObject& icon = CreateElement(button, "Icon", RectDef{{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 12}, {48, 48}});
     AddImage(icon, entry.icon, kGold, false);
-    GameObject& caption = CreateElement(button, "Label", RectDef{{0, 1}, {1, 1}, {0.5f, 1}, {0, -8}, {-12, 30}});
+    // The caption keeps clear of the rim: a long one ("UPGRADES") shrinks to fit inside it.
+    GameObject& caption = CreateElement(button, "Label",
+                                        RectDef{{0, 1}, {1, 1}, {0.5f, 1}, {0, -8}, {-2 * (kRim + kCaptionPad), 30}});
     AddText(caption, entry.caption, 24, kWhite);
     return button;
 }

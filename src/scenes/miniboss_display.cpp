@@ -47,7 +47,6 @@ void BuildMiniBossDisplay(GameObject& safeArea) {
     GameObject& time = CreateElement(timer, "Time", RectDef{{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {84 + 100, 0}, {200, 50}});
     time.SetLocalScale(1.1f);
     engine::Text& timeText = AddText(time, MiniBossSpawner::CounterText(0), 30, kWhite);
-    timeText.fitToWidth = false;
 
     panel.SetActive(false);
 

@@ -58,6 +58,10 @@ constexpr float kContentMargin = 40.0f;  // at the sides and the bottom
 constexpr float kRowWidth = 680.0f;     // the content's pill buttons
 constexpr float kRowHeight = 140.0f;
 constexpr float kRowGap = 40.0f;
+// A pill button's labels keep clear of its round ends: a long amount shrinks inside them.
+constexpr float kPillLabelInset = 40.0f;
+const RectDef kPillLabel{{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-2 * kPillLabelInset, 0}};
+const RectDef kPillAmount{{0, 0.45f}, {1, 0.92f}, {0.5f, 0.5f}, {0, 0}, {-2 * kPillLabelInset, 0}};
 
 const Color kDim{0.0f, 0.0f, 0.0f, 0.62f};
 const Color kWindowRim{0.36f, 0.47f, 0.98f, 1.0f};
@@ -146,7 +150,7 @@ RowParts Row(GameObject& content, const char* name, int index, Color color, std:
     RowParts parts;
     parts.image = &AddImage(row, "pill", color);
     parts.button = &row.AddComponent<engine::Button>();
-    GameObject& caption = CreateElement(row, "Label", RectDef::Fill());
+    GameObject& caption = CreateElement(row, "Label", kPillLabel);
     parts.label = &AddText(caption, std::move(label), 58, kWhite);
     return parts;
 }
@@ -183,8 +187,7 @@ PopupParts BuildOffline(engine::Engine& e, GameObject& root) {
         GameObject& label = row.label->Object();
         label.GetComponent<engine::RectTransform>()->SetAnchors(Vec2{0, 0.08f}, Vec2{1, 0.5f});  // the upper half
         row.label->fontSize = 40;
-        GameObject& amount = CreateElement(row.button->Object(), "Amount",
-                                           RectDef{{0, 0.45f}, {1, 0.92f}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+        GameObject& amount = CreateElement(row.button->Object(), "Amount", kPillAmount);
         return std::pair{row, &AddText(amount, "$0", 56, kWhite)};
     };
     auto [take, plain] = amountRow("Take", 0, kActionBlue, "TAKE");
@@ -225,7 +228,7 @@ engine::Button& PillButton(GameObject& parent, const char* name, float middle, V
     GameObject& row = ContentPart(parent, name, middle, size);
     AddImage(row, "pill", color);
     engine::Button& button = row.AddComponent<engine::Button>();
-    AddText(CreateElement(row, "Label", RectDef::Fill()), label, labelSize, kWhite);
+    AddText(CreateElement(row, "Label", kPillLabel), label, labelSize, kWhite);
     return button;
 }
 
@@ -345,8 +348,7 @@ PopupParts BuildWin(GameObject& root) {
                    kResultCaptionSize);
     GameObject& caption = *takeDouble.Object().Find("Label");
     caption.GetComponent<engine::RectTransform>()->SetAnchors(Vec2{0, 0.08f}, Vec2{1, 0.5f});
-    GameObject& doubledBox =
-        CreateElement(takeDouble.Object(), "Amount", RectDef{{0, 0.45f}, {1, 0.92f}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    GameObject& doubledBox = CreateElement(takeDouble.Object(), "Amount", kPillAmount);
     engine::Text& doubled = AddText(doubledBox, "$0", 56, kWhite);
     takeDouble.AddListener(&result, &WinPopup::onWinX2Close);
     takeDouble.AddListener(win.popup, &Popup::Close);

@@ -8,6 +8,11 @@
 // has sky in that stretch (the night blue between the balls). The interface over the field (its
 // buttons and labels, found with --dump-interface) is left out. No golden images: the checks hold
 // for any look of the balls.
+//
+// And the upgrade panel of a game a few minutes in, whose damages have four and five characters:
+// each "Damage:" line stays on its own line, under its "Level:" line, inside its box. The picture
+// is docs/screenshots/laser-row-long-damage.png when BEAMFALL_SCREENSHOT_DIR names that folder
+// (BEAMFALL_SCREENSHOT_DIR=docs/screenshots beamfall_e2e_tests --gtest_filter='TextFitShot.*').
 
 #include <gtest/gtest.h>
 
@@ -16,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -132,6 +138,22 @@ TextInk BallTexts(const Picture& p, const std::vector<Box>& interface) {
     return ink;
 }
 
+// The laser rows' figures ("Level: 41", "Damage: 14.7K"): a pale blue, far from the row's navy.
+bool Figures(SDL_Color c) { return c.b > 200 && c.r > 140 && c.g > 150 && c.r < c.b - 20; }
+
+// The rows of `box`'s columns holding figure pixels, as runs: one per line of text.
+std::vector<std::pair<int, int>> InkLines(const Picture& p, const Box& box, int top, int bottom) {
+    std::vector<std::pair<int, int>> lines;
+    for (int y = top; y < bottom; ++y) {
+        bool any = false;
+        for (int x = box.left; x < box.right && !any; ++x) any = Figures(p.At(x, y));
+        if (!any) continue;
+        if (!lines.empty() && lines.back().second == y) ++lines.back().second;
+        else lines.emplace_back(y, y + 1);
+    }
+    return lines;
+}
+
 bool Gold(SDL_Color c) { return c.r > 200 && c.g > 150 && c.b < 130 && c.r > c.b + 100; }
 
 // A key ball's gold face: bright yellow, far from any other ball's colour.
@@ -149,10 +171,20 @@ protected:
         std::string interface;
         e2e::Outcome outcome;
     };
-    Shot PlayAndShoot(double seconds, const std::string& name) {
-        const fs::path png = dir / (name + ".png"), dump = dir / (name + ".jsonl");
+    Shot PlayAndShoot(double seconds, const std::string& name, const std::string& script = "") {
+        const char* keep = std::getenv("BEAMFALL_SCREENSHOT_DIR");
+        const fs::path png = keep != nullptr && *keep != '\0' && name == "laser-row-long-damage"
+                                 ? fs::path(keep) / (name + ".png")
+                                 : dir / (name + ".png");
+        const fs::path dump = dir / (name + ".jsonl");
         Shot shot;
-        shot.outcome = Play({"--seconds", std::to_string(seconds), "--screenshot", png.string(), "--dump-interface", dump.string()});
+        std::vector<std::string> args{"--seconds", std::to_string(seconds), "--screenshot", png.string(), "--dump-interface",
+                                      dump.string()};
+        if (!script.empty()) {
+            std::ofstream(dir / "script.txt") << script;
+            args.insert(args.end(), {"--script", (dir / "script.txt").string()});
+        }
+        shot.outcome = Play(args);
         shot.picture = LoadPicture(png);
         shot.interface = e2e::ReadFile(dump);
         return shot;
@@ -233,6 +265,47 @@ TEST_F(TextFitShot, AKeyBallsWordsStayInsideIt) {
         EXPECT_EQ(ink.outside, 0) << "a ball's text reaches the sky from row " << ink.firstY << ", column " << ink.firstX;
     }
     EXPECT_GT(withKeyBall, 0) << "a key ball is on the field in one of the shots";
+}
+
+TEST_F(TextFitShot, ALaserRowsLongDamageStaysOnItsOwnLine) {
+    // A few minutes in: "regular" reset once and back at level 41, "blaster" and "splash" taken.
+    SaveWithoutHints();
+    for (const auto& [key, value] : {std::pair{"regular", 41}, {"regular_reset", 1}, {"blaster", 20}, {"blaster_open", 1},
+                                     {"splash", 2}, {"splash_open", 1}, {"globalStage", 26}, {"globalMaxStage", 26},
+                                     {"lastMiniBossStage", 25}})
+        ASSERT_TRUE(e2e::PlantSaved(dir / "s.db", key, value));
+    ASSERT_TRUE(e2e::PlantSavedText(dir / "s.db", "money", "48250"));
+    const Shot shot = PlayAndShoot(0.6, "laser-row-long-damage", "0.2 press Canvas/SafeArea/Menu/upgrades\n");
+    ASSERT_EQ(shot.outcome.exitCode, 0) << shot.outcome.err;
+    ASSERT_TRUE(shot.picture) << IMG_GetError();
+
+    int widest = 0;
+    for (const char* kind : {"regular", "blaster", "splash"}) {
+        SCOPED_TRACE(kind);
+        const std::string row = std::string("Canvas/SafeArea/UpgradePanel/Lasers/") + kind + "/Info/";
+        const std::optional<Box> level = ElementBox(shot.interface, row + "Level");
+        const std::optional<Box> box = ElementBox(shot.interface, row + "Damage");
+        ASSERT_TRUE(level && box);
+        // From the row's title down to the row's end: the level line, then the damage line, inside its box.
+        const std::vector<std::pair<int, int>> lines = InkLines(*shot.picture, *box, level->top, box->bottom + 40);
+        ASSERT_EQ(lines.size(), 2u) << "one level line and one damage line";
+        EXPECT_LE(lines[0].second, box->top) << "the level line ends above the damage box";
+        EXPECT_GE(lines[1].first, box->top);
+        EXPECT_LE(lines[1].second, box->bottom);
+        int left = box->right, right = box->left;
+        for (int y = lines[1].first; y < lines[1].second; ++y)
+            for (int x = box->left; x < box->right; ++x)
+                if (Figures(shot.picture->At(x, y))) {
+                    left = std::min(left, x);
+                    right = std::max(right, x + 1);
+                }
+        EXPECT_LE(right, box->right) << "the damage line ends inside its box";
+        widest = std::max(widest, right - left);
+    }
+    // "Damage: 14.7K" at its size is wider than the box: the widest line fills it.
+    EXPECT_GT(widest, (ElementBox(shot.interface, "Canvas/SafeArea/UpgradePanel/Lasers/regular/Info/Damage")->right -
+                       ElementBox(shot.interface, "Canvas/SafeArea/UpgradePanel/Lasers/regular/Info/Damage")->left) * 4 / 5)
+        << "a long damage is shown";
 }
 
 }  // namespace

@@ -24,6 +24,7 @@ namespace engine {
 
 class Camera;
 class Canvas;
+class GameObject;
 class Image;
 class Light;
 class LineRenderer;
@@ -139,8 +140,9 @@ void DrawTextMesh(DrawContext& ctx, const WorldView& view, const TextMesh& text)
 void DrawLight(DrawContext& ctx, const WorldView& view, const Light& light);
 
 // ---- the interface (ui_draw.cpp) ----
-// Draws one canvas's shown elements; `outputScale` maps screen pixels to output pixels.
-void DrawCanvas(DrawContext& ctx, const Canvas& canvas, Vec2 outputScale);
+// Draws one canvas's shown elements; `outputScale` maps screen pixels to output pixels. With
+// `onlyTextsOf`, only that element's texts, exactly where and how the whole canvas draws them.
+void DrawCanvas(DrawContext& ctx, const Canvas& canvas, Vec2 outputScale, const GameObject* onlyTextsOf = nullptr);
 // A sliced (or stretched, for a look without slices) picture filling `rect` (output pixels);
 // `scale` turns the look's corner size in canvas units into pixels.
 void DrawPicture(DrawContext& ctx, const SpriteTexture& picture, const Rect& rect, float uFrom, float uTo,

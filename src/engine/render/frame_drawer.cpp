@@ -266,6 +266,18 @@ FrameDrawer::~FrameDrawer() = default;
 
 TextCache& FrameDrawer::Texts() { return impl_->texts; }
 
+void FrameDrawer::DrawTextsOf(Engine& engine, const GameObject& element) {
+    const Canvas* canvas = nullptr;
+    for (const GameObject* object = &element; object != nullptr && canvas == nullptr; object = object->Parent())
+        canvas = object->GetComponent<Canvas>();
+    if (canvas == nullptr) return;
+    Impl& d = *impl_;
+    const Vec2 output = d.OutputSize();
+    const Vec2 screen = engine.Extension<Screen>().Size();
+    DrawContext ctx = d.Context();
+    DrawCanvas(ctx, *canvas, Vec2{output.x / screen.x, output.y / screen.y}, &element);
+}
+
 void FrameDrawer::Draw(Engine& engine) {
     Impl& d = *impl_;
     const Vec2 output = d.OutputSize();

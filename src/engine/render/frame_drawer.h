@@ -31,6 +31,7 @@ namespace engine {
 
 class Engine;
 class FontLibrary;
+class GameObject;
 class LookRegistry;
 class TextCache;
 
@@ -49,6 +50,12 @@ public:
     // (see the top of this file). Does not present. Ends the text cache's frame once at its end.
     // Call it between frames (not inside Engine::RunFrame's walks): it changes nothing.
     void Draw(Engine& engine);
+
+    // Draws only the texts of the interface element `element` as Draw draws them in a frame (its
+    // rectangle, its canvas's scale, its own scale, its button's tint), nothing under or over them,
+    // into the renderer's current target; nothing when it is not shown. For looking at one label's
+    // own pixels (tests). Does not end the text cache's frame: call Texts().EndFrame() after a batch.
+    void DrawTextsOf(Engine& engine, const GameObject& element);
 
     // The text cache all of this drawer's texts go through (its stats, caching on or off).
     TextCache& Texts();

@@ -106,7 +106,7 @@ std::size_t TextCache::KeyHash::operator()(const KeyView& key) const {
 std::size_t TextCache::FitKeyHash::operator()(const FitKeyView& key) const {
     const TextFitKey& k = key.key;
     std::size_t h = std::hash<std::string_view>{}(key.text);
-    for (const float value : {k.size, k.minSize, k.width, k.scale})
+    for (const float value : {k.size, k.minSize, k.width, k.height, k.scale})
         h ^= std::hash<float>{}(value) + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
     const std::size_t flags = (static_cast<std::size_t>(static_cast<unsigned>(k.protectedHead)) << 2) ^
                               (k.bold ? 1u : 0u) ^ (k.world ? 2u : 0u);

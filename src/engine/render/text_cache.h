@@ -52,6 +52,7 @@ struct TextFitKey {
     float size = 0;          // the size the text is drawn at when it fits (font pixels)
     float minSize = 0;       // the smallest size it may shrink to before it is shortened (font pixels)
     float width = 0;         // the box (pixels)
+    float height = 0;        // interface texts: the box's height (pixels; 0: no limit); world texts: 0
     float scale = 0;         // interface texts: output pixels per canvas unit; world texts: 0
     int protectedHead = -1;  // leading characters kept whole; -1: the default head
     bool bold = false;       // the text's base face
@@ -64,6 +65,7 @@ struct TextFit {
     float size = 0;                  // world texts: the font pixels to render at; interface texts: the scale to lay out at
     std::vector<std::string> texts;  // world: the shown text; interface: each run's text; empty: the text as it is
     bool shortened = false;          // some part gave characters up to an ellipsis
+    bool wraps = true;               // interface texts: words wrap to the box (false: a one-line box, lines break only at '\n')
 };
 
 // How long unused textures live and how much the cache may hold.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <span>
 #include <string>
 #include <vector>
@@ -200,22 +201,75 @@ void BreakLines(const std::vector<Piece>& pieces, float maxWidth, std::vector<Li
     endLine(pieces.size());
 }
 
-// ---- texts that fit their box (text_fit.h has the rule) ----
-
-// The widest word of laid-out pieces: the word pieces between spaces and breaks, across runs, as
-// BreakLines keeps them together.
-float WidestWord(const std::vector<Piece>& pieces) {
-    float widest = 0, word = 0;
-    for (const Piece& piece : pieces) {
-        if (piece.kind == Piece::Kind::Word) {
-            word += piece.width;
-            widest = std::max(widest, word);
-        } else {
-            word = 0;
+// Merges a laid-out line's pieces into the segments it is drawn as, one run each (fewer
+// textures, kerning kept inside a run), its trailing spaces dropped, each measured whole, into
+// `segments`; monospace runs go glyph by glyph when drawn. Returns the line's drawn width.
+float Segments(TextCache& cache, const std::vector<Piece>& pieces, const Line& line, float scale,
+               std::vector<Piece>& segments) {
+    segments.clear();
+    std::size_t end = line.last;
+    while (end > line.first && pieces[end - 1].kind != Piece::Kind::Word) --end;
+    for (std::size_t p = line.first; p < end; ++p) {
+        const Piece& piece = pieces[p];
+        if (piece.kind == Piece::Kind::Break) continue;
+        if (!segments.empty() && segments.back().style == piece.style) {
+            Piece& last = segments.back();
+            last.text = std::string_view(last.text.data(),
+                                         static_cast<std::size_t>(piece.text.data() + piece.text.size() - last.text.data()));
+            continue;
         }
+        segments.push_back(piece);
     }
-    return widest;
+    float width = 0;
+    for (Piece& segment : segments) {
+        segment.width = PieceWidth(cache, segment.text, *segment.style, segment.pixelSize, scale);
+        width += segment.width;
+    }
+    return width;
 }
+
+// Line metrics: the tallest font on a line sets its height and its baseline; an empty line keeps
+// the height of the size its break was written in. Returns the block's height.
+float MeasureLines(TextCache& cache, const std::vector<Piece>& pieces, std::vector<Line>& lines) {
+    float blockHeight = 0;
+    for (Line& line : lines) {
+        for (std::size_t p = line.first; p < line.last; ++p) {
+            const Piece& piece = pieces[p];
+            const float k = ClampScale(piece.pixelSize);
+            line.ascent = std::max(line.ascent, cache.Ascent(piece.pixelSize, piece.style->bold) * k);
+            line.skip = std::max(line.skip, cache.LineSkip(piece.pixelSize, piece.style->bold) * k);
+        }
+        if (line.skip == 0 && !pieces.empty()) {
+            const Piece& near = pieces[std::min(line.first, pieces.size() - 1)];
+            const float k = ClampScale(near.pixelSize);
+            line.ascent = cache.Ascent(near.pixelSize, near.style->bold) * k;
+            line.skip = cache.LineSkip(near.pixelSize, near.style->bold) * k;
+        }
+        blockHeight += line.skip;
+    }
+    return blockHeight;
+}
+
+// How far a text laid out at some scale reaches: its widest line and its block's height.
+struct Extent {
+    float widest = 0, height = 0;
+};
+
+// Lays `runs` out at `scale` into the scratch pieces and lines, words wrapped to `wrapWidth` (0:
+// only at '\n').
+Extent LayOut(TextCache& cache, std::span<const RunView> runs, float scale, float wrapWidth, Scratch& scratch) {
+    Tokenize(cache, runs, scale, scratch.pieces);
+    BreakLines(scratch.pieces, wrapWidth, scratch.lines);
+    Extent extent;
+    extent.height = MeasureLines(cache, scratch.pieces, scratch.lines);
+    // Each line as it is drawn, whole runs measured at once: the sum of its words' widths can be a
+    // pixel or two short of it.
+    for (const Line& line : scratch.lines)
+        extent.widest = std::max(extent.widest, Segments(cache, scratch.pieces, line, scale, scratch.words));
+    return extent;
+}
+
+// ---- texts that fit their box (text_fit.h has the rule) ----
 
 float MinFontSizeOf(const Text& text) {
     return text.minFontSize > 0 ? std::min(text.minFontSize, text.fontSize) : text.fontSize * 0.5f;
@@ -234,11 +288,39 @@ struct Replacement {
     std::string text;
 };
 
+// The width each word of laid-out `pieces` must be shortened to, by its first piece (infinity:
+// it stays whole). Where words wrap, every word must fit the box; on a one-line box a line too
+// wide gives the room it lacks from its widest word (a number's suffix, not its caption).
+void WordTargets(const std::vector<Piece>& pieces, const std::vector<Line>& lines, float width, bool wraps,
+                 std::vector<float>& targets) {
+    targets.assign(pieces.size(), wraps ? width : std::numeric_limits<float>::infinity());
+    if (wraps) return;
+    for (const Line& line : lines) {
+        if (line.width <= width + kFitSlack) continue;
+        std::size_t widest = line.last;
+        float widestWidth = 0;
+        for (std::size_t i = line.first; i < line.last;) {
+            if (pieces[i].kind != Piece::Kind::Word) {
+                ++i;
+                continue;
+            }
+            const std::size_t first = i;
+            float wordWidth = 0;
+            while (i < line.last && pieces[i].kind == Piece::Kind::Word) wordWidth += pieces[i++].width;
+            if (wordWidth > widestWidth) {
+                widest = first;
+                widestWidth = wordWidth;
+            }
+        }
+        if (widest < line.last) targets[widest] = width - (line.width - widestWidth);
+    }
+}
+
 // Shortens, in the middle after its protected head, every word of `pieces` (laid out at
-// `scale`) wider than `width`, and writes each run's resulting text into `texts`. False when no
-// word could be shortened.
+// `scale`) wider than its target (WordTargets), and writes each run's resulting text into
+// `texts`. False when no word could be shortened.
 bool ShortenWords(TextCache& cache, const Text& text, std::span<const RunView> runs, const std::vector<Piece>& pieces,
-                  float scale, float width, std::vector<std::string>& texts) {
+                  const std::vector<float>& targets, float scale, std::vector<std::string>& texts) {
     std::vector<Replacement> replacements;
     std::vector<WordChar> chars;
     std::vector<std::string> parts;
@@ -255,6 +337,7 @@ bool ShortenWords(TextCache& cache, const Text& text, std::span<const RunView> r
         float wordWidth = 0;
         while (end < pieces.size() && pieces[end].kind == Piece::Kind::Word) wordWidth += pieces[end++].width;
         const std::size_t first = i, wordStart = charsBefore;
+        const float width = targets[first];
         chars.clear();
         plain.clear();
         for (std::size_t p = first; p < end; ++p) {
@@ -321,36 +404,73 @@ void UseFittedTexts(std::vector<RunView>& views, const TextFit& fit) {
     for (std::size_t r = 0; r < views.size(); ++r) views[r].text = fit.texts[r];
 }
 
-// How an interface text fits `width`: the scale to lay it out at (shrunk until its widest word
-// fits, down to its minimum size) and, past the minimum, its words shortened. Kept in the cache.
-const TextFit& FitInterfaceText(TextCache& cache, const Text& text, float width, float scale, Scratch& scratch) {
-    const TextFitKey key{text.fontSize * scale, MinFontSizeOf(text) * scale, width, scale, text.protectedHead, text.bold, false};
+// The largest whole size in [lo, hi] for which `fits` holds, lo - 1 when none does; `fits` is
+// taken to hold for every size below one where it holds.
+int LargestFitting(int lo, int hi, const std::function<bool(int)>& fits) {
+    int found = lo - 1;
+    while (lo <= hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (fits(mid)) {
+            found = mid;
+            lo = mid + 1;
+        } else {
+            hi = mid - 1;
+        }
+    }
+    return found;
+}
+
+// A box with room for two lines of the text at its size wraps its words; a box of one line
+// never does: a text that is too long for it shrinks onto its one line instead of spilling a
+// second line over its neighbours.
+bool WrapsIn(TextCache& cache, const Text& text, float height, float scale) {
+    if (!(height > 0)) return true;
+    const int pixels = PixelSizeOf(TextStyle{text.color, text.fontSize, text.bold, 0.0f}, scale);
+    return height + kFitSlack >= 2.0f * cache.LineSkip(pixels, text.bold) * ClampScale(pixels);
+}
+
+// How an interface text fits its box (`width` by `height`, 0: no height): the scale to lay it out
+// at, the largest at which every line is no wider than the box and the block no taller, down to
+// its minimum size; past the minimum its words shortened, and a head still too wide (or a block
+// still too tall) shrinks it further, to the font's smallest size at most. Kept in the cache.
+const TextFit& FitInterfaceText(TextCache& cache, const Text& text, float width, float height, float scale,
+                                Scratch& scratch) {
+    const TextFitKey key{text.fontSize * scale, MinFontSizeOf(text) * scale, width, height, scale, text.protectedHead,
+                         text.bold, false};
     if (const TextFit* kept = cache.FindFit(text.text, key)) return *kept;
 
-    TextFit fit{scale, {}, false};
-    Tokenize(cache, scratch.runs, scale, scratch.pieces);
-    float widest = WidestWord(scratch.pieces);
-    const float minScale = text.fontSize > 0 ? scale * std::clamp(MinFontSizeOf(text) / text.fontSize, 0.0f, 1.0f) : scale;
-    // Shrink: the width follows the scale to within a pixel a glyph, so a few proportional steps,
-    // each at least a little smaller, land on a size that fits.
-    for (int step = 0; step < 8 && widest > width + kFitSlack && fit.size > minScale; ++step) {
-        fit.size = std::max(minScale, fit.size * std::min(width / widest, 0.995f));
-        Tokenize(cache, scratch.runs, fit.size, scratch.pieces);
-        widest = WidestWord(scratch.pieces);
+    TextFit fit{scale, {}, false, WrapsIn(cache, text, height, scale)};
+    const float wrapWidth = fit.wraps ? width : 0.0f;
+    auto fitsAt = [&](std::span<const RunView> runs, float at) {
+        const Extent extent = LayOut(cache, runs, at, wrapWidth, scratch);
+        return extent.widest <= width + kFitSlack && (height <= 0 || extent.height <= height + kFitSlack);
+    };
+    if (!(text.fontSize > 0) || fitsAt(scratch.runs, scale)) return cache.KeepFit(text.text, key, std::move(fit));
+
+    // Sizes are searched in whole pixels of the text's own size: runs render at whole pixels.
+    const int pixels = PixelSizeOf(TextStyle{text.color, text.fontSize, text.bold, 0.0f}, scale);
+    const int minPixels = std::clamp(static_cast<int>(std::lround(MinFontSizeOf(text) * scale)), FontLibrary::kMinPixelSize,
+                                     std::max(pixels, FontLibrary::kMinPixelSize));
+    auto scaleAt = [&](int at) { return static_cast<float>(at) / text.fontSize; };
+    const int shrunk = LargestFitting(minPixels, pixels - 1, [&](int at) { return fitsAt(scratch.runs, scaleAt(at)); });
+    if (shrunk >= minPixels) {
+        fit.size = scaleAt(shrunk);
+        return cache.KeepFit(text.text, key, std::move(fit));
     }
-    if (widest > width + kFitSlack && ShortenWords(cache, text, scratch.runs, scratch.pieces, fit.size, width, fit.texts)) {
+    fit.size = scaleAt(minPixels);
+    LayOut(cache, scratch.runs, fit.size, wrapWidth, scratch);
+    std::vector<float> targets;
+    WordTargets(scratch.pieces, scratch.lines, width, fit.wraps, targets);
+    std::vector<RunView> shortened = scratch.runs;
+    if (ShortenWords(cache, text, scratch.runs, scratch.pieces, targets, fit.size, fit.texts)) {
         fit.shortened = true;
-        // A head too wide for the box even at the minimum size takes the text below it.
-        std::vector<RunView> shortened = scratch.runs;
         UseFittedTexts(shortened, fit);
-        Tokenize(cache, shortened, fit.size, scratch.pieces);
-        widest = WidestWord(scratch.pieces);
-        for (int step = 0; step < 8 && widest > width + kFitSlack && text.fontSize * fit.size > FontLibrary::kMinPixelSize;
-             ++step) {
-            fit.size *= std::min(width / widest, 0.995f);
-            Tokenize(cache, shortened, fit.size, scratch.pieces);
-            widest = WidestWord(scratch.pieces);
-        }
+    }
+    // A head too wide for the box even at the minimum size, or a block too tall, takes the text below it.
+    if (!fitsAt(shortened, fit.size)) {
+        const int below = LargestFitting(FontLibrary::kMinPixelSize, minPixels - 1,
+                                         [&](int at) { return fitsAt(shortened, scaleAt(at)); });
+        fit.size = scaleAt(std::max(below, FontLibrary::kMinPixelSize));
     }
     return cache.KeepFit(text.text, key, std::move(fit));
 }
@@ -362,7 +482,7 @@ const TextFit& FitWorldText(TextCache& cache, std::string_view text, int rung, f
     const float box = std::floor(fit.width / k * 4.0f) / 4.0f;  // quarter pixels: one key while the box holds still
     const float minLine = fit.minLinePixels > 0 ? fit.minLinePixels : static_cast<float>(rung) * k * 0.5f;
     const int minSize = std::clamp(static_cast<int>(std::ceil(minLine / k - 0.01f)), FontLibrary::kMinPixelSize, rung);
-    const TextFitKey key{static_cast<float>(rung), static_cast<float>(minSize), box, 0.0f, fit.protectedHead, true, true};
+    const TextFitKey key{static_cast<float>(rung), static_cast<float>(minSize), box, 0.0f, 0.0f, fit.protectedHead, true, true};
     if (const TextFit* kept = cache.FindFit(text, key)) return *kept;
     const FitRequest request{rung, minSize, box, fit.protectedHead, FontLibrary::kMinPixelSize};
     FittedText fitted = FitText(text, request, [&cache](std::string_view line, int pixelSize) {
@@ -405,32 +525,18 @@ void DrawText(SDL_Renderer* renderer, TextCache& cache, const Text& text, const 
     Scratch& scratch = TheScratch();
     scratch.runs.clear();
     for (const TextRun& run : runs) scratch.runs.push_back({run.text, &run.style});
+    float wrapWidth = rect.width;
     if (text.fitToWidth && rect.width > 0 && std::isfinite(rect.width)) {
-        const TextFit& fit = FitInterfaceText(cache, text, rect.width, scale, scratch);
+        const float height = rect.height > 0 && std::isfinite(rect.height) ? rect.height : 0.0f;
+        const TextFit& fit = FitInterfaceText(cache, text, rect.width, height, scale, scratch);
         scale = fit.size;
+        if (!fit.wraps) wrapWidth = 0;
         UseFittedTexts(scratch.runs, fit);
     }
     Tokenize(cache, scratch.runs, scale, scratch.pieces);
-    BreakLines(scratch.pieces, rect.width, scratch.lines);
+    BreakLines(scratch.pieces, wrapWidth, scratch.lines);
 
-    // Line metrics: the tallest font on the line sets its height and its baseline. An empty
-    // line keeps the height of the size its break was written in.
-    float blockHeight = 0;
-    for (Line& line : scratch.lines) {
-        for (std::size_t p = line.first; p < line.last; ++p) {
-            const Piece& piece = scratch.pieces[p];
-            const float k = ClampScale(piece.pixelSize);
-            line.ascent = std::max(line.ascent, cache.Ascent(piece.pixelSize, piece.style->bold) * k);
-            line.skip = std::max(line.skip, cache.LineSkip(piece.pixelSize, piece.style->bold) * k);
-        }
-        if (line.skip == 0) {
-            const Piece& near = scratch.pieces[std::min(line.first, scratch.pieces.size() - 1)];
-            const float k = ClampScale(near.pixelSize);
-            line.ascent = cache.Ascent(near.pixelSize, near.style->bold) * k;
-            line.skip = cache.LineSkip(near.pixelSize, near.style->bold) * k;
-        }
-        blockHeight += line.skip;
-    }
+    const float blockHeight = MeasureLines(cache, scratch.pieces, scratch.lines);
 
     float top = rect.y;
     switch (text.alignment) {
@@ -453,26 +559,7 @@ void DrawText(SDL_Renderer* renderer, TextCache& cache, const Text& text, const 
     quads.clear();
     std::vector<Piece>& segments = scratch.words;
     for (const Line& line : scratch.lines) {
-        // Merge the line's pieces into segments of one run each (fewer textures, kerning kept
-        // inside a run), dropping the trailing spaces; monospace runs go glyph by glyph later.
-        segments.clear();
-        std::size_t end = line.last;
-        while (end > line.first && scratch.pieces[end - 1].kind != Piece::Kind::Word) --end;
-        for (std::size_t p = line.first; p < end; ++p) {
-            const Piece& piece = scratch.pieces[p];
-            if (piece.kind == Piece::Kind::Break) continue;
-            if (!segments.empty() && segments.back().style == piece.style) {
-                Piece& last = segments.back();
-                last.text = std::string_view(last.text.data(), static_cast<std::size_t>(piece.text.data() + piece.text.size() - last.text.data()));
-                continue;
-            }
-            segments.push_back(piece);
-        }
-        float width = 0;
-        for (Piece& segment : segments) {
-            segment.width = PieceWidth(cache, segment.text, *segment.style, segment.pixelSize, scale);
-            width += segment.width;
-        }
+        const float width = Segments(cache, scratch.pieces, line, scale, segments);
 
         float x = std::round(rect.x + (rect.width - width) * across);
         const float baseline = top + line.ascent;

@@ -27,14 +27,15 @@ struct TextDrawOptions {
 };
 
 // Draws an interface Text (engine/ui/text.h: its Runs() carry colour, size, bold and monospace
-// per run; '\n' breaks lines; words wrap to the rectangle's width; the nine TextAlignment values
-// place the block inside the rectangle). `rect` is the element's rectangle in screen pixels,
-// `scale` the canvas scale (screen pixels per canvas unit: run sizes are canvas units), `tint`
-// multiplies every run's colour (a button's tint, fades). With `text.fitToWidth` (the default) a
-// word wider than the rectangle makes the whole text shrink until it fits, down to
-// `text.minFontSize`, and past that such words are shortened in the middle (text_fit.h); the fit
-// is kept in `cache`, so an unchanged text is fitted once. Without it such a word keeps its line
-// and overflows the rectangle as the alignment says. Lines below the rectangle are still drawn.
+// per run; '\n' breaks lines; the nine TextAlignment values place the block inside the
+// rectangle). `rect` is the element's rectangle in screen pixels, `scale` the canvas scale
+// (screen pixels per canvas unit: run sizes are canvas units), `tint` multiplies every run's
+// colour (a button's tint, fades). With `text.fitToWidth` (the default) the text fits `rect`: words
+// wrap only in a rectangle with room for two lines of it, and a line too wide or a block too tall
+// makes the whole text shrink until it fits, down to `text.minFontSize`, past which words are
+// shortened in the middle (text_fit.h); the fit is kept in `cache`, so an unchanged text is fitted
+// once. Without it words wrap to the width, a wider word overflows as the alignment says and lines
+// below the rectangle are still drawn.
 void DrawText(SDL_Renderer* renderer, TextCache& cache, const Text& text, const Rect& rect, float scale, Color tint,
               const TextDrawOptions& options = {});
 

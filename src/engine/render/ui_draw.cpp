@@ -49,6 +49,7 @@ struct CanvasWalk {
     DrawContext* ctx;
     float scale;  // output pixels per canvas unit
     Vec2 outputScale;
+    const GameObject* onlyTextsOf;  // nullptr: everything
 };
 
 }  // namespace
@@ -89,10 +90,11 @@ float ElementScale(const GameObject& element) {
     return scale;
 }
 
-void DrawCanvas(DrawContext& ctx, const Canvas& canvas, Vec2 outputScale) {
-    CanvasWalk walk{&ctx, canvas.ScaleFactor() * outputScale.y, outputScale};
+void DrawCanvas(DrawContext& ctx, const Canvas& canvas, Vec2 outputScale, const GameObject* onlyTextsOf) {
+    CanvasWalk walk{&ctx, canvas.ScaleFactor() * outputScale.y, outputScale, onlyTextsOf};
     // One pointer captured: the visitor fits std::function's small buffer and allocates nothing.
     canvas.ForEachShown([w = &walk](GameObject& element, const Rect& screenRect) {
+        if (w->onlyTextsOf != nullptr && &element != w->onlyTextsOf) return;
         DrawContext& c = *w->ctx;
         const Rect rect = ToOutput(screenRect, w->outputScale);
         float scale = -1.0f;  // found for the first graphic of the element that needs it
@@ -104,7 +106,7 @@ void DrawCanvas(DrawContext& ctx, const Canvas& canvas, Vec2 outputScale) {
             if (scale < 0.0f) scale = w->scale * std::abs(ElementScale(element));
             if (scale <= 0.0f) break;  // shrunk to nothing
             if (image != nullptr) {
-                DrawImage(c, *image, rect, scale);
+                if (w->onlyTextsOf == nullptr) DrawImage(c, *image, rect, scale);
             } else {
                 if (text->text.empty() || text->DrawColor().a <= 0.0f) continue;
                 c.batch.Flush();

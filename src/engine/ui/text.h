@@ -5,11 +5,14 @@
 // Texts are labels: unlike images they let the pointer through unless `raycastTarget` is set, so
 // a caption over a button or over the play field never swallows a press.
 //
-// A text fits its rectangle's width (`fitToWidth`, on by default): words wrap; a word still wider
-// than the rectangle makes the whole text shrink until it fits, down to `minFontSize`, and past
-// that its middle gives way to an ellipsis, its protected head (a number's digits) kept whole
-// (docs/text-drawing.md, "Texts that fit their box"). The drawer fits its own copy; `text` stays
-// as written.
+// A text fits its rectangle (`fitToWidth`, on by default). A rectangle with room for two lines of
+// the text wraps its words; one of a single line never wraps: its lines break only at '\n'. The
+// whole text then shrinks to the largest whole font size at which every line is no wider than the
+// rectangle and the block no taller, down to `minFontSize`; past that the widest words give way
+// in the middle to an ellipsis, their protected head (a number's digits) kept whole, and a head
+// still too wide shrinks the text further (docs/text-drawing.md, "Texts that fit their box"). So
+// "Damage: 4.28M" in a one-line box shrinks on its line instead of dropping the number onto the
+// line below. The drawer fits its own copy; `text` stays as written.
 
 #include <string>
 #include <vector>
@@ -34,7 +37,7 @@ public:
     float fontSize = 36.0f;  // canvas units
     bool bold = false;       // the whole text bold (a <b> tag makes a part bold)
     TextAlignment alignment = TextAlignment::Center;
-    bool fitToWidth = true;    // false: a word wider than the rectangle overflows it as the alignment says
+    bool fitToWidth = true;    // false: not fitted; words wrap to the width, a wider word overflows as the alignment says
     float minFontSize = 0.0f;  // canvas units: the smallest size the text shrinks to before it is shortened; 0: half of fontSize
     int protectedHead = -1;    // leading characters of the text (tags not counted) never shortened; -1: each word's leading number
 

@@ -238,6 +238,66 @@ TEST_F(TextDrawTest, InterfaceTextsFitTheWidthOfTheirRectangle) {
     }
 }
 
+// A box of one line never wraps: a text too long for it shrinks onto its line (the laser row's
+// "Damage: 4.28M" used to drop its amount onto the line below, over the next label). A box with
+// room for more lines wraps, and the wrapped block shrinks until it is no taller than its box.
+TEST_F(TextDrawTest, InterfaceTextsStayInsideTheirRectangleOnOneLineOrWrapped) {
+    struct Case {
+        const char* name;
+        std::string text;
+        Rect rect;
+        float size;
+        int lines;  // lines drawn
+        bool shrunk;
+    };
+    const float skip34 = cache_->LineSkip(34, false);
+    const std::vector<Case> cases = {
+        {"fits its line as it is", "Damage: 5", {40, 20, 270, 44}, 34, 1, false},
+        {"a one-line box: shrinks onto its line", "Damage: 4.28M", {40, 20, 200, 44}, 34, 1, true},
+        {"a one-line box, at its minimum: the suffix gives way, on one line", "Damage: 1.23" + kSuffix,
+         {40, 20, 200, 44}, 34, 1, true},
+        {"room for two lines: wraps at its size", "Damage: 4.28M", {40, 20, 200, 2 * skip34 + 4}, 34, 2, false},
+        {"wrapped, too tall: shrinks until the block fits", "alpha beta gamma delta epsilon", {40, 20, 150, 2.5f * skip34},
+         34, 3, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Text text(c.text);
+        text.fontSize = c.size;
+        text.alignment = TextAlignment::Left;
+        Clear();
+        engine::DrawText(renderer_, *cache_, text, c.rect, 1.0f, Color{1, 1, 1, 1}, kNoShadow);
+        const Ink ink = Bright();
+        ASSERT_GT(ink.count, 50);
+        EXPECT_GE(ink.minX, static_cast<int>(c.rect.x));
+        EXPECT_LE(ink.maxX, static_cast<int>(c.rect.x + c.rect.width)) << "inside the rectangle's width";
+        EXPECT_GE(ink.minY, static_cast<int>(c.rect.y));
+        EXPECT_LE(ink.maxY, static_cast<int>(c.rect.y + c.rect.height)) << "inside the rectangle's height";
+        // Lines by rows of ink: a row without ink between two with ink parts lines.
+        const std::vector<Uint32> pixels = Pixels();
+        int lines = 0;
+        bool inLine = false;
+        for (int y = 0; y < kHeight; ++y) {
+            bool any = false;
+            for (int x = 0; x < kWidth && !any; ++x) any = (pixels[static_cast<std::size_t>(y * kWidth + x)] & 0xFF) > 40;
+            if (any && !inLine) ++lines;
+            inLine = any;
+        }
+        EXPECT_EQ(lines, c.lines);
+        Text natural(c.text);
+        natural.fontSize = c.size;
+        natural.fitToWidth = false;
+        natural.alignment = TextAlignment::Left;
+        Clear();
+        engine::DrawText(renderer_, *cache_, natural, Rect{0, 0, 2000, 320}, 1.0f, Color{1, 1, 1, 1}, kNoShadow);
+        const int naturalHeight = Bright().Height();
+        if (c.lines == 1) {
+            if (c.shrunk) EXPECT_LT(ink.Height(), naturalHeight) << "drawn smaller than its size";
+            else EXPECT_EQ(ink.Height(), naturalHeight) << "drawn at its size";
+        }
+    }
+}
+
 TEST_F(TextDrawTest, AShortenedInterfaceTextKeepsItsNumberWhole) {
     // The number in red: its ink at the minimum size is exactly that of the number drawn alone.
     Text alone("<color=#FF0000>12.3</color>");
