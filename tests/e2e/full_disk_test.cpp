@@ -11,7 +11,6 @@
 #include <sys/mount.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -82,6 +81,14 @@ std::string LastReportedSave(const std::string& log) {
     return at == std::string::npos ? std::string() : log.substr(at + mark.size(), 25);
 }
 
+// The log's error and warning lines.
+int Faults(const std::string& log) {
+    int lines = 0;
+    for (std::size_t at = 0; (at = log.find("] [", at)) != std::string::npos; ++at)
+        lines += log.compare(at, 10, "] [error] ") == 0 || log.compare(at, 12, "] [warning] ") == 0;
+    return lines;
+}
+
 class FullDiskRun : public e2e::ScratchTest {};
 
 TEST_F(FullDiskRun, TheGameSavesItsLateStateOnceTheDiskHasRoomAgainAndSaysWhenItNeverHad) {
@@ -142,7 +149,7 @@ TEST_F(FullDiskRun, TheGameSavesItsLateStateOnceTheDiskHasRoomAgainAndSaysWhenIt
             EXPECT_EQ(e2e::ReadSaved(save, "time"), earlierTime);
         }
         EXPECT_EQ(e2e::ReadSaved(save, "globalMaxStage"), "1161") << "the earlier run's progress is kept";
-        EXPECT_LT(std::count(o.err.begin(), o.err.end(), '\n'), 60) << "a full disk is told, not logged at every save";
+        EXPECT_LE(Faults(o.err), 4) << "a full disk is told, not logged at every save:\n" << o.err;
     }
 }
 
