@@ -696,6 +696,25 @@ MaybeError PrepareWrites(sqlite3* db, SqliteStore::Statement& upsert, SqliteStor
     return Prepare(db, kDelete, SQLITE_PREPARE_PERSISTENT, erase);
 }
 
+// Writes the open save `db` whole into the new file `copyFile` with SQLite's online backup, made durable.
+MaybeError BackUpInto(sqlite3* db, const std::filesystem::path& copyFile) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(copyFile.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    SqliteStore::Db copy(raw);
+    if (rc != SQLITE_OK) return ErrorOf(raw, rc);
+    // A copy that is renamed into place only once whole needs no journal of its own.
+    if (MaybeError error = Exec(copy.get(), "PRAGMA journal_mode=OFF")) return error;
+    sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", db, "main");
+    if (backup == nullptr) return ErrorOf(copy.get(), sqlite3_errcode(copy.get()));
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE) return ErrorOf(copy.get(), stepped);
+    if (finished != SQLITE_OK) return ErrorOf(copy.get(), finished);
+    copy.reset();
+    if (!SyncFile(copyFile)) return SqlError{SQLITE_IOERR, SystemReason(copyFile, errno)};
+    return std::nullopt;
+}
+
 // Copies the open save `db` whole to `lastGood` with SQLite's online backup: into a temporary
 // file, made durable, then renamed over the old copy, so the copy is always a whole save.
 MaybeError WriteLastGood(sqlite3* db, const std::filesystem::path& lastGood) {
@@ -703,37 +722,11 @@ MaybeError WriteLastGood(sqlite3* db, const std::filesystem::path& lastGood) {
     std::error_code ec;
     std::filesystem::remove(unfinished, ec);  // what a kill left halfway
     std::filesystem::remove(WithSuffix(unfinished, "-journal"), ec);
-    MaybeError error;
-    // A copy that fails halfway (a full disk) is removed: it would hold the space the save needs.
-    const auto dropUnfinished = [&](SqlError failed) {
-        std::error_code ignored;
-        std::filesystem::remove(unfinished, ignored);
-        return failed;
-    };
-    {
-        sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(unfinished.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        SqliteStore::Db copy(raw);
-        if (rc != SQLITE_OK) {
-            error = ErrorOf(raw, rc);
-        } else if (!(error = Exec(copy.get(), "PRAGMA journal_mode=OFF"))) {
-            // A copy that is renamed into place only once whole needs no journal of its own.
-            sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", db, "main");
-            if (backup == nullptr) {
-                error = ErrorOf(copy.get(), sqlite3_errcode(copy.get()));
-            } else {
-                const int stepped = sqlite3_backup_step(backup, -1);
-                const int finished = sqlite3_backup_finish(backup);
-                if (stepped != SQLITE_DONE) {
-                    error = ErrorOf(copy.get(), stepped);
-                } else if (finished != SQLITE_OK) {
-                    error = ErrorOf(copy.get(), finished);
-                }
-            }
-        }
+    if (MaybeError error = BackUpInto(db, unfinished)) {
+        // A copy that fails halfway (a full disk) is removed: it would hold the space the save needs.
+        std::filesystem::remove(unfinished, ec);
+        return error;
     }
-    if (error) return dropUnfinished(std::move(*error));
-    if (!SyncFile(unfinished)) return dropUnfinished(SqlError{SQLITE_IOERR, SystemReason(unfinished, errno)});
     StopPoint("last-good-written");
     std::filesystem::rename(unfinished, lastGood, ec);
     if (ec) return SqlError{SQLITE_IOERR, unfinished.string() + " -> " + lastGood.string() + ": " + ec.message()};
