@@ -13,6 +13,7 @@
 #include "engine/services/analytics.h"
 #include "engine/services/clock.h"
 #include "engine/store/key_value_store.h"
+#include "engine/store/save_request.h"
 
 GlobalBossManager* GlobalBossManager::instance = nullptr;
 
@@ -127,7 +128,10 @@ void GlobalBossManager::onStartBossFight(const std::string& bossName) {
         analytics->SendNow();
     }
     startBossFightTime = now;
-    Save();
+    // The cooldown must outlive a quit or a crash in the fight: the whole game is saved at once,
+    // after this frame, in one save step (the roster's rows alone beside an older state would not
+    // be one save).
+    GetEngine().Extension<engine::SaveRequest>().Ask("a boss fight");
 }
 
 void GlobalBossManager::Save() {
@@ -145,7 +149,6 @@ void GlobalBossManager::Save() {
         }
         store->SetString(kTimerPrefix + name, text);
     }
-    store->Flush();
 }
 
 void GlobalBossManager::Load() {

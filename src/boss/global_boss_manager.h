@@ -5,7 +5,8 @@
 // and starts fights (the bus's startBossFight). One lives for the whole run
 // (GlobalBossManager::instance), made with the other long-lived objects after Global.
 //
-// It saves on app quit, on going to the background and at the end of every fight start.
+// It saves with the game's save step (app quit, going to the background, the autosave), and
+// every fight start asks for one at once (engine::SaveRequest), so the cooldown is kept.
 //
 // What it makes of a save it cannot trust (each with a warning naming the key):
 //   a level outside 1..kMaxBossLevel (or not an int)  level 1
@@ -69,12 +70,13 @@ public:
     [[nodiscard]] const BossBoxSO* Find(const std::string& name) const;
 
     // Bus handler of onStartBossFight: starts the cooldown, makes the boss Global's activeBoss,
-    // clears the extra life, reports "level_start", notes the start time and saves. A name outside
+    // clears the extra life, reports "level_start", notes the start time and asks for a save after
+    // the frame (engine::SaveRequest, "a boss fight"). A name outside
     // the roster starts no cooldown (warned); the rest happens as for any boss.
     void onStartBossFight(const std::string& bossName);
 
-    // Writes every level and timer to the store and flushes it; an unreadable or too far cooldown
-    // end is written as what it counts as (see above).
+    // Writes every level and timer into the save step's transaction; an unreadable or too far
+    // cooldown end is written as what it counts as (see above).
     void Save();
     // Reads every roster record's level and cooldown end from the store (defaults: level 1, no
     // cooldown), replacing what bossData and bossTimers hold for those names.

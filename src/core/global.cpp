@@ -202,7 +202,6 @@ void Global::SaveGame() {
     store->SetInt("sound", soundEnabled ? 1 : 0);
     store->SetInt("SwipeLaserGuide", SwipeLaserGuide ? 1 : 0);
     store->SetInt("BoomGuide", BoomGuide ? 1 : 0);
-    store->Flush();
 }
 
 void Global::SetGlobalStage(int stage, bool leave) {

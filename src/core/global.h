@@ -79,7 +79,8 @@ public:
     // stage is kept, with a warning. The display's notation is set from "notation"
     // (BigIntegerFormatter::SetNotation); a missing or bad one is the suffix form.
     void LoadGame();
-    // Writes the whole state, with the moment of saving under "time", and flushes the store.
+    // Writes the whole state, with the moment of saving under "time", into the save step's
+    // transaction (the step's one flush writes it with every other component's rows).
     void SaveGame();
     // Moves play to `stage`, reporting the finish of stage − 1 and the start of `stage`; with
     // `leave` every ball vanishes without payout. Raises LevelUpStage.

@@ -166,7 +166,6 @@ void Statistics::Save() {
             store->DeleteKey(key);
         }
     }
-    store->Flush();
 }
 
 void Statistics::Load() {

@@ -62,7 +62,7 @@ public:
     [[nodiscard]] const std::string& FirstReached(int stage) const;
 
     // ---- the save ----
-    // Writes every "stats_" key (a milestone only once reached) and flushes the store.
+    // Writes every "stats_" key (a milestone only once reached) into the save step's transaction.
     void Save();
     // Reads every "stats_" key; an absent key keeps what is counted, a bad one is refused (above).
     void Load();

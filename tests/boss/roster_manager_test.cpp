@@ -17,6 +17,7 @@
 #include "core/global.h"
 #include "engine/render/looks.h"
 #include "engine/services/datetime.h"
+#include "engine/store/save_request.h"
 #include "scenes/looks.h"
 #include "support/game_fixture.h"
 #include "support/log_capture.h"
@@ -71,13 +72,12 @@ TEST_F(RosterKeeper, ASecondLoadOfIdleKeepsTheFirstKeeperAndItsState) {
     EXPECT_EQ(starts, 1);
 }
 
-TEST_F(RosterKeeper, AFightStartCoolsTheBossDownMakesItActiveReportsAndSaves) {
+TEST_F(RosterKeeper, AFightStartCoolsTheBossDownMakesItActiveReportsAndAsksForASave) {
     StartIdle();
     Roster().IncreaseBossLevel("Orange");
     Global::instance->extraLife = true;
     Global::instance->activeBoss = "Green";
     const int sendsBefore = analytics.SendCount();
-    const int flushesBefore = store.FlushCount();
 
     GameEvent::current->startBossFight("Orange");
 
@@ -97,7 +97,8 @@ TEST_F(RosterKeeper, AFightStartCoolsTheBossDownMakesItActiveReportsAndSaves) {
     EXPECT_GT(analytics.SendCount(), sendsBefore) << "sent at once";
     EXPECT_TRUE(analytics.PendingEvents().empty());
 
-    ASSERT_GT(store.FlushCount(), flushesBefore) << "the fight start saves";
+    ASSERT_EQ(engine.Extension<engine::SaveRequest>().Take(), "a boss fight") << "the fight start asks for a save";
+    engine.Save();  // the app's save after the frame
     EXPECT_EQ(SavedText(*this, "boss_timer_Orange"), In(*this, orange.timer));
     EXPECT_EQ(SavedInt(*this, "boss_Orange"), 2);
 

@@ -72,6 +72,7 @@ int RunSession::Start() {
         return kExitFailed;
     }
     start_.scene = SecondsSince(began);
+    saves_.Begin();
     if (game_.registerLooks) game_.registerLooks(looks_);
     endFrames_ = EndFrames(plan_.options, engine_.GetTime().TargetFrameRate());
     return kExitOk;

@@ -1,6 +1,7 @@
 #pragma once
-// In a window, tells the player that the game could not be saved, for as long as saving fails
-// (Saves shows and hides it, on an object of its own that survives scene loads).
+// In a window, tells the player that the game is not being saved, over the game, from the start
+// of play when the save cannot be written then, and for as long as saving fails (Saves shows and
+// hides it, on an object of its own that survives scene loads).
 
 #include "engine/visual/overlay.h"
 
@@ -8,11 +9,14 @@ namespace engine {
 
 class SaveFailureBanner final : public OverlayComponent {
 public:
-    static constexpr const char* kText = "The game could not be saved. It will try again.";
-    bool shown = false;  // the banner is drawn while true
-    // Draws the banner's box when it is shown.
+    // While saves fail (a full disk, another process holding the file) and each save tries again.
+    static constexpr const char* kTryingText = "The game could not be saved. It will try again.";
+    // For a run whose save cannot be written at all (a read-only place): nothing will be kept.
+    static constexpr const char* kNotKeptText = "The game cannot be saved here. This session's progress will not be kept.";
+    const char* text = nullptr;  // the banner's words (one of the two above); nothing is drawn while null
+    // Draws the banner's box while it has words.
     void OnOverlay(OverlayBuilder& builder) override {
-        if (shown) builder.Box(kText);
+        if (text != nullptr) builder.Box(text);
     }
 };
 

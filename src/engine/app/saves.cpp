@@ -20,9 +20,19 @@ constexpr const char* kBannerName = "SaveFailureBanner";
 Saves::Saves(Engine& engine, RunServices& run, const std::string& savePath, double interval, bool window)
     : engine_(engine), run_(run), savePath_(savePath), timer_(interval), window_(window) {}
 
+void Saves::Begin() {
+    if (!run_.store->CanSave()) {
+        // Told on stderr and in the log at the open; the player of a window sees it here.
+        if (window_) ShowBanner(SaveFailureBanner::kNotKeptText);
+    } else if (run_.store->Waiting()) {
+        Note(false);
+    }
+}
+
 void Saves::AfterSaveStep() {
     run_.analytics->SendNow();
-    Note(run_.store->Flush());
+    // A save that can never be written was told at the start; it has nothing to try again.
+    if (run_.store->CanSave()) Note(run_.store->Flush());
 }
 
 void Saves::Step(const char* what, const std::function<void()>& step) {
@@ -66,25 +76,27 @@ std::string Saves::SinceWords() const {
 }
 
 void Saves::Note(bool ok) {
-    if (ok == ok_) return;
-    ok_ = ok;
-    if (!ok) {
-        spdlog::warn("[app] the game could not be saved ({}); it tries again at the next save", run_.store->LastError());
-    } else {
-        spdlog::info("[app] saving works again");
+    const bool trying = run_.store->CanSave();  // false once the store gave up on its file (it said why)
+    if (ok != ok_) {
+        ok_ = ok;
+        if (ok) {
+            spdlog::info("[app] saving works again");
+        } else if (trying) {
+            spdlog::warn("[app] the game could not be saved ({}); it tries again at the next save", run_.store->LastError());
+        }
     }
-    if (window_) ShowBanner(!ok);
+    if (window_) ShowBanner(ok ? nullptr : trying ? SaveFailureBanner::kTryingText : SaveFailureBanner::kNotKeptText);
 }
 
-void Saves::ShowBanner(bool shown) {
+void Saves::ShowBanner(const char* text) {
     GameObject* object = engine_.Find(kBannerName);
-    if (object == nullptr && !shown) return;
+    if (object == nullptr && text == nullptr) return;
     if (object == nullptr) {
         object = &engine_.CreateObject(kBannerName);
         object->MarkSurviveSceneLoads();
         object->AddComponent<SaveFailureBanner>();
     }
-    object->GetComponent<SaveFailureBanner>()->shown = shown;
+    object->GetComponent<SaveFailureBanner>()->text = text;
 }
 
 }  // namespace engine

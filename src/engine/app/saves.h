@@ -28,8 +28,11 @@ public:
     // outlive this.
     Saves(Engine& engine, RunServices& run, const std::string& savePath, double interval, bool window);
 
+    // Once the first scene is loaded: a save that cannot be written now is told at once (the log;
+    // in a window, the banner), so a full disk at the start is seen before the first save.
+    void Begin();
     // The end of every save step (the engine's after-save step): sends the analytics and flushes
-    // the save, noting whether it worked.
+    // the save, noting whether it worked; a save that can never be written is not tried.
     void AfterSaveStep();
     // Runs `step` (the pause, the quit: a step that ends in the save step) and logs the save it
     // made as `what`; the autosave's interval starts again.
@@ -38,7 +41,8 @@ public:
     // interval has passed. It runs the save step alone: no component sees a pause.
     void AfterFrame();
 
-    // True when the save could be written and its last flush failed: changes are lost.
+    // True when the save could be written and its last flush failed (or, with a full disk from the
+    // start, none ever worked): changes are lost.
     [[nodiscard]] bool LastFailed() const;
     // Tells on stderr that the run ends unsaved, when it does.
     void TellIfUnsaved() const;
@@ -50,7 +54,8 @@ private:
     [[nodiscard]] double Now() const;
     [[nodiscard]] std::string SinceWords() const;
     void Note(bool ok);
-    void ShowBanner(bool shown);
+    // Shows the banner with `text` (SaveFailureBanner's words); null hides it.
+    void ShowBanner(const char* text);
 
     Engine& engine_;
     RunServices& run_;

@@ -49,6 +49,7 @@ constexpr std::array<std::string_view, 3> kCompanions = {"-wal", "-shm", "-journ
 struct SqlError {
     int code = SQLITE_OK;
     std::string reason;
+    int systemError = 0;  // the system's errno behind a file that would not open or write, else 0
 };
 using MaybeError = std::optional<SqlError>;
 
@@ -63,9 +64,20 @@ SqlError ErrorOf(sqlite3* db, int code) {
     const int systemError = db != nullptr && systemFailure ? sqlite3_system_errno(db) : 0;
     if (systemError != 0) {
         return {code, fmt::format("{} (SQLite code {}: {})", message, code,
-                                  std::generic_category().message(systemError))};
+                                  std::generic_category().message(systemError)),
+                systemError};
     }
     return {code, fmt::format("{} (SQLite code {})", message, code)};
+}
+
+// A failure that may pass while the game runs: the disk is full or failing. A place that takes no
+// writes, or a file that is not a save, stays as it is for the whole run.
+bool SystemErrorPasses(int error) { return error == ENOSPC || error == EDQUOT || error == EIO; }
+
+bool Passes(const SqlError& error) {
+    if (error.systemError == EACCES || error.systemError == EPERM || error.systemError == EROFS) return false;
+    const int primary = error.code & 0xff;
+    return primary == SQLITE_FULL || primary == SQLITE_IOERR || SystemErrorPasses(error.systemError);
 }
 
 MaybeError ErrorIf(sqlite3* db, int code) {
@@ -227,11 +239,12 @@ enum class Verdict { Healthy, Damaged, Unusable };
 struct Diagnosis {
     Verdict verdict = Verdict::Healthy;
     std::string reason;
-    bool fresh = false;  // healthy and holding no game yet: no table was ever made in it
+    bool passes = false;  // unusable for now only: the disk is full or failing (Passes)
+    bool fresh = false;   // healthy and holding no game yet: no table was ever made in it
 };
 
 Diagnosis Diagnose(const SqlError& error) {
-    return {IsDamage(error.code) ? Verdict::Damaged : Verdict::Unusable, error.reason};
+    return {IsDamage(error.code) ? Verdict::Damaged : Verdict::Unusable, error.reason, Passes(error)};
 }
 
 struct Column {
@@ -386,7 +399,7 @@ Diagnosis Examine(sqlite3* db) {
             return Diagnose(*error);
         }
         if (version == 0) {
-            return {Verdict::Healthy, {}, /*fresh=*/true};  // the kv table is created next
+            return {.verdict = Verdict::Healthy, .reason = {}, .passes = false, .fresh = true};  // the kv table is created next
         }
         return {Verdict::Damaged, "no kv table, though the file has held tables (the game's table was dropped)"};
     }
@@ -422,6 +435,7 @@ struct Opened {
     SqliteStore::Db db;
     ValueTable table;      // healthy: every row; unusable: whatever could still be read
     std::string readNote;  // unusable: what became of the saved values, for the log line
+    bool passes = false;   // unusable for now only: the disk is full or failing
 };
 
 std::string ImmutableUri(const std::filesystem::path& file) {
@@ -490,13 +504,16 @@ Opened OpenFile(const std::filesystem::path& file) {
     out.db.reset(raw);
     sqlite3* db = out.db.get();
     if (rc != SQLITE_OK) {
+        const SqlError error = ErrorOf(db, rc);
         out.verdict = Verdict::Unusable;
-        out.reason = ErrorOf(db, rc).reason;
+        out.reason = error.reason;
+        out.passes = Passes(error);
         return out;
     }
     const auto fail = [&](Diagnosis diagnosis) {
         out.verdict = diagnosis.verdict;
         out.reason = std::move(diagnosis.reason);
+        out.passes = diagnosis.passes;
         if (out.verdict == Verdict::Unusable) {
             out.readNote = ReadWhatCanBeRead(db, file, out.table);
             // A save this run cannot write keeps the folder as it was: what SQLite made beside it
@@ -775,6 +792,31 @@ bool KeepEarlierCopy(const std::filesystem::path& file, const WallClock& clock) 
     return true;
 }
 
+// Prepares the statements every flush writes with.
+MaybeError PrepareWrites(sqlite3* db, SqliteStore::Statement& upsert, SqliteStore::Statement& erase) {
+    if (MaybeError error = Prepare(db, kUpsert, SQLITE_PREPARE_PERSISTENT, upsert)) return error;
+    return Prepare(db, kDelete, SQLITE_PREPARE_PERSISTENT, erase);
+}
+
+// Writes the open save `db` whole into the new file `copyFile` with SQLite's online backup, made durable.
+MaybeError BackUpInto(sqlite3* db, const std::filesystem::path& copyFile) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(copyFile.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    SqliteStore::Db copy(raw);
+    if (rc != SQLITE_OK) return ErrorOf(raw, rc);
+    // A copy that is renamed into place only once whole needs no journal of its own.
+    if (MaybeError error = Exec(copy.get(), "PRAGMA journal_mode=OFF")) return error;
+    sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", db, "main");
+    if (backup == nullptr) return ErrorOf(copy.get(), sqlite3_errcode(copy.get()));
+    const int stepped = sqlite3_backup_step(backup, -1);
+    const int finished = sqlite3_backup_finish(backup);
+    if (stepped != SQLITE_DONE) return ErrorOf(copy.get(), stepped);
+    if (finished != SQLITE_OK) return ErrorOf(copy.get(), finished);
+    copy.reset();
+    if (!SyncFile(copyFile)) return SqlError{SQLITE_IOERR, SystemReason(copyFile, errno)};
+    return std::nullopt;
+}
+
 // Copies the open save `db` whole to `lastGood` with SQLite's online backup: into a temporary
 // file, made durable, then renamed over the old copy, so the copy is always a whole save.
 MaybeError WriteLastGood(sqlite3* db, const std::filesystem::path& lastGood) {
@@ -782,22 +824,11 @@ MaybeError WriteLastGood(sqlite3* db, const std::filesystem::path& lastGood) {
     std::error_code ec;
     std::filesystem::remove(unfinished, ec);  // what a kill left halfway
     std::filesystem::remove(WithSuffix(unfinished, "-journal"), ec);
-    MaybeError error;
-    {
-        sqlite3* raw = nullptr;
-        const int rc = sqlite3_open_v2(unfinished.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
-        SqliteStore::Db copy(raw);
-        if (rc != SQLITE_OK) return ErrorOf(raw, rc);
-        // A copy that is renamed into place only once whole needs no journal of its own.
-        if ((error = Exec(copy.get(), "PRAGMA journal_mode=OFF"))) return error;
-        sqlite3_backup* backup = sqlite3_backup_init(copy.get(), "main", db, "main");
-        if (backup == nullptr) return ErrorOf(copy.get(), sqlite3_errcode(copy.get()));
-        const int stepped = sqlite3_backup_step(backup, -1);
-        const int finished = sqlite3_backup_finish(backup);
-        if (stepped != SQLITE_DONE) return ErrorOf(copy.get(), stepped);
-        if (finished != SQLITE_OK) return ErrorOf(copy.get(), finished);
+    if (MaybeError error = BackUpInto(db, unfinished)) {
+        // A copy that fails halfway (a full disk) is removed: it would hold the space the save needs.
+        std::filesystem::remove(unfinished, ec);
+        return error;
     }
-    if (!SyncFile(unfinished)) return SqlError{SQLITE_IOERR, SystemReason(unfinished, errno)};
     StopPoint("last-good-written");
     std::filesystem::rename(unfinished, lastGood, ec);
     if (ec) return SqlError{SQLITE_IOERR, unfinished.string() + " -> " + lastGood.string() + ": " + ec.message()};
@@ -832,17 +863,24 @@ std::filesystem::path SqliteStore::LastGoodPath(const std::filesystem::path& fil
 }
 
 std::unique_ptr<SqliteStore> SqliteStore::Open(std::filesystem::path file, const WallClock& clock) {
-    const auto inMemory = [&](const std::string& reason, ValueTable table, const std::string& readNote = {}) {
-        spdlog::error("[store] cannot save: {}: {}; the game goes on without saving{}", file.string(),
-                      reason, readNote);
-        return std::unique_ptr<SqliteStore>(new SqliteStore(file, clock, std::move(table), nullptr, nullptr, nullptr));
+    // `passes`: the disk is full or failing, and every flush tries the file again.
+    const auto inMemory = [&](const std::string& reason, ValueTable table, const std::string& readNote = {},
+                              bool passes = false) {
+        auto store = std::unique_ptr<SqliteStore>(new SqliteStore(file, clock, std::move(table), nullptr, nullptr, nullptr));
+        if (passes) {
+            store->Wait(reason, readNote);
+        } else {
+            spdlog::error("[store] cannot save: {}: {}; the game goes on without saving{}", file.string(), reason,
+                          readNote);
+        }
+        return store;
     };
 
     if (file.has_parent_path()) {
         std::error_code ec;
         std::filesystem::create_directories(file.parent_path(), ec);
         if (ec) {
-            return inMemory(file.parent_path().string() + ": " + ec.message(), {});
+            return inMemory(file.parent_path().string() + ": " + ec.message(), {}, {}, SystemErrorPasses(ec.value()));
         }
     }
     // At most three files are tried: the save, the last-good copy put in its place, a fresh save.
@@ -857,7 +895,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(std::filesystem::path file, const
             opened = OpenFile(file);
         }
         if (opened.verdict == Verdict::Unusable) {
-            return inMemory(opened.reason, std::move(opened.table), opened.readNote);
+            return inMemory(opened.reason, std::move(opened.table), opened.readNote, opened.passes);
         }
         if (opened.verdict == Verdict::Healthy) {
             // A save without a row is a new game, whether its table was just made or a run
@@ -865,11 +903,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(std::filesystem::path file, const
             const bool mayCopy = !opened.table.Values().empty() || KeepEarlierCopy(file, clock);
             Statement upsert;
             Statement erase;
-            MaybeError error = Prepare(opened.db.get(), kUpsert, SQLITE_PREPARE_PERSISTENT, upsert);
-            if (!error) {
-                error = Prepare(opened.db.get(), kDelete, SQLITE_PREPARE_PERSISTENT, erase);
-            }
-            if (error) {
+            if (MaybeError error = PrepareWrites(opened.db.get(), upsert, erase)) {
                 return inMemory(error->reason, std::move(opened.table));
             }
             std::unique_ptr<SqliteStore> store(new SqliteStore(std::move(file), clock, std::move(opened.table),
@@ -909,7 +943,7 @@ std::unique_ptr<SqliteStore> SqliteStore::Open(std::filesystem::path file, const
 }
 
 SqliteStore::~SqliteStore() {
-    if (db_ && !table_.Changed().empty()) {
+    if (CanSave() && !table_.Changed().empty()) {
         spdlog::warn("[store] {}: {} change(s) were never flushed and are dropped", file_.string(),
                      table_.Changed().size());
     }
@@ -933,61 +967,96 @@ void SqliteStore::DeleteKey(std::string_view key) { table_.Erase(key); }
 
 void SqliteStore::Refuse(std::string_view key, std::string_view reason) { table_.Refuse(key, reason); }
 
+void SqliteStore::Wait(const std::string& reason, const std::string& readNote) {
+    waiting_ = true;
+    openedRows_ = table_.Values();
+    lastError_ = reason;
+    (void)faults_.Tell(reason, clock_.Now());  // told here: the first failed flush is the same fault
+    spdlog::error("[store] cannot save now: {}: {}; the game goes on and tries the file again at every save{}",
+                  file_.string(), reason, readNote);
+}
+
+bool SqliteStore::Reopen() {
+    if (file_.has_parent_path()) {
+        std::error_code ec;
+        std::filesystem::create_directories(file_.parent_path(), ec);
+        if (ec) return FailFlush(file_.parent_path().string() + ": " + ec.message());
+    }
+    Opened opened = OpenFile(file_);
+    if (opened.verdict != Verdict::Healthy) {
+        if (opened.verdict == Verdict::Damaged) {
+            // Found sound when the run began: whatever damaged it since, it is not written over, and
+            // the next start sets it aside.
+            return GiveUp("it fails its check now (" + opened.reason + ")");
+        }
+        return FailFlush(opened.reason);
+    }
+    // What this run writes is its changes to what it read; over anything else they would be a
+    // silent overwrite (a log the run could not read at the start holds newer changes).
+    if (opened.table.Values() != openedRows_) {
+        return GiveUp("it holds values this run did not read when it began");
+    }
+    Statement upsert;
+    Statement erase;
+    if (MaybeError error = PrepareWrites(opened.db.get(), upsert, erase)) return FailFlush(error->reason);
+    db_ = std::move(opened.db);
+    upsert_ = std::move(upsert);
+    erase_ = std::move(erase);
+    waiting_ = false;
+    openedRows_.clear();
+    spdlog::info("[store] {} can be written again", file_.string());
+    return true;
+}
+
+bool SqliteStore::GiveUp(const std::string& why) {
+    waiting_ = false;
+    openedRows_.clear();
+    lastError_ = "the save file is left as it is: " + why;
+    spdlog::error("[store] cannot save: {}: {}; it is left as it is and the game goes on without saving",
+                  file_.string(), why);
+    return false;
+}
+
 bool SqliteStore::Flush() {
     if (!db_) {
-        lastError_ = "the save file could not be opened for writing";
-        spdlog::error("[store] cannot save: {}: the save is not writable; {} change(s) kept in memory only",
-                      file_.string(), table_.Changed().size());
-        return false;
+        // A place that takes no writes was told when the store opened; that is all there is to say.
+        if (!waiting_) {
+            lastError_ = "the save file could not be opened for writing";
+            return false;
+        }
+        if (!Reopen()) return false;
     }
     if (!table_.HasPending()) {
         lastError_.clear();
+        faults_.Clear();
         return true;
     }
     // IMMEDIATE takes the write lock up front, so a busy file fails here and not halfway through.
-    if (MaybeError error = Exec(db_.get(), "BEGIN IMMEDIATE")) {
-        lastError_ = error->reason;
-        spdlog::error("[store] flush of {} failed: {}; its {} change(s) stay pending for the next flush",
-                      file_.string(), error->reason, table_.Changed().size());
-        return false;
-    }
+    if (MaybeError error = Exec(db_.get(), "BEGIN IMMEDIATE")) return FailFlush(error->reason);
     for (const std::string& key : table_.Changed()) {
         const auto it = table_.Values().find(key);
         const StoredValue* value = it != table_.Values().end() ? &it->second : nullptr;
         if (MaybeError error = WriteRow(db_.get(), upsert_.get(), erase_.get(), key, value)) {
-            AbandonFlush(error->reason);
-            return false;
+            return FailFlush(error->reason);
         }
     }
-    if (!WriteRefusals()) {
-        return false;
-    }
+    if (std::optional<std::string> failed = WriteRefusals()) return FailFlush(*failed);
     StopPoint("flush-written");
-    if (MaybeError error = Exec(db_.get(), "COMMIT")) {
-        AbandonFlush(error->reason);
-        return false;
-    }
+    if (MaybeError error = Exec(db_.get(), "COMMIT")) return FailFlush(error->reason);
     StopPoint("flush-committed");
     ++commits_;
     table_.MarkSaved();
     lastError_.clear();
+    faults_.Clear();
     KeepLastGood();
     return true;
 }
 
-bool SqliteStore::WriteRefusals() {
-    if (table_.Refusals().empty()) {
-        return true;
-    }
-    if (MaybeError error = Exec(db_.get(), kCreateRefused)) {
-        AbandonFlush(error->reason);
-        return false;
-    }
+std::optional<std::string> SqliteStore::WriteRefusals() {
+    if (table_.Refusals().empty()) return std::nullopt;
+    if (MaybeError error = Exec(db_.get(), kCreateRefused)) return error->reason;
     Statement insert;
-    if (MaybeError error = Prepare(db_.get(), kInsertRefused, 0, insert)) {
-        AbandonFlush(error->reason);
-        return false;
-    }
+    if (MaybeError error = Prepare(db_.get(), kInsertRefused, 0, insert)) return error->reason;
     const std::string at = FormatDateTime(clock_.Now());
     for (const Refusal& refusal : table_.Refusals()) {
         sqlite3_stmt* statement = insert.get();
@@ -999,29 +1068,31 @@ bool SqliteStore::WriteRefusals() {
         if (rc == SQLITE_OK) rc = sqlite3_bind_text64(statement, 4, at.data(), at.size(), SQLITE_STATIC, SQLITE_UTF8);
         MaybeError error = rc == SQLITE_OK ? Run(db_.get(), statement) : ErrorOf(db_.get(), rc);
         if (rc != SQLITE_OK) (void)Rewind(db_.get(), statement);
-        if (error) {
-            AbandonFlush(error->reason);
-            return false;
-        }
+        if (error) return error->reason;
     }
-    return true;
+    return std::nullopt;
 }
 
-void SqliteStore::AbandonFlush(const std::string& reason) {
+bool SqliteStore::FailFlush(const std::string& reason) {
     // Some failures (a full disk, an I/O error) have already rolled the transaction back.
-    if (sqlite3_get_autocommit(db_.get()) == 0) {
+    if (db_ && sqlite3_get_autocommit(db_.get()) == 0) {
         if (MaybeError error = Exec(db_.get(), "ROLLBACK")) {
             spdlog::error("[store] rollback of {} failed: {}", file_.string(), error->reason);
         }
     }
     lastError_ = reason;
-    spdlog::error("[store] flush of {} failed: {}; its {} change(s) stay pending for the next flush",
-                  file_.string(), reason, table_.Changed().size());
+    // A full disk fails every save the same way: told once, then once a minute.
+    if (const std::optional<int> heldBack = faults_.Tell(reason, clock_.Now())) {
+        spdlog::error("[store] flush of {} failed: {}; its {} change(s) stay pending for the next flush{}",
+                      file_.string(), reason, table_.Changed().size(), RepeatWords(*heldBack));
+    }
+    return false;
 }
 
 bool SqliteStore::CopySavedTo(const std::filesystem::path& copy, std::string& error) {
     if (!db_) {
-        error = "the save file could not be opened for writing";
+        error = waiting_ ? "the save file cannot be written now: " + lastError_
+                         : "the save file could not be opened for writing";
         return false;
     }
     if (MaybeError failed = WriteLastGood(db_.get(), copy)) {

@@ -23,6 +23,7 @@
 #include "support/scoped_env.h"
 #include "engine/ads/ad_network.h"
 #include "engine/app/app.h"
+#include "engine/app/save_failure_banner.h"
 #include "engine/app/interface_dump.h"
 #include "engine/app/lifecycle.h"
 #include "engine/config/settings.h"
@@ -40,6 +41,7 @@
 #include "engine/services/clock.h"
 #include "engine/store/key_value_store.h"
 #include "engine/store/save_request.h"
+#include "engine/store/full_disk.h"
 #include "engine/store/sqlite_store.h"
 #include "engine/store/store_test_support.h"
 #include "engine/visual/overlay.h"
@@ -854,16 +856,88 @@ TEST_F(AppTest, AFailedLastSaveIsToldAndEndsWithExitCodeThree) {
     EXPECT_EQ(SavedInt("quitFrame"), 1) << "the file holds the last save that worked";
 }
 
-// A save that cannot be written at all was told at the start; the run still ends normally.
-TEST_F(AppTest, ASaveThatCouldNeverBeWrittenStillEndsWithExitCodeZero) {
+// The words of the save's banner over the game, or "" when none is shown.
+std::string BannerText(Engine& e) {
+    for (const engine::OverlayBox& box : engine::CollectOverlay(e))
+        for (const char* text : {engine::SaveFailureBanner::kTryingText, engine::SaveFailureBanner::kNotKeptText})
+            if (box.text == text) return box.text;
+    return "";
+}
+
+// A save that cannot be written at all is told once, at the start, and in a window shown from
+// the first frame; no save claims it will try again, and the run still ends normally.
+TEST_F(AppTest, ASaveThatCouldNeverBeWrittenIsToldOnceAndEndsWithExitCodeZero) {
     std::ofstream(dir / "file") << "x";
-    testing::internal::CaptureStdout();
-    std::vector<std::string> args = {"beamfall", "--headless", "--seconds", "1", "--save", (dir / "file" / "save.db").string(),
-                                     "--analytics", (dir / "log.jsonl").string()};
-    const engine::GameHooks hooks = Game();
-    EXPECT_EQ(engine::RunApp(args, hooks), 0);
-    const std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(out.find("; NOT saved (the save file could not be written)"), std::string::npos) << out;
+    for (const bool window : {false, true}) {
+        SCOPED_TRACE(window ? "window" : "headless");
+        const OffscreenVideo video;
+        test_support::LogCapture log;
+        std::string bannerAtFirstFrame = "(no frame)";
+        testing::internal::CaptureStdout();
+        std::vector<std::string> args = {"beamfall", "--seconds", "1", "--save", (dir / "file" / "save.db").string(),
+                                         "--analytics", (dir / "log.jsonl").string()};
+        if (!window) args.push_back("--headless");
+        engine::GameHooks hooks = Game();
+        hooks.registerScenes = [&](Engine& e) {
+            e.RegisterScene("Test", [&](Engine& eng) {
+                eng.CreateObject("W").AddComponent<Witness>().everyFrame = [&](Witness& w) {
+                    if (w.GetTime().FrameCount() == 1) bannerAtFirstFrame = BannerText(w.GetEngine());
+                };
+            });
+        };
+        const int code = engine::RunApp(args, hooks);
+        const std::string out = testing::internal::GetCapturedStdout();
+        if (window && code == 1) GTEST_SKIP() << "SDL's offscreen video driver is not available here";
+        EXPECT_EQ(code, 0);
+        if (!window) {
+            EXPECT_NE(out.find("; NOT saved (the save file could not be written)"), std::string::npos) << out;
+        }
+        EXPECT_EQ(bannerAtFirstFrame, window ? engine::SaveFailureBanner::kNotKeptText : "");
+        EXPECT_EQ(log.Count("error", {"cannot save"}), 1) << log.All();
+        EXPECT_EQ(log.Count("warning", {"tries again"}) + log.Count("error", {"tries again"}), 0) << log.All();
+    }
+}
+
+// The disk is full when a windowed game starts: the banner is over the game from its first
+// frame, each save tries the file again, and once the space is back the next save (the pause
+// here) writes the session and the banner goes.
+TEST_F(AppTest, AFullDiskAtTheStartIsShownAtOnceAndSavedOnceThereIsRoom) {
+    const OffscreenVideo video;
+    {
+        engine::SystemClock clock;
+        auto store = engine::SqliteStore::Open(dir / "save.db", clock);
+        store->SetInt("pauses", 7);
+        ASSERT_TRUE(store->Flush());
+    }
+    std::optional<engine::test::FullDisk> disk(std::in_place);
+    disk->Fill();
+    std::vector<std::string> banners;  // at the first frame, after the pause that found room
+    bool paused = false;
+    const int code = Run({}, [&](Witness& w) {
+        const std::size_t resumes = static_cast<std::size_t>(std::count(seen.steps.begin(), seen.steps.end(), "resume"));
+        if (banners.empty()) {
+            banners.push_back(BannerText(w.GetEngine()));
+            disk->Free();
+            for (const Uint8 what : {SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED}) {
+                SDL_Event event{};
+                event.type = SDL_WINDOWEVENT;
+                event.window.event = what;
+                SDL_PushEvent(&event);
+            }
+            paused = true;
+        } else if (paused && resumes == 1) {
+            banners.push_back(BannerText(w.GetEngine()));
+            SDL_Event quit{};
+            quit.type = SDL_QUIT;
+            SDL_PushEvent(&quit);
+            paused = false;
+        }
+    });
+    disk.reset();
+    if (code == 1) GTEST_SKIP() << "SDL's offscreen video driver is not available here";
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(banners, (std::vector<std::string>{engine::SaveFailureBanner::kTryingText, ""}));
+    EXPECT_EQ(SavedInt("pauses"), 8) << "the run's one pause is saved over the earlier save";
 }
 
 // SIGTERM while the game starts (here: while its scene is built) is kept: no frame is played, and

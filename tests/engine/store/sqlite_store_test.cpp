@@ -162,7 +162,8 @@ TEST_F(SqliteStoreTest, AnUnwritablePlaceGivesAStoreInMemoryAndTouchesNothing) {
         store->SetInt("coins", 3);
         EXPECT_EQ(store->GetInt("coins", 0), 3);
         EXPECT_FALSE(store->Flush());
-        EXPECT_EQ(caseLog.Count("error", {"cannot save"}), 2) << caseLog.All();
+        EXPECT_FALSE(store->Flush());
+        EXPECT_EQ(caseLog.Count("error"), 1) << "told once, at the open: " << caseLog.All();
         store.reset();
 
         EXPECT_EQ(place.Names(), before);
