@@ -999,6 +999,8 @@ bool SqliteStore::Reopen() {
     Statement upsert;
     Statement erase;
     if (MaybeError error = PrepareWrites(opened.db.get(), upsert, erase)) return FailFlush(error->reason);
+    // As at the open: a new game beginning beside an earlier game's copy keeps that copy.
+    mayCopy_ = !opened.table.Values().empty() || KeepEarlierCopy(file_, clock_);
     db_ = std::move(opened.db);
     upsert_ = std::move(upsert);
     erase_ = std::move(erase);
