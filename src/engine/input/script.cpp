@@ -316,10 +316,16 @@ std::variant<Script, ScriptError> LoadScript(const std::filesystem::path& path, 
     std::size_t lines = 0;
     if (regular) {
         lines = 1;
-        for (std::string_view piece = reader.Next(); !piece.empty(); piece = reader.Next())
+        std::size_t bytes = 0;
+        for (std::string_view piece = reader.Next(); !piece.empty(); piece = reader.Next()) {
             lines += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+            bytes += piece.size();
+        }
         if (reader.Problem()) return refused(*reader.Problem());
         if (!reader.Rewind()) return refused(CannotRead(errno));
+        // No action is written in fewer than 9 bytes ("0 press X"): a file of blank lines must not
+        // make room for millions of actions it does not hold.
+        lines = std::min(lines, bytes / 9 + 1);
     }
     ScriptBuilder builder(name, lines);
     if (auto problem = ParsePieces(reader, builder, name)) return std::move(*problem);
