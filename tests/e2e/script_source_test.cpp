@@ -111,9 +111,11 @@ TEST_F(ScriptSource, ADeviceIsRefusedAtOnce) {
 TEST_F(ScriptSource, SigtermEndsARunKeptWaitingByASilentPipe) {
     const fs::path fifo = dir / "silent";
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);  // a writer that never writes
-    ASSERT_GE(writer, 0);
     const pid_t pid = e2e::Spawn(Headless(fifo.string()), dir / "stdout.txt", dir / "stderr.txt", env);
+    // A writer that never writes, opened after the spawn: a child between its fork and its exec
+    // would hold this descriptor too, and look as if the program held the pipe.
+    const int writer = ::open(fifo.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(writer, 0);
     // Once the program holds the pipe open, its handlers are in place and it reads.
     const auto holds = [&] {
         std::error_code error;
