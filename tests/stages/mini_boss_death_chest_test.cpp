@@ -12,6 +12,7 @@
 
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include "core/game_event.h"
@@ -102,8 +103,10 @@ TEST(MiniBossDeath, TheChestIsUpBeforeTheNewStageAndNoInterstitialCoversIt) {
             coveredFrames += InterstitialShown(g.game.ads) ? 1 : 0;
         }
         EXPECT_EQ(coveredFrames, 0) << "an interstitial played over the chest";
+        int asked = 0;
         for (const auto& event : g.game.analytics.Events())
-            EXPECT_NE(event.name, "video_ads_available") << "no interstitial was even asked for";
+            asked += event.name == "video_ads_available" && std::get<std::string>(event.params.at(0).value) == "interstitial";
+        EXPECT_EQ(asked, 0) << "no interstitial was even asked for";
         g.game.engine.RemoveSystem(&ticker);
     }
 }
