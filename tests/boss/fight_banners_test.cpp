@@ -1,18 +1,21 @@
 // What a player reads when a fight opens, in the assembled "Boss" scene of each boss: the name
 // banner ("Boss " and the boss's name) with the one thing to know under it ("DODGE THE BALLS!"),
-// both drawn by the game's own drawer (support/label_ink.h), over the dark backdrop; the three
-// in step on the banners' timeline (0.6 s in, 2 s held, 0.4 s out), and then gone for the rest
-// of the fight.
+// both drawn by the game's own drawer (support/label_ink.h) over the dark backdrop, which is
+// drawn before them; the three in step on the banners' timeline (0.6 s in, 2 s held, 0.4 s out),
+// and then gone for the rest of the fight.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "boss_fight_game.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/image.h"
 #include "screen/backdrop_fade.h"
 #include "support/label_ink.h"
@@ -25,7 +28,7 @@ constexpr const char* kBanner = "Canvas/SafeArea/NameBanner";
 constexpr const char* kBackdrop = "Canvas/OpeningBackdrop";
 constexpr const char* kHintText = "DODGE THE BALLS!";
 
-// The labels drawn now with some ink, by their text.
+// The labels drawn now with some ink that nothing covers.
 std::vector<test_support::LabelInk> Drawn(test_support::LabelInker& inker, engine::Engine& engine) {
     std::vector<test_support::LabelInk> drawn;
     for (test_support::LabelInk& label : inker.Ink(engine))
@@ -37,6 +40,19 @@ const test_support::LabelInk* WithText(const std::vector<test_support::LabelInk>
     for (const test_support::LabelInk& label : drawn)
         if (label.shown == text) return &label;
     return nullptr;
+}
+
+// The shown elements of the fight's canvas, in the order they are drawn.
+std::vector<std::string> DrawOrder(engine::Engine& engine) {
+    std::vector<std::string> order;
+    engine.Find("Canvas")->GetComponent<engine::Canvas>()->ForEachShown(
+        [&](engine::GameObject& element, const engine::Rect&) { order.push_back(element.Path()); });
+    return order;
+}
+
+// Where `path` comes in `order`; past the end when it is not drawn.
+std::size_t Place(const std::vector<std::string>& order, const std::string& path) {
+    return static_cast<std::size_t>(std::find(order.begin(), order.end(), path) - order.begin());
 }
 
 // The frames (60 a second, the scene's first counted as 1) at which a banner or its backdrop
@@ -85,6 +101,9 @@ TEST(FightBanners, TheNameAndTheHintShowOverTheBackdropForEachBossAndGoAway) {
         EXPECT_GE(hint->ink.top, title->ink.bottom) << "the hint reads under the name";
         EXPECT_NEAR(engine.Find(kBackdrop)->GetComponent<engine::Image>()->color.a, BackdropFade::kShownAlpha, 1e-5f)
             << "over the darkened field";
+        const std::vector<std::string> order = DrawOrder(engine);
+        EXPECT_LT(Place(order, kBackdrop), Place(order, kBanner)) << "the backdrop darkens the field, not the banner";
+        EXPECT_LT(Place(order, kBackdrop), Place(order, std::string(kBanner) + "/Hint"));
 
         fight.RunSeconds(2.0);  // 3.5 s in: all gone
         const std::vector<test_support::LabelInk> after = Drawn(inker, engine);
