@@ -101,7 +101,7 @@ std::optional<std::string> ParseLine(std::string_view line, ScriptAction& action
         action.path = std::string(words.Rest());
         action.verb = verb == "press" ? ScriptVerb::Press : ScriptVerb::Screenshot;
         if (!action.path.empty()) return std::nullopt;
-        return verb == "press" ? "press needs the path of an element, for example: 1.5 press Canvas/Strip/Next"
+        return verb == "press" ? "press needs the path of an element, for example: 1.5 press Canvas/SafeArea/Strip/Next"
                                : "screenshot needs the file to write, for example: 2.5 screenshot shots/field.png";
     }
     // Every word after the verb must be a number; a drag takes five, a touch two.
