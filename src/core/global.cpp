@@ -203,8 +203,9 @@ void Global::SaveGame() {
     store->SetInt("sound", soundEnabled ? 1 : 0);
     store->SetInt("SwipeLaserGuide", SwipeLaserGuide ? 1 : 0);
     store->SetInt("BoomGuide", BoomGuide ? 1 : 0);
-    // Written only once a hint has shown: the saves of a game that never needed one stay as they were.
-    if (UpgradeGuide > 0) store->SetInt("UpgradeGuide", UpgradeGuide);
+    // Written only once a hint has shown (or over a row the save held, a refused one too): the
+    // saves of a game that never needed a hint stay as they were.
+    if (UpgradeGuide > 0 || store->HasKey("UpgradeGuide")) store->SetInt("UpgradeGuide", UpgradeGuide);
 }
 
 void Global::SetGlobalStage(int stage, bool leave) {
