@@ -58,7 +58,7 @@ void SubtractDigits(std::string& text, const std::string& digits) {
 
 }  // namespace
 
-const std::string& DecimalText::Of(const BigInteger& value) {
+const std::string& DecimalFollower::Of(const BigInteger& value) {
     if (known_ && value == value_) return text_;
     if (!Follow(value)) text_ = ToDecimal(value);
     value_ = value;
@@ -68,7 +68,7 @@ const std::string& DecimalText::Of(const BigInteger& value) {
 
 // The text of `value` made from the last one, when that is the cheaper way: both numbers of 0 or
 // more, the last one large, the difference far shorter.
-bool DecimalText::Follow(const BigInteger& value) {
+bool DecimalFollower::Follow(const BigInteger& value) {
     if (!known_ || sgn(value) < 0 || sgn(value_) < 0) return false;
     const std::size_t bits = mpz_sizeinbase(value_.get_mpz_t(), 2);
     if (bits < kFollowFromBits) return false;

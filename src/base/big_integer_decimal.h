@@ -7,14 +7,14 @@
 // text with the difference added in decimal costs the difference's digits, the carry and a copy,
 // whatever the length of the money.
 //
-//   DecimalText money;
+//   DecimalFollower money;
 //   store.SetString("money", money.Of(global.money));  // ToDecimal(global.money), exactly
 
 #include <string>
 
 #include "base/big_integer.h"
 
-class DecimalText {
+class DecimalFollower {
 public:
     // ToDecimal(value), exactly. Made from the text of the last call when `value` is large and
     // differs from that call's value by a number far shorter than itself, else from scratch. The

@@ -176,5 +176,5 @@ private:
     const BoostMultipliers* boosts_ = nullptr;  // registered by the boost manager; not owned
     mutable BigInteger goldBase_ = 0;  // GetBaseGoldPrice of goldBaseStage_
     mutable int goldBaseStage_ = 0;
-    DecimalText savedMoney_;  // the money's text of the last save, followed from save to save
+    DecimalFollower savedMoney_;  // the money's text of the last save, followed from save to save
 };

@@ -23,7 +23,7 @@ TEST(FromInt64Test, EveryCountKeepsItsValueAcrossTheThirtyTwoBitEdges) {
 // The money's text followed from save to save: every step must give exactly GMP's own text,
 // whether the change carries through every digit, borrows down to a shorter number, lands on 0,
 // or is too large to follow.
-TEST(DecimalTextTest, FollowsEveryChangeExactly) {
+TEST(DecimalFollowerTest, FollowsEveryChangeExactly) {
     const BigInteger big = Power(10, 3000) - 1;  // 3,000 nines: a carry runs through them all
     struct Step {
         const char* what;
@@ -45,16 +45,16 @@ TEST(DecimalTextTest, FollowsEveryChangeExactly) {
         {"a negative number", BigInteger(-5)},
         {"large again", big},
     };
-    DecimalText text;
+    DecimalFollower text;
     for (const Step& step : steps) EXPECT_EQ(text.Of(step.value), ToDecimal(step.value)) << step.what;
 }
 
 // A long run of small gains and spends on a 20,000-digit money, against GMP's text at each step.
-TEST(DecimalTextTest, AThousandSmallStepsOnALargeMoneyStayExact) {
+TEST(DecimalFollowerTest, AThousandSmallStepsOnALargeMoneyStayExact) {
     gmp_randclass random(gmp_randinit_mt);
     random.seed(27);
     BigInteger money = random.get_z_bits(66'000);
-    DecimalText text;
+    DecimalFollower text;
     for (int i = 0; i < 1000; ++i) {
         const BigInteger step = random.get_z_bits(1 + static_cast<unsigned long>(i % 200) * 40);
         money += (i % 3 == 0) ? BigInteger(-step) : step;
