@@ -72,8 +72,9 @@ BENCHMARK(BM_SaveStepAfterAKillConvertingFromScratch)
     ->Arg(1'000'000)
     ->Unit(benchmark::kMillisecond);
 
-// Prints the table and keeps each benchmark's wall time per step for the ratios (the save's own
-// disk time counts: it is the frame's too).
+// Prints the table and keeps each benchmark's CPU and wall time per step for the ratios: the
+// CPU time is the game thread's own work, the wall time adds the disk's (SQLite's syncs), which
+// varies with the machine far more than the work does.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override {
@@ -81,19 +82,24 @@ public:
         for (const Run& run : runs) {
             if (run.error_occurred || run.iterations <= 0) continue;
             if (run.run_type != Run::RT_Iteration && run.aggregate_name != "median") continue;
-            seconds[run.run_name.str()] = run.real_accumulated_time / static_cast<double>(run.iterations);
+            const double steps = static_cast<double>(run.iterations);
+            times[run.run_name.str()] = {run.cpu_accumulated_time / steps, run.real_accumulated_time / steps};
         }
     }
 
     void PrintRatio(const char* what, const std::string& over, const std::string& under, const char* need) const {
-        const auto a = seconds.find(over);
-        const auto b = seconds.find(under);
-        if (a == seconds.end() || b == seconds.end()) return;
-        std::printf("%-64s %8.2f   (%s)\n", what, a->second / b->second, need);
+        const auto a = times.find(over);
+        const auto b = times.find(under);
+        if (a == times.end() || b == times.end()) return;
+        std::printf("%-62s %8.2f %8.2f   (%s)\n", what, a->second.cpu / b->second.cpu, a->second.wall / b->second.wall,
+                    need);
     }
 
 private:
-    std::map<std::string, double> seconds;
+    struct Times {
+        double cpu = 0, wall = 0;  // seconds per step
+    };
+    std::map<std::string, Times> times;
 };
 
 }  // namespace
@@ -104,7 +110,7 @@ int main(int argc, char** argv) {
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    std::printf("\nratios of wall time per save step, measured in this run:\n");
+    std::printf("\nratios per save step, measured in this run:%*s CPU     wall\n", 29, "");
     reporter.PrintRatio("save step, 1,000,000-digit money / 4-digit money", "BM_SaveStepAfterAKill/digits:1000000",
                         "BM_SaveStepAfterAKill/digits:4", "goal: nothing noticeable");
     reporter.PrintRatio("the same, text made from scratch (as before) / 4-digit money",
