@@ -110,13 +110,6 @@ void SpriteLibrary::PaintAhead() {
 #endif
 }
 
-std::size_t SpriteLibrary::Unpainted() const {
-    std::size_t count = 0;
-    for (const auto& look : pending_)
-        if (!look->claimed.load()) ++count;
-    return count;
-}
-
 // Makes the texture of a claimed look (waiting for the painter thread if that has it).
 void SpriteLibrary::Upload(Pending& look) {
     look.uploaded = true;

@@ -69,8 +69,6 @@ public:
     void PaintAhead();
     // Number of textures made so far.
     [[nodiscard]] std::size_t Count() const { return textures_.size(); }
-    // Number of looks not painted yet (nor being painted).
-    [[nodiscard]] std::size_t Unpainted() const;
 
 private:
     struct Hash {
