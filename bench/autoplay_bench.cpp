@@ -25,6 +25,7 @@
 #include "engine/services/network.h"
 #include "engine/services/analytics.h"
 #include "engine/store/sqlite_store.h"
+#include "scratch_folder.h"
 #include "support/ad_ticker.h"
 #include "support/game_fixture.h"
 
@@ -45,18 +46,7 @@ double PeakMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;
 }
 
-// A folder of its own under the temporary folder, removed with everything in it at the end.
-struct ScratchFolder {
-    explicit ScratchFolder(const std::string& name)
-        : path(std::filesystem::temp_directory_path() / (name + "-" + std::to_string(getpid()))) {
-        std::filesystem::create_directories(path);
-    }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    std::filesystem::path path;
-};
+using bench_support::ScratchFolder;
 
 // A save of a long game: stage 300, every kind owned and reset many times, the idle rows bought.
 void PlantLateGame(engine::KeyValueStore& store) {

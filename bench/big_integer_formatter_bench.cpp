@@ -228,7 +228,9 @@ void BM_FullConversion(benchmark::State& state) {
 }
 BENCHMARK(BM_FullConversion)->ArgName("digits")->Arg(4)->Arg(15000)->Unit(benchmark::kMicrosecond);
 
-// Prints the table as usual and keeps each benchmark's CPU time per iteration for the ratios.
+// Prints the table as usual and keeps each benchmark's CPU time per call for the ratios: the
+// fastest repetition when the runs themselves are reported (the least disturbed one), else the
+// median of the repetitions (--benchmark_report_aggregates_only hands the reporter only those).
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     RatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
@@ -236,35 +238,57 @@ public:
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && run.iterations > 0) {
-                // With --benchmark_repetitions, the fastest repetition: the least disturbed one.
-                const double perCall = run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations);
-                const auto [entry, added] = nanoseconds.emplace(run.benchmark_name(), perCall);
-                if (!added && perCall < entry->second) entry->second = perCall;
-                if (const auto peak = run.counters.find("peak_bytes"); peak != run.counters.end()) {
-                    peakBytes[run.benchmark_name()] = peak->second.value;
-                }
+            if (run.error_occurred || run.iterations <= 0) continue;
+            Figures* figures = nullptr;
+            if (run.run_type == Run::RT_Iteration) {
+                figures = &fastest;
+            } else if (run.aggregate_name == "median") {
+                figures = &medians;
+            } else {
+                continue;
+            }
+            // An aggregate's accumulated time is over as many "iterations" as a repetition had,
+            // so the same division gives its time per call.
+            const double perCall = run.cpu_accumulated_time * 1e9 / static_cast<double>(run.iterations);
+            const std::string name = run.run_name.str();
+            const auto [entry, added] = figures->nanoseconds.emplace(name, perCall);
+            if (!added && perCall < entry->second) entry->second = perCall;
+            if (const auto peak = run.counters.find("peak_bytes"); peak != run.counters.end()) {
+                figures->peakBytes[name] = peak->second.value;
             }
         }
     }
 
     void PrintRatio(const char* what, const std::string& over, const std::string& under, const char* need) const {
-        const auto a = nanoseconds.find(over);
-        const auto b = nanoseconds.find(under);
-        if (a == nanoseconds.end() || b == nanoseconds.end()) return;
+        const Figures& figures = Source();
+        const auto a = figures.nanoseconds.find(over);
+        const auto b = figures.nanoseconds.find(under);
+        if (a == figures.nanoseconds.end() || b == figures.nanoseconds.end()) return;
         std::printf("%-52s %10.1f   (%s)\n", what, a->second / b->second, need);
     }
 
     void PrintPeakDifference(const char* what, const std::string& over, const std::string& under, const char* need) const {
-        const auto a = peakBytes.find(over);
-        const auto b = peakBytes.find(under);
-        if (a == peakBytes.end() || b == peakBytes.end()) return;
+        const Figures& figures = Source();
+        const auto a = figures.peakBytes.find(over);
+        const auto b = figures.peakBytes.find(under);
+        if (a == figures.peakBytes.end() || b == figures.peakBytes.end()) return;
         std::printf("%-52s %10.2f MB   (%s)\n", what, (a->second - b->second) / 1e6, need);
     }
 
+    // What the ratios are taken from, for the line above them.
+    [[nodiscard]] const char* SourceName() const {
+        return fastest.nanoseconds.empty() ? "the median of the repetitions" : "the fastest repetition";
+    }
+
 private:
-    std::map<std::string, double> nanoseconds;
-    std::map<std::string, double> peakBytes;
+    struct Figures {
+        std::map<std::string, double> nanoseconds;  // CPU time per call, by benchmark
+        std::map<std::string, double> peakBytes;
+    };
+    [[nodiscard]] const Figures& Source() const { return fastest.nanoseconds.empty() ? medians : fastest; }
+
+    Figures fastest;  // of the runs reported one by one
+    Figures medians;  // of the aggregates, when only they are reported
 };
 
 }  // namespace
@@ -284,7 +308,7 @@ int main(int argc, char** argv) {
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    std::printf("\nratios of CPU time per call, measured in this run:\n");
+    std::printf("\nratios of CPU time per call, measured in this run (%s):\n", reporter.SourceName());
     reporter.PrintRatio("full conversion / FormatWithSuffix, 15000 digits", "BM_FullConversion/digits:15000",
                         "BM_FormatWithSuffix/digits:15000", "need >= 1000");
     reporter.PrintRatio("FormatWithSuffix 15000 digits / 4 digits", "BM_FormatWithSuffix/digits:15000",

@@ -1,6 +1,12 @@
 // The idle field at full load: one whole frame (physics, component updates, beams, hit-point
-// texts) with 100 balls of stage 100,000 on the field, against the raw Box2D step of the same
+// texts) with 100 balls of stage 100,001 on the field, against the raw Box2D step of the same
 // bodies in the same run; and how many seconds of game time a headless run plays per second.
+//
+// The stage is no mini-boss stage and the spawner is stopped once the crowd is down, so the field
+// keeps the same 100 balls for the whole run, as the bare copy does: on stage 100,000 (a mini-boss
+// stage) the mini-boss timed out during the run and sent the field a stage back, its balls gone,
+// while the copy still stepped 100, and the ratio read 0.12. Each benchmark counts the balls at
+// its start and its end.
 
 #include <benchmark/benchmark.h>
 
@@ -16,18 +22,25 @@
 #include "engine/core/layers.h"
 #include "engine/physics/physics_world.h"
 #include "field/rock.h"
+#include "field/spawner.h"
 
 namespace {
 
 constexpr int kBalls = 100;
-constexpr int kStage = 100'000;
+constexpr int kStage = 100'001;  // 14,615-digit hit points, and no mini-boss
 
 using Game = bench_support::CrowdedIdle;
 
-// 100 balls of stage 100,000 dropped in rows over the field, two seconds after.
+double BallsOn(Game& game) { return static_cast<double>(game.engine.FindObjectsOfType<Rock>().size()); }
+
+// 100 balls of stage 100,001 dropped in rows over the field, two seconds after, with no more to
+// come: the spawner is gone (its waves would grow the field past the bare copy's bodies).
 std::unique_ptr<Game> SettledCrowd() {
     auto game = std::make_unique<Game>(kStage);
-    game->Crowd(kBalls);
+    if (Spawner* spawner = game->engine.FindObjectOfType<Spawner>()) {
+        game->Crowd(kBalls);
+        game->engine.Destroy(*spawner);
+    }
     game->engine.RunFrames(120);
     return game;
 }
@@ -40,18 +53,19 @@ void BM_RawBox2DStepOfTheSameBodies(benchmark::State& state) {
     const engine::PhysicsWorld& world = engine::PhysicsWorld::Of(game.engine);
     const std::unique_ptr<b2World> raw = world.CloneBareWorld();
     for (auto _ : state) raw->Step(0.02f, 8, 3);
-    state.counters["balls"] = static_cast<double>(game.engine.FindObjectsOfType<Rock>().size());
+    state.counters["balls"] = BallsOn(game);
     state.counters["bodies"] = static_cast<double>(raw->GetBodyCount());
 }
 BENCHMARK(BM_RawBox2DStepOfTheSameBodies);
 
 // One whole frame, timed frame by frame, with one step of the bare copy of the same world run
 // after each frame: both see the same machine load, so their ratio holds on a busy machine.
-void BM_IdleFrameCrowdedStage100000(benchmark::State& state) {
+void BM_IdleFrameCrowdedStage100001(benchmark::State& state) {
     using Clock = std::chrono::steady_clock;
     const auto crowd = SettledCrowd();
     Game& game = *crowd;
     const std::unique_ptr<b2World> raw = engine::PhysicsWorld::Of(game.engine).CloneBareWorld();
+    const double ballsAtStart = BallsOn(game);
     double physics = 0, update = 0, routines = 0, frameTotal = 0, rawTotal = 0;
     for (auto _ : state) {
         const auto begin = Clock::now();
@@ -76,9 +90,11 @@ void BM_IdleFrameCrowdedStage100000(benchmark::State& state) {
     state.counters["routines_ns"] = routines / frames;
     state.counters["raw_step_ns"] = 1e9 * rawTotal / frames;
     state.counters["frame_per_raw_step"] = rawTotal > 0 ? frameTotal / rawTotal : 0.0;  // goal: at most 2
-    state.counters["balls"] = static_cast<double>(game.engine.FindObjectsOfType<Rock>().size());
+    // The same at both ends, or the ratio compares fields of different sizes.
+    state.counters["balls_at_start"] = ballsAtStart;
+    state.counters["balls_at_end"] = BallsOn(game);
 }
-BENCHMARK(BM_IdleFrameCrowdedStage100000)->UseManualTime();
+BENCHMARK(BM_IdleFrameCrowdedStage100001)->UseManualTime();
 
 // One query at a time from the hero line, stepping across the settled crowd.
 template <class Query>
@@ -108,13 +124,13 @@ void BM_PointQueryCrowded(benchmark::State& state) {
 }
 BENCHMARK(BM_PointQueryCrowded);
 
-// Ten seconds of game time on a field the spawner keeps full (stage 100,001 is no mini-boss stage).
+// Ten seconds of game time on a field the spawner keeps full.
 void BM_HeadlessTenGameSecondsCrowded(benchmark::State& state) {
     double wall = 0.0;
     std::int64_t runs = 0;
     for (auto _ : state) {
         state.PauseTiming();
-        auto game = std::make_unique<Game>(kStage + 1);
+        auto game = std::make_unique<Game>(kStage);
         game->Crowd(kBalls / 2);
         game->engine.RunFrames(600);  // the spawner fills the field
         state.ResumeTiming();

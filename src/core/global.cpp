@@ -194,7 +194,7 @@ void Global::SaveGame() {
     store->SetInt("globalMaxStage", globalMaxStage);
     store->SetInt("lastMiniBossStage", lastMiniBossStage);
     store->SetString("time", engine::FormatDateTime(Now()));
-    store->SetString("money", ToDecimal(money));
+    store->SetString("money", savedMoney_.Of(money));
     store->SetString("activeLaser", activeLaser);
     store->SetString("notation", BigIntegerFormatter::NotationName(BigIntegerFormatter::CurrentNotation()));
     for (const auto& [key, value] : upgradeData) store->SetInt(key, value);

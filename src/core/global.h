@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "base/big_integer.h"
+#include "base/big_integer_decimal.h"
 #include "base/long_lived.h"
 #include "base/ordered_map.h"
 #include "core/boost_multipliers.h"
@@ -178,4 +179,5 @@ private:
     const BoostMultipliers* boosts_ = nullptr;  // registered by the boost manager; not owned
     mutable BigInteger goldBase_ = 0;  // GetBaseGoldPrice of goldBaseStage_
     mutable int goldBaseStage_ = 0;
+    DecimalFollower savedMoney_;  // the money's text of the last save, followed from save to save
 };

@@ -192,6 +192,7 @@ void WindowedRun::WatchAdCard() {
 // the start took after the first.
 void WindowedRun::Present() {
     Screenshots& shots = session_->Shots();
+    double drawn = 0;
     {
         // The graphics driver sets itself up for good at the first frame drawn and presented.
         std::optional<IgnoreLeaksInScope> driverAllocations;
@@ -200,13 +201,20 @@ void WindowedRun::Present() {
         DrawAppFrame(window_.renderer, *drawer_, session_->GetEngine());
         shots.Write(window_.renderer, shots.DueAtDraw());
         SDL_RenderPresent(window_.renderer);
-        if (presented_) costs_.Add(SecondsSince(drawing));  // the first frame also sets the driver up
+        drawn = SecondsSince(drawing);
+        if (presented_) costs_.Add(drawn);  // the first frame also sets the driver up
     }
-    if (presented_) return;
-    presented_ = true;
-    const StartTimes& start = session_->Times();
-    spdlog::info("[app] first frame after {:.3f} s (scene {:.3f} s, window {:.3f} s, fonts {:.3f} s, pictures {:.3f} s)",
-                 SecondsSince(start.began), start.scene, start.window, start.fonts, start.pictures);
+    if (!presented_) {
+        presented_ = true;
+        const StartTimes& start = session_->Times();
+        // The first drawing includes painting the pictures it shows.
+        spdlog::info(
+            "[app] first frame after {:.3f} s (scene {:.3f} s, window {:.3f} s, fonts {:.3f} s, pictures {:.3f} s, "
+            "drawn and shown in {:.3f} s)",
+            SecondsSince(start.began), start.scene, start.window, start.fonts, start.pictures, drawn);
+    }
+    // The first frame painted only the pictures it shows; the rest are painted behind the frames.
+    drawer_->PaintAhead();
 }
 
 void WindowedRun::LogCosts() const {

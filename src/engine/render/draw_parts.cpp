@@ -4,6 +4,9 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <exception>
 #include <cmath>
 #include <future>
 #include <system_error>
@@ -18,8 +21,27 @@ namespace engine::render_detail {
 
 // ---- sprites ----
 
+// A look waiting for its texture. Whoever claims it (the drawing thread at its first use, or the
+// painter thread ahead of it) paints it once into `picture`; the drawing thread makes its texture.
+struct SpriteLibrary::Pending {
+    std::string name;
+    std::atomic<bool> claimed{false};
+    std::promise<std::optional<LookPicture>> promise;
+    std::shared_future<std::optional<LookPicture>> picture = promise.get_future().share();
+    bool uploaded = false;  // the drawing thread's own
+
+    // Paints the look into `picture`; call it once, after claiming it.
+    void Paint(const LookRegistry& looks) {
+        try {
+            promise.set_value(looks.Paint(name));
+        } catch (...) {
+            promise.set_exception(std::current_exception());
+        }
+    }
+};
+
 SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const LookRegistry& looks, const std::filesystem::path& spritesFolder)
-    : renderer_(renderer) {
+    : renderer_(renderer), looks_(looks) {
     std::error_code error;
     if (std::filesystem::is_directory(spritesFolder, error)) {
         for (const auto& entry : std::filesystem::directory_iterator(spritesFolder, error)) {
@@ -37,37 +59,70 @@ SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const LookRegistry& looks, 
             SDL_FreeSurface(surface);
         }
     }
-    // The pictures are painted on the CPU, each on its own thread (they take most of the time
-    // from start to the first frame otherwise); textures are made here, on the renderer's thread.
-    // A build without threads (BEAMFALL_NO_THREADS, the browser's: there an asynchronous task
-    // never starts, and its get() waits for ever) paints each one as its texture is made.
-#ifdef BEAMFALL_NO_THREADS
-    constexpr std::launch kPainting = std::launch::deferred;
-#else
-    constexpr std::launch kPainting = std::launch::async;
-#endif
-    std::vector<std::pair<std::string, std::future<std::optional<LookPicture>>>> painting;
-    for (std::string& name : looks.Names()) {
+    // Painting every look took most of the time from start to the first frame (a third of a
+    // second on one core, and the browser has only one): a look is painted when it is first
+    // drawn, or ahead of that once the first frame is shown.
+    for (std::string& name : looks_.Names()) {
         if (Has(name)) continue;  // a file of the same name wins
-        std::future<std::optional<LookPicture>> picture = std::async(kPainting, [&looks, name] { return looks.Paint(name); });
-        painting.emplace_back(std::move(name), std::move(picture));
-    }
-    for (auto& [name, future] : painting) {
-        std::optional<LookPicture> picture = future.get();
-        if (!picture) continue;
-        SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture->rgba.data(), picture->width, picture->height,
-                                                                  32, picture->width * 4, SDL_PIXELFORMAT_RGBA32);
-        if (surface == nullptr) {
-            spdlog::error("[render] no surface for the look '{}': {}", name, SDL_GetError());
-            continue;
-        }
-        Add(name, surface, looks.StyleOf(name));
-        SDL_FreeSurface(surface);
+        auto look = std::make_unique<Pending>();
+        look->name = name;
+        pendingByName_.emplace(std::move(name), look.get());
+        pending_.push_back(std::move(look));
     }
 }
 
 SpriteLibrary::~SpriteLibrary() {
+    StopPainting();
     for (auto& [name, sprite] : textures_) SDL_DestroyTexture(sprite.texture);
+}
+
+// The painter thread finishes the look it is painting and paints no more.
+void SpriteLibrary::StopPainting() {
+    for (auto& look : pending_) look->claimed.exchange(true);
+    if (painter_.valid()) painter_.wait();
+}
+
+void SpriteLibrary::PaintAhead() {
+    while (nextAhead_ < pending_.size() && pending_[nextAhead_]->uploaded) ++nextAhead_;
+    if (nextAhead_ == pending_.size()) return;  // every look has its texture
+#ifdef BEAMFALL_NO_THREADS
+    // No thread to paint on (the browser's build: there an asynchronous task never starts): one
+    // look a frame, so none waits for its first use and no frame waits long.
+    Pending& look = *pending_[nextAhead_++];
+    if (!look.claimed.exchange(true)) look.Paint(looks_);
+    Upload(look);
+#else
+    if (!painter_.valid()) {
+        painter_ = std::async(std::launch::async, [this] {
+            for (auto& look : pending_)
+                if (!look->claimed.exchange(true)) look->Paint(looks_);
+        });
+    }
+    // Textures only on this thread, in order, as the painter thread gets there.
+    while (nextAhead_ < pending_.size()) {
+        Pending& look = *pending_[nextAhead_];
+        if (!look.uploaded) {
+            if (look.picture.wait_for(std::chrono::seconds(0)) != std::future_status::ready) return;
+            Upload(look);
+        }
+        ++nextAhead_;
+    }
+#endif
+}
+
+// Makes the texture of a claimed look (waiting for the painter thread if that has it).
+void SpriteLibrary::Upload(Pending& look) {
+    look.uploaded = true;
+    std::optional<LookPicture> picture = look.picture.get();
+    if (!picture) return;
+    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(picture->rgba.data(), picture->width, picture->height, 32,
+                                                              picture->width * 4, SDL_PIXELFORMAT_RGBA32);
+    if (surface == nullptr) {
+        spdlog::error("[render] no surface for the look '{}': {}", look.name, SDL_GetError());
+        return;
+    }
+    Add(look.name, surface, looks_.StyleOf(look.name));
+    SDL_FreeSurface(surface);
 }
 
 bool SpriteLibrary::Add(std::string name, SDL_Surface* surface, LookStyle style) {
@@ -84,17 +139,25 @@ bool SpriteLibrary::Add(std::string name, SDL_Surface* surface, LookStyle style)
     return true;
 }
 
-bool SpriteLibrary::Has(std::string_view name) const { return textures_.find(name) != textures_.end(); }
+bool SpriteLibrary::Has(std::string_view name) const {
+    return textures_.find(name) != textures_.end() || pendingByName_.find(name) != pendingByName_.end();
+}
 
 const SpriteTexture& SpriteLibrary::Find(std::string_view name) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+    if (auto it = pendingByName_.find(name); it != pendingByName_.end() && !it->second->uploaded) {
+        Pending& look = *it->second;
+        if (!look.claimed.exchange(true)) look.Paint(looks_);
+        Upload(look);
+        if (auto made = textures_.find(name); made != textures_.end()) return made->second;
+    }
     if (warned_.find(name) == warned_.end()) {
         warned_.emplace(name);
         spdlog::warn("[render] no picture for the sprite '{}' (no data/sprites/{}.png, no registered look): drawing a "
                      "rounded square",
                      name, name);
     }
-    if (auto it = textures_.find(kPanelLook); it != textures_.end()) return it->second;
+    if (name != kPanelLook) return Find(kPanelLook);
     return none_;
 }
 

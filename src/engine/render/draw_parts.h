@@ -7,6 +7,8 @@
 
 #include <filesystem>
 #include <functional>
+#include <future>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -42,22 +44,30 @@ struct SpriteTexture {
     LookStyle style;
 };
 
-// Every sprite texture, made once: the PNG files of the sprites folder, then the painted looks
-// of every other name of the registry; each drawn in its registered style. Owns its textures
-// (destroy it before the renderer).
+// Every sprite texture, made once: the PNG files of the sprites folder when the library is made,
+// and the painted look of every other name of the registry when it is first drawn (a first frame
+// paints only what it shows); after that, the rest is painted ahead of need (PaintAhead), so a
+// panel opened later finds its pictures made. Each drawn in its registered style. Owns its
+// textures (destroy it before the renderer).
 class SpriteLibrary {
 public:
-    // Reads `looks` only here: it need not outlive the library.
+    // Keeps a copy of `looks` for the painting still to come: `looks` need not outlive it.
     SpriteLibrary(SDL_Renderer* renderer, const LookRegistry& looks, const std::filesystem::path& spritesFolder);
     ~SpriteLibrary();
     SpriteLibrary(const SpriteLibrary&) = delete;
     SpriteLibrary& operator=(const SpriteLibrary&) = delete;
 
-    // The texture of `name`; an unknown name gets the tinted rounded square (logged once a name).
+    // The texture of `name`, painted now if it is a look not painted yet; an unknown name gets
+    // the tinted rounded square (logged once a name).
     const SpriteTexture& Find(std::string_view name);
-    // True when `name` has a texture of its own (a file or a painted look).
+    // True when `name` has a picture of its own (a file or a look), painted yet or not.
     [[nodiscard]] bool Has(std::string_view name) const;
-    // Number of textures made.
+    // Makes the textures of the looks painted ahead since the last call, and goes on painting the
+    // rest: natively on a thread of its own, started at the first call; without threads
+    // (BEAMFALL_NO_THREADS) one look a call. Call it after a frame is drawn, on the renderer's
+    // thread.
+    void PaintAhead();
+    // Number of textures made so far.
     [[nodiscard]] std::size_t Count() const { return textures_.size(); }
 
 private:
@@ -65,10 +75,20 @@ private:
         using is_transparent = void;
         std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
     };
+    struct Pending;
     bool Add(std::string name, SDL_Surface* surface, LookStyle style);
+    void Upload(Pending& look);
+    void StopPainting();
 
     SDL_Renderer* renderer_;
+    LookRegistry looks_;
     std::unordered_map<std::string, SpriteTexture, Hash, std::equal_to<>> textures_;
+    // Every look without a texture yet, by name; entries are never moved (the painter thread
+    // holds them) and are dropped only with the library.
+    std::vector<std::unique_ptr<Pending>> pending_;
+    std::unordered_map<std::string, Pending*, Hash, std::equal_to<>> pendingByName_;
+    std::size_t nextAhead_ = 0;  // the first entry of pending_ PaintAhead has not looked at
+    std::future<void> painter_;
     std::unordered_set<std::string, Hash, std::equal_to<>> warned_;
     SpriteTexture none_;
 };

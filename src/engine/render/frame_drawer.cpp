@@ -266,6 +266,8 @@ FrameDrawer::~FrameDrawer() = default;
 
 TextCache& FrameDrawer::Texts() { return impl_->texts; }
 
+void FrameDrawer::PaintAhead() { impl_->sprites.PaintAhead(); }
+
 void FrameDrawer::DrawTextsOf(Engine& engine, const GameObject& element) {
     const Canvas* canvas = nullptr;
     for (const GameObject* object = &element; object != nullptr && canvas == nullptr; object = object->Parent())

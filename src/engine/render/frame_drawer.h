@@ -14,9 +14,9 @@
 //   overlay     CollectOverlay's boxes over everything, measured with the real font.
 //
 // Pictures. A sprite name is a file data/sprites/<name>.png when there is one, else the look the
-// registry holds for it (looks.h: the engine's own and the game's), painted once at
-// construction; either way drawn in the registry's style of that name. An unknown name draws a
-// tinted rounded square and logs once.
+// registry holds for it (looks.h: the engine's own and the game's), painted once, when a frame
+// first draws it or ahead of that (PaintAhead); either way drawn in the registry's style of that
+// name. An unknown name draws a tinted rounded square and logs once.
 //
 // Cost. One walk of the object tree per frame collects what to draw into buffers that are kept
 // between frames (they grow to the busiest frame and stay); textures are made once. Texts go
@@ -39,8 +39,8 @@ class FrameDrawer {
 public:
     // `renderer` and `fonts` must outlive the drawer. `dataDir`: the game's data folder; a
     // picture data/sprites/<name>.png, when present, is the sprite <name>. `looks`: every look by
-    // name, read only here (it need not outlive the drawer). Paints every look and makes every
-    // texture.
+    // name, copied (it need not outlive the drawer). Loads the pictures of data/sprites/; the
+    // looks are painted later (see Pictures above).
     FrameDrawer(SDL_Renderer* renderer, FontLibrary& fonts, std::filesystem::path dataDir, const LookRegistry& looks);
     ~FrameDrawer();
     FrameDrawer(const FrameDrawer&) = delete;
@@ -59,6 +59,11 @@ public:
 
     // The text cache all of this drawer's texts go through (its stats, caching on or off).
     TextCache& Texts();
+
+    // Paints the looks no frame has drawn yet, ahead of their first use (a frame paints a look it
+    // needs itself): call it after each frame a window shows. Headless screenshots never call it,
+    // so they paint only what they show.
+    void PaintAhead();
 
     struct Impl;
 

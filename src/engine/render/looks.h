@@ -1,8 +1,8 @@
 #pragma once
 // Looks: what a sprite name is drawn with. The game registers its own looks by name (a painter
 // that makes the picture, and the style it is drawn in); the engine holds only the generic ones
-// its drawing layer needs itself. A frame drawer paints every registered look once, when it is
-// made; a picture data/sprites/<name>.png, when there is one, replaces the painted picture of
+// its drawing layer needs itself. A frame drawer paints every registered look once, when a frame
+// first draws it or ahead of that (frame_drawer.h); a picture data/sprites/<name>.png, when there is one, replaces the painted picture of
 // that name and keeps its style.
 //
 //   engine::LookRegistry looks;                       // holds the engine's own looks already
@@ -53,8 +53,9 @@ struct LookPicture {
     }
 };
 
-// Makes a look's picture. A drawer calls every look's painter once, each on a thread of its own
-// and at the same time as the others': a painter must not touch state another painter writes.
+// Makes a look's picture. A drawer calls every look's painter once, on the drawing thread or on
+// its painter thread, possibly at the same time as another's: a painter must not touch state
+// another painter writes.
 using LookPainter = std::function<LookPicture()>;
 
 // Names the drawing layer itself draws with; a LookRegistry holds a look for each from the start.

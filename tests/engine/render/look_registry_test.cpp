@@ -2,6 +2,8 @@
 // and what the drawer makes of them: a registered name is drawn in its style, a file of the
 // same name replaces its picture only, and particles move as their look's style says.
 
+#include <array>
+#include <atomic>
 #include <fstream>
 #include <string>
 
@@ -123,6 +125,45 @@ TEST_F(LookDrawTest, AFileThatDoesNotLoadLeavesThePaintedLookWithOneWarning) {
     Draw();
     EXPECT_TRUE(AtWorld({0, 0, 0}).Greenish());
     EXPECT_EQ(log.Count("warning", {"emerald.png"}), 1) << log.All();
+}
+
+// A look is painted once, by whichever comes first: the frame that first draws it, or the
+// painting ahead after a shown frame. A first frame paints only what it shows.
+TEST_F(LookDrawTest, AFramePaintsOnlyWhatItShowsAndTheRestIsPaintedAheadOnce) {
+    struct Counted {
+        const char* name;
+        engine::paint::Rgba color;
+        std::atomic<int> painted{0};
+    };
+    std::array<Counted, 3> counted{{{"emerald", kGreen}, {"ruby", kRed}, {"pearl", kWhite}}};
+    for (Counted& look : counted)
+        looks_.Add(look.name, [&look, paint = SolidSquare(look.color)] {
+            ++look.painted;
+            return paint();
+        });
+    AddCamera();
+    AddSprite("emerald", {0, 0, 0}, {1, 1, 1, 1});
+    Draw();
+    EXPECT_TRUE(AtWorld({0, 0, 0}).Greenish());
+    EXPECT_EQ(counted[0].painted, 1);
+    EXPECT_EQ(counted[1].painted, 0) << "not shown, so not painted before the frame";
+    EXPECT_EQ(counted[2].painted, 0);
+
+    // The painting ahead runs behind the frames (natively on a thread of its own): the ruby may be
+    // drawn before or while it gets there, and is painted once either way.
+    Drawer().PaintAhead();
+    AddSprite("ruby", {-2.0f, 0, 0}, {1, 1, 1, 1});
+    Draw();
+    EXPECT_TRUE(AtWorld({-2.0f, 0, 0}).Reddish());
+    for (int i = 0; i < 2000 && counted[2].painted == 0; ++i) {
+        Drawer().PaintAhead();
+        SDL_Delay(5);
+    }
+    Drawer().PaintAhead();
+    AddSprite("pearl", {2.0f, 0, 0}, {1, 0, 0, 1});  // white, tinted red
+    Draw();
+    EXPECT_TRUE(AtWorld({2.0f, 0, 0}).Reddish());
+    for (const Counted& look : counted) EXPECT_EQ(look.painted, 1) << look.name;
 }
 
 // One particle flying straight up the screen, fast: plain it stays square; streaking it stretches
