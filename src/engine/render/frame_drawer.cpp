@@ -3,6 +3,7 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -49,6 +50,10 @@ std::uint32_t Mix(std::uint32_t x) {
 }
 float Unit(std::uint32_t x) { return static_cast<float>(Mix(x) & 0xffffffU) / 16777216.0f; }
 
+std::array<SDL_FPoint, 4> Corners(const SDL_FRect& r) {
+    return {SDL_FPoint{r.x, r.y}, SDL_FPoint{r.x + r.w, r.y}, SDL_FPoint{r.x + r.w, r.y + r.h}, SDL_FPoint{r.x, r.y + r.h}};
+}
+
 }  // namespace
 
 struct FrameDrawer::Impl {
@@ -66,6 +71,7 @@ struct FrameDrawer::Impl {
     std::vector<SDL_Vertex> strip;
     std::vector<float> keyTimes;
     bool warnedHugeText = false;
+    FrameFill fill;  // the last frame's
 
     // The background picture, made again only when the output size or the sky colour changes.
     SDL_Texture* background = nullptr;
@@ -94,7 +100,7 @@ struct FrameDrawer::Impl {
     void DrawBackground(Vec2 output, const Camera* camera);
     void MakeBackground(int width, int height, const Color& base);
     void DrawWorld(const Camera& camera, Vec2 output);
-    void DrawOverlay(Engine& engine, Vec2 outputScale);
+    void DrawOverlay(Engine& engine, Vec2 outputScale, Vec2 output);
 };
 
 // The one walk of the frame: every visible world component, every lit light, every shown canvas.
@@ -209,6 +215,8 @@ void FrameDrawer::Impl::DrawBackground(Vec2 output, const Camera* camera) {
     const int w = static_cast<int>(output.x), h = static_cast<int>(output.y);
     if (background == nullptr || w != backgroundWidth || h != backgroundHeight || !(base == backgroundBase))
         MakeBackground(w, h, base);
+    batch.SetLayer(FillLayer::Backdrop);
+    batch.AddFill(output.x * output.y);
     if (background != nullptr) {
         SDL_RenderCopy(renderer, background, nullptr, nullptr);
     } else {
@@ -222,8 +230,11 @@ void FrameDrawer::Impl::DrawWorld(const Camera& camera, Vec2 output) {
     const WorldView view(camera, output);
     DrawContext ctx = Context();
     // Lights glow on the backdrop, under everything that stands in them.
+    batch.SetLayer(FillLayer::Lights);
     for (const Light* light : lights) DrawLight(ctx, view, *light);
+    static constexpr FillLayer kLayerOf[] = {FillLayer::Sprites, FillLayer::Lines, FillLayer::Particles, FillLayer::WorldTexts};
     for (const WorldItem& item : items) {
+        batch.SetLayer(kLayerOf[static_cast<std::size_t>(item.kind)]);
         switch (item.kind) {
             case ItemKind::Sprite: DrawSprite(ctx, view, static_cast<const SpriteRenderer&>(*item.renderer)); break;
             case ItemKind::Line: DrawLine(ctx, view, static_cast<const LineRenderer&>(*item.renderer)); break;
@@ -234,10 +245,11 @@ void FrameDrawer::Impl::DrawWorld(const Camera& camera, Vec2 output) {
     batch.Flush();
 }
 
-void FrameDrawer::Impl::DrawOverlay(Engine& engine, Vec2 outputScale) {
+void FrameDrawer::Impl::DrawOverlay(Engine& engine, Vec2 outputScale, Vec2 output) {
     const std::vector<OverlayBox> boxes = CollectOverlay(engine, OverlayMeasure(texts));
     if (boxes.empty()) return;
     DrawContext ctx = Context();
+    batch.SetLayer(FillLayer::Overlay);
     const SpriteTexture& panel = sprites.Find(kPanelLook);
     for (const OverlayBox& box : boxes) {
         const Rect rect{box.rect.x * outputScale.x, box.rect.y * outputScale.y, box.rect.width * outputScale.x,
@@ -255,6 +267,7 @@ void FrameDrawer::Impl::DrawOverlay(Engine& engine, Vec2 outputScale) {
                            std::round(rect.y + (rect.height - static_cast<float>(text->height)) * 0.5f),
                            static_cast<float>(text->width), static_cast<float>(text->height)};
         SDL_RenderCopyF(renderer, text->texture, nullptr, &to);
+        batch.AddFill(CoveredPixels(Corners(to), output.x, output.y));
     }
 }
 
@@ -286,6 +299,8 @@ void FrameDrawer::Draw(Engine& engine) {
     // size, and this maps them should the two ever differ (a screenshot of another size).
     const Vec2 outputScale{output.x / screen.Size().x, output.y / screen.Size().y};
     SDL_RenderSetClipRect(d.renderer, nullptr);
+    d.fill = {};
+    d.batch.Meter(&d.fill, output.x, output.y);
 
     d.Collect(engine);
     Camera* camera = Camera::Main(engine);
@@ -293,9 +308,12 @@ void FrameDrawer::Draw(Engine& engine) {
     if (camera != nullptr) d.DrawWorld(*camera, output);
     DrawContext ctx = d.Context();
     for (const Canvas* canvas : d.canvases) DrawCanvas(ctx, *canvas, outputScale);
-    d.DrawOverlay(engine, outputScale);
+    d.DrawOverlay(engine, outputScale, output);
     d.batch.Flush();
+    d.batch.Meter(nullptr, 0, 0);  // what DrawTextsOf draws is no frame's
     d.texts.EndFrame();
 }
+
+const FrameFill& FrameDrawer::LastFill() const { return impl_->fill; }
 
 }  // namespace engine
