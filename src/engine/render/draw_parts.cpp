@@ -32,7 +32,10 @@ SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const LookRegistry& looks, 
                 continue;
             }
             std::string name = entry.path().stem().string();
-            const LookStyle style = looks.StyleOf(name);
+            // The file's shape is its own: neither the painted look's circle nor its opaque middle.
+            LookStyle style = looks.StyleOf(name);
+            style.inkRadius = 0.0f;
+            style.opaqueRadius = 0.0f;
             Add(std::move(name), surface, style);
             SDL_FreeSurface(surface);
         }

@@ -152,6 +152,9 @@ void DrawLine(DrawContext& ctx, const WorldView& view, const LineRenderer& line)
 void DrawParticles(DrawContext& ctx, const WorldView& view, const ParticleSystem& system);
 void DrawTextMesh(DrawContext& ctx, const WorldView& view, const TextMesh& text);
 void DrawLight(DrawContext& ctx, const WorldView& view, const Light& light);
+// The disc of output pixels `sprite` certainly covers with opaque colour (its look's opaqueRadius,
+// a fully opaque tint, a covering blend): true with its centre and radius, false when it has none.
+bool OpaqueDisc(DrawContext& ctx, const WorldView& view, const SpriteRenderer& sprite, Vec2& centre, float& radius);
 
 // ---- the interface (ui_draw.cpp) ----
 // Draws one canvas's shown elements; `outputScale` maps screen pixels to output pixels. With

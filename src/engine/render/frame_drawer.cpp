@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -50,6 +51,15 @@ std::uint32_t Mix(std::uint32_t x) {
 }
 float Unit(std::uint32_t x) { return static_cast<float>(Mix(x) & 0xffffffU) / 16777216.0f; }
 
+// Output pixels an opaque sprite hides.
+struct Disc {
+    Vec2 centre;
+    float radius;
+};
+
+// The backdrop is copied in bands this many rows tall, round the holes.
+constexpr int kBandRows = 8;
+
 std::array<SDL_FPoint, 4> Corners(const SDL_FRect& r) {
     return {SDL_FPoint{r.x, r.y}, SDL_FPoint{r.x + r.w, r.y}, SDL_FPoint{r.x + r.w, r.y + r.h}, SDL_FPoint{r.x, r.y + r.h}};
 }
@@ -70,6 +80,8 @@ struct FrameDrawer::Impl {
     std::vector<LineStation> stations;
     std::vector<SDL_Vertex> strip;
     std::vector<float> keyTimes;
+    std::vector<Disc> holes;                      // where opaque sprites hide the backdrop
+    std::vector<std::pair<int, int>> covered;     // a band's columns the holes cover
     bool warnedHugeText = false;
     FrameFill fill;  // the last frame's
 
@@ -97,6 +109,7 @@ struct FrameDrawer::Impl {
     }
 
     void Collect(Engine& engine);
+    void FindHoles(const Camera& camera, Vec2 output);
     void DrawBackground(Vec2 output, const Camera* camera);
     void MakeBackground(int width, int height, const Color& base);
     void DrawWorld(const Camera& camera, Vec2 output);
@@ -210,20 +223,72 @@ void FrameDrawer::Impl::MakeBackground(int width, int height, const Color& base)
     SDL_SetTextureBlendMode(background, SDL_BLENDMODE_NONE);
 }
 
+// Every opaque disc the world's sprites will draw: the backdrop under them never shows.
+void FrameDrawer::Impl::FindHoles(const Camera& camera, Vec2 output) {
+    const WorldView view(camera, output);
+    DrawContext ctx = Context();
+    for (const WorldItem& item : items) {
+        if (item.kind != ItemKind::Sprite) continue;
+        Disc disc{};
+        if (OpaqueDisc(ctx, view, static_cast<const SpriteRenderer&>(*item.renderer), disc.centre, disc.radius))
+            holes.push_back(disc);
+    }
+}
+
 void FrameDrawer::Impl::DrawBackground(Vec2 output, const Camera* camera) {
     const Color base = camera != nullptr ? camera->backgroundColor : palette::kSky;
     const int w = static_cast<int>(output.x), h = static_cast<int>(output.y);
     if (background == nullptr || w != backgroundWidth || h != backgroundHeight || !(base == backgroundBase))
         MakeBackground(w, h, base);
     batch.SetLayer(FillLayer::Backdrop);
-    batch.AddFill(output.x * output.y);
-    if (background != nullptr) {
-        SDL_RenderCopy(renderer, background, nullptr, nullptr);
-    } else {
+    if (background == nullptr) {
+        batch.AddFill(output.x * output.y);
         const SDL_Color c = ToSdl(base);
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
         SDL_RenderClear(renderer);
+        return;
     }
+    if (holes.empty()) {
+        batch.AddFill(output.x * output.y);
+        SDL_RenderCopy(renderer, background, nullptr, nullptr);
+        return;
+    }
+    // Band by band, the columns no hole covers on every row of the band, each copied as a quad of
+    // the backdrop's own pixels (one draw for all of them).
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const Color white{1, 1, 1, 1};
+    const auto span = [&](int x0, int x1, int y0, int y1) {
+        if (x1 <= x0) return;
+        const float fx0 = static_cast<float>(x0), fx1 = static_cast<float>(x1);
+        const float fy0 = static_cast<float>(y0), fy1 = static_cast<float>(y1);
+        const float u0 = fx0 / fw, u1 = fx1 / fw, v0 = fy0 / fh, v1 = fy1 / fh;
+        const SDL_Vertex corners[4] = {Vertex({fx0, fy0}, white, u0, v0), Vertex({fx1, fy0}, white, u1, v0),
+                                       Vertex({fx1, fy1}, white, u1, v1), Vertex({fx0, fy1}, white, u0, v1)};
+        batch.Quad(background, SDL_BLENDMODE_NONE, corners);
+    };
+    for (int y0 = 0; y0 < h; y0 += kBandRows) {
+        const int y1 = std::min(h, y0 + kBandRows);
+        const float top = static_cast<float>(y0), bottom = static_cast<float>(y1);
+        covered.clear();
+        for (const Disc& disc : holes) {
+            // The chord at the band's edge farthest from the centre: every row of the band is
+            // covered at least that wide. Only whole pixels inside it count.
+            const float dy = std::max(std::abs(top - disc.centre.y), std::abs(bottom - disc.centre.y));
+            if (dy >= disc.radius) continue;
+            const float half = std::sqrt(disc.radius * disc.radius - dy * dy);
+            const int x0 = std::max(0, static_cast<int>(std::ceil(disc.centre.x - half)));
+            const int x1 = std::min(w, static_cast<int>(std::floor(disc.centre.x + half)));
+            if (x1 > x0) covered.emplace_back(x0, x1);
+        }
+        std::sort(covered.begin(), covered.end());
+        int x = 0;
+        for (const auto& [from, to] : covered) {
+            span(x, from, y0, y1);
+            x = std::max(x, to);
+        }
+        span(x, w, y0, y1);
+    }
+    batch.Flush();
 }
 
 void FrameDrawer::Impl::DrawWorld(const Camera& camera, Vec2 output) {
@@ -304,6 +369,8 @@ void FrameDrawer::Draw(Engine& engine) {
 
     d.Collect(engine);
     Camera* camera = Camera::Main(engine);
+    d.holes.clear();
+    if (camera != nullptr) d.FindHoles(*camera, output);
     d.DrawBackground(output, camera);
     if (camera != nullptr) d.DrawWorld(*camera, output);
     DrawContext ctx = d.Context();

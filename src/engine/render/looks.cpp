@@ -111,7 +111,7 @@ LookRegistry::LookRegistry() {
     Add(std::string(kGlowLook), [] { return Glow(128); }, {.additive = true, .inkRadius = 0.9f});
     Add(std::string(kBeamLook), [] { return Beam(false); }, {.additive = true});
     Add(std::string(kBeamGlowLook), [] { return Beam(true); }, {.additive = true});
-    Add(std::string(kCircleLook), SolidCircle, {.inkRadius = 1.0f});
+    Add(std::string(kCircleLook), SolidCircle, {.inkRadius = 1.0f, .opaqueRadius = 0.95f});
     Add(std::string(kPanelLook), Rounded, {.sliceFraction = 40.0f / 128.0f, .cornerUnits = 24.0f});
     Add("pill", Pill, {.sliceFraction = 0.5f, .cornerUnits = 0.0f});
     Add("spark", Spark, {.additive = true, .particles = ParticleMotion::Streak});

@@ -152,6 +152,23 @@ void DrawSprite(DrawContext& ctx, const WorldView& view, const SpriteRenderer& s
                  rotation * (scale * Vec3{0, hy, 0}), sprite.color, sprite.flipX);
 }
 
+bool OpaqueDisc(DrawContext& ctx, const WorldView& view, const SpriteRenderer& sprite, Vec2& centre, float& radius) {
+    if (sprite.color.a < 1.0f) return false;
+    const SpriteTexture& picture = ctx.sprites.Find(sprite.sprite.IsEmpty() ? kCircleLook : std::string_view(sprite.sprite.name));
+    if (!(picture.style.opaqueRadius > 0.0f) || picture.style.additive || picture.texture == nullptr) return false;
+    const GameObject& object = sprite.Object();
+    const Vec3 position = object.Position();
+    const Quat rotation = object.Rotation();
+    const Vec3 scale = object.LossyScale();
+    Vec2 x, y;
+    if (!view.Project(position, centre) ||
+        !view.Project(position + rotation * (scale * Vec3{sprite.size.x * 0.5f, 0, 0}), x) ||
+        !view.Project(position + rotation * (scale * Vec3{0, sprite.size.y * 0.5f, 0}), y))
+        return false;
+    radius = std::min(glm::length(x - centre), glm::length(y - centre)) * std::min(picture.style.opaqueRadius, 1.0f);
+    return radius > 2.0f;
+}
+
 void DrawLine(DrawContext& ctx, const WorldView& view, const LineRenderer& line) {
     if (!(line.widthMultiplier > 0.0f) || !BuildStations(ctx, line)) return;
     const Material* material = line.FirstMaterial();
