@@ -68,6 +68,7 @@ std::array<SDL_FPoint, 4> Corners(const SDL_FRect& r) {
 
 struct FrameDrawer::Impl {
     SDL_Renderer* renderer;
+    bool software = false;  // SDL's software renderer
     TextCache texts;
     SpriteLibrary sprites;
     GeometryBatch batch;
@@ -91,7 +92,10 @@ struct FrameDrawer::Impl {
     Color backgroundBase{};
 
     Impl(SDL_Renderer* r, FontLibrary& fonts, const std::filesystem::path& dataDir, const LookRegistry& looks)
-        : renderer(r), texts(r, fonts), sprites(r, looks, dataDir / "sprites"), batch(r) {}
+        : renderer(r), texts(r, fonts), sprites(r, looks, dataDir / "sprites"), batch(r) {
+        SDL_RendererInfo info{};
+        software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
     ~Impl() {
         if (background != nullptr) SDL_DestroyTexture(background);
     }
@@ -253,12 +257,19 @@ void FrameDrawer::Impl::DrawBackground(Vec2 output, const Camera* camera) {
         SDL_RenderCopy(renderer, background, nullptr, nullptr);
         return;
     }
-    // Band by band, the columns no hole covers on every row of the band, each copied as a quad of
-    // the backdrop's own pixels (one draw for all of them).
+    // Band by band, the columns no hole covers on every row of the band. A GPU gets them as quads
+    // of the backdrop's own pixels in one draw; the software renderer copies each as a rectangle
+    // (its geometry path would round a quad's texture corners to a neighbouring pixel now and then).
     const float fw = static_cast<float>(w), fh = static_cast<float>(h);
     const Color white{1, 1, 1, 1};
     const auto span = [&](int x0, int x1, int y0, int y1) {
         if (x1 <= x0) return;
+        if (software) {
+            const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+            batch.AddFill(static_cast<double>(rect.w) * rect.h);
+            SDL_RenderCopy(renderer, background, &rect, &rect);
+            return;
+        }
         const float fx0 = static_cast<float>(x0), fx1 = static_cast<float>(x1);
         const float fy0 = static_cast<float>(y0), fy1 = static_cast<float>(y1);
         const float u0 = fx0 / fw, u1 = fx1 / fw, v0 = fy0 / fh, v1 = fy1 / fh;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/render/frame_fill.h"
+#include "engine/render/painter.h"
 #include "engine/visual/sprite_renderer.h"
 #include "engine/visual/text_mesh.h"
 #include "frame_fixture.h"
@@ -58,7 +59,7 @@ protected:
     }
     static engine::LookPainter Solid(float radius) {
         return [radius] {
-            engine::paint::Painter paint(32, 32);
+            engine::paint::Painter paint(128, 128);
             paint.Fill([radius](engine::paint::Point p) { return engine::paint::Circle(p, {0, 0}, radius); },
                        engine::paint::Rgba{1, 1, 1, 1});
             return paint.Finish();
@@ -131,7 +132,7 @@ TEST_F(FrameFillTest, AnOpaqueDiscHidesTheBackdropOnlyWhereItCovers) {
     for (int y = 0; y < kHeight; ++y)
         for (int x = 0; x < kWidth; ++x) {
             const float d = std::hypot(static_cast<float>(x) + 0.5f - centre.x, static_cast<float>(y) + 0.5f - centre.y);
-            if (d <= radius + 1.0f) continue;
+            if (d <= radius + 3.0f) continue;  // the disc's own soft edge, a texel wide
             const frame_test::Rgb now = At(x, y), was = bare[static_cast<std::size_t>(y) * kWidth + x];
             if (now.r != was.r || now.g != was.g || now.b != was.b) ++differing;
         }
