@@ -38,11 +38,14 @@
 #include "core/global.h"
 #include "crowded_idle.h"
 #include "engine/core/engine.h"
+#include "engine/core/game_object.h"
 #include "engine/render/font_library.h"
 #include "engine/render/frame_drawer.h"
+#include "engine/render/frame_fill.h"
 #include "engine/render/looks.h"
 #include "engine/render/png.h"
 #include "engine/render/text_cache.h"
+#include "engine/visual/camera.h"
 #include "engine/visual/screen.h"
 #include "engine/visual/text_mesh.h"
 #include "field/gold_text.h"
@@ -244,6 +247,59 @@ BENCHMARK(BM_CachedOverUncached)->Unit(benchmark::kMillisecond);
 // text textures is what a frame would spend its time on without the cache.
 void BM_CachedOverUncachedAccelerated(benchmark::State& state) { CachedOverUncached(state, Backend::Accelerated); }
 BENCHMARK(BM_CachedOverUncachedAccelerated)->Unit(benchmark::kMillisecond);
+
+// The crowded frame against a frame of the backdrop alone (the same sky under the same camera,
+// nothing in the field, no interface), frame by frame in one run on the same software renderer:
+// "ratio" is what the crowd, the heroes, their beams, the texts and the interface cost over the
+// bare backdrop. "fill_<layer>" is what each layer of the crowded frame covers, in screens (one
+// is every pixel of the output once; frame_fill.h), "overdraw" all of them together.
+void BM_CrowdedOverBackdrop(benchmark::State& state) {
+    engine::FontLibrary* fonts = Fonts();
+    if (fonts == nullptr) {
+        state.SkipWithError("no font");
+        return;
+    }
+    CrowdedField field;
+    engine::Engine bare;
+    bare.Extension<engine::Screen>().SetSize(kWidth, kHeight);
+    engine::GameObject& eye = bare.CreateObject("Main Camera");
+    eye.SetTag(engine::Camera::kMainCameraTag);
+    const engine::Camera* seen = engine::Camera::Main(field.Engine());
+    auto& camera = eye.AddComponent<engine::Camera>();
+    if (seen != nullptr) camera.backgroundColor = seen->backgroundColor;
+    Target target(*fonts, true);
+    if (!target.drawer) {
+        state.SkipWithError(SDL_GetError());
+        return;
+    }
+    target.DrawFrame(field.Engine());
+    target.DrawFrame(bare);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration crowded{}, backdrop{};
+    engine::FrameFill fill;
+    for (auto _ : state) {
+        field.Advance();
+        const auto a = Clock::now();
+        target.DrawFrame(field.Engine());
+        const auto b = Clock::now();
+        fill = target.drawer->LastFill();
+        target.DrawFrame(bare);
+        const auto c = Clock::now();
+        crowded += b - a;
+        backdrop += c - b;
+    }
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["crowded_ms"] = std::chrono::duration<double, std::milli>(crowded).count() / frames;
+    state.counters["backdrop_ms"] = std::chrono::duration<double, std::milli>(backdrop).count() / frames;
+    state.counters["ratio"] = backdrop.count() > 0 ? static_cast<double>(crowded.count()) / static_cast<double>(backdrop.count()) : 0.0;
+    const double screen = static_cast<double>(kWidth) * static_cast<double>(kHeight);
+    for (std::size_t i = 0; i < engine::kFillLayerCount; ++i) {
+        const auto layer = static_cast<engine::FillLayer>(i);
+        state.counters[std::string("fill_") + engine::FrameFill::Name(layer)] = fill.Of(layer) / screen;
+    }
+    state.counters["overdraw"] = fill.Total() / screen;
+}
+BENCHMARK(BM_CrowdedOverBackdrop)->Unit(benchmark::kMillisecond);
 
 int WriteFramePng(const char* file, bool late) {
     engine::FontLibrary* fonts = Fonts();

@@ -254,11 +254,13 @@ LookPicture Star() {
 }  // namespace
 
 void RegisterFieldLooks(engine::LookRegistry& looks) {
-    looks.Add("ball", Ball);
-    looks.Add("coin", Coin);
+    // Round: drawn as a polygon round the disc, its soft edge and a texel of filtering included;
+    // opaque inside the rim, short of its soft edge and a texel of filtering.
+    looks.Add("ball", Ball, {.inkRadius = 0.985f, .opaqueRadius = 0.95f});
+    looks.Add("coin", Coin, {.inkRadius = 0.985f, .opaqueRadius = 0.93f});
     looks.Add("diamond", Diamond);
     for (const HeroShape& shape : kHeroShapes) looks.Add(std::string("hero_") + shape.kind, [&shape] { return Hero(shape); });
-    looks.Add("nuke", Nuke);
+    looks.Add("nuke", Nuke, {.inkRadius = 1.0f});
     looks.Add("bullet", Bullet);
     looks.Add("wall", Wall);
     looks.Add("collector", Collector);

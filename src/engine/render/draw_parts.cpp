@@ -54,7 +54,10 @@ SpriteLibrary::SpriteLibrary(SDL_Renderer* renderer, const LookRegistry& looks, 
                 continue;
             }
             std::string name = entry.path().stem().string();
-            const LookStyle style = looks.StyleOf(name);
+            // The file's shape is its own: neither the painted look's circle nor its opaque middle.
+            LookStyle style = looks.StyleOf(name);
+            style.inkRadius = 0.0f;
+            style.opaqueRadius = 0.0f;
             Add(std::move(name), surface, style);
             SDL_FreeSurface(surface);
         }
@@ -180,13 +183,43 @@ void GeometryBatch::Use(SDL_Texture* texture, SDL_BlendMode blend) {
     }
 }
 
+void GeometryBatch::Meter(FrameFill* fill, float width, float height) {
+    fill_ = fill;
+    width_ = width;
+    height_ = height;
+}
+
+void GeometryBatch::AddFill(double pixels) {
+    if (fill_ != nullptr) fill_->pixels[static_cast<std::size_t>(layer_)] += pixels;
+}
+
 void GeometryBatch::Quad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex (&corners)[4]) {
     Use(texture, blend);
+    if (fill_ != nullptr) {
+        const SDL_FPoint points[4] = {corners[0].position, corners[1].position, corners[2].position, corners[3].position};
+        AddFill(CoveredPixels(points, width_, height_));
+    }
     const int base = static_cast<int>(vertices_.size());
     vertices_.insert(vertices_.end(), std::begin(corners), std::end(corners));
     // Two triangles sharing the 0-2 diagonal: the software renderer recognises an upright quad of
     // this shape and copies it as a rectangle, much faster than filling two triangles.
     for (int i : {0, 1, 2, 0, 2, 3}) indices_.push_back(base + i);
+}
+
+void GeometryBatch::Polygon(SDL_Texture* texture, SDL_BlendMode blend, std::span<const SDL_Vertex> corners) {
+    constexpr std::size_t kMost = 16;
+    if (corners.size() < 3 || corners.size() > kMost) return;
+    Use(texture, blend);
+    const int base = static_cast<int>(vertices_.size());
+    vertices_.insert(vertices_.end(), corners.begin(), corners.end());
+    const int n = static_cast<int>(corners.size());
+    for (int i = 1; i + 1 < n; ++i)
+        for (int k : {0, i, i + 1}) indices_.push_back(base + k);
+    if (fill_ != nullptr) {
+        SDL_FPoint points[kMost];
+        for (std::size_t i = 0; i < corners.size(); ++i) points[i] = corners[i].position;
+        AddFill(CoveredPixels(std::span<const SDL_FPoint>(points, corners.size()), width_, height_));
+    }
 }
 
 void GeometryBatch::Strip(SDL_Texture* texture, SDL_BlendMode blend, std::span<const SDL_Vertex> pairs) {
@@ -198,6 +231,11 @@ void GeometryBatch::Strip(SDL_Texture* texture, SDL_BlendMode blend, std::span<c
     for (int i = 0; i + 1 < stations; ++i) {
         const int a = base + 2 * i;  // left and right of this station, then of the next
         for (int k : {0, 1, 3, 0, 3, 2}) indices_.push_back(a + k);
+        if (fill_ != nullptr) {
+            const std::size_t s = 2 * static_cast<std::size_t>(i);
+            const SDL_FPoint points[4] = {pairs[s].position, pairs[s + 1].position, pairs[s + 3].position, pairs[s + 2].position};
+            AddFill(CoveredPixels(points, width_, height_));
+        }
     }
 }
 

@@ -19,6 +19,7 @@
 #include <glm/mat4x4.hpp>
 
 #include "engine/core/math.h"
+#include "engine/render/frame_fill.h"
 #include "engine/render/looks.h"
 #include "engine/visual/rect.h"
 
@@ -103,10 +104,20 @@ public:
     // A quad, corners in order around it (top-left, top-right, bottom-right, bottom-left for an
     // upright picture). `texture` nullptr: a plain colour.
     void Quad(SDL_Texture* texture, SDL_BlendMode blend, const SDL_Vertex (&corners)[4]);
+    // A convex polygon, corners in order around it (at most 16): a fan of triangles from the first.
+    void Polygon(SDL_Texture* texture, SDL_BlendMode blend, std::span<const SDL_Vertex> corners);
     // A strip: vertices in pairs across it (left, right of station 0, then station 1, ...).
     void Strip(SDL_Texture* texture, SDL_BlendMode blend, std::span<const SDL_Vertex> pairs);
     // Draws everything collected. Call before drawing anything through SDL directly.
     void Flush();
+
+    // Counts what each quad and strip covers of a `width` x `height` output into `fill` (nullptr:
+    // counts nothing), under the layer SetLayer names.
+    void Meter(FrameFill* fill, float width, float height);
+    // The layer the next quads and strips count under.
+    void SetLayer(FillLayer layer) { layer_ = layer; }
+    // Adds `pixels` to the current layer (what was drawn past the batch: texts, the backdrop).
+    void AddFill(double pixels);
 
 private:
     void Use(SDL_Texture* texture, SDL_BlendMode blend);
@@ -116,6 +127,9 @@ private:
     SDL_BlendMode blend_ = SDL_BLENDMODE_BLEND;
     std::vector<SDL_Vertex> vertices_;
     std::vector<int> indices_;
+    FrameFill* fill_ = nullptr;
+    FillLayer layer_ = FillLayer::Backdrop;
+    float width_ = 0, height_ = 0;
 };
 
 // The main camera's view of the world for one frame, in output pixels.
@@ -158,6 +172,9 @@ void DrawLine(DrawContext& ctx, const WorldView& view, const LineRenderer& line)
 void DrawParticles(DrawContext& ctx, const WorldView& view, const ParticleSystem& system);
 void DrawTextMesh(DrawContext& ctx, const WorldView& view, const TextMesh& text);
 void DrawLight(DrawContext& ctx, const WorldView& view, const Light& light);
+// The disc of output pixels `sprite` certainly covers with opaque colour (its look's opaqueRadius,
+// a fully opaque tint, a covering blend): true with its centre and radius, false when it has none.
+bool OpaqueDisc(DrawContext& ctx, const WorldView& view, const SpriteRenderer& sprite, Vec2& centre, float& radius);
 
 // ---- the interface (ui_draw.cpp) ----
 // Draws one canvas's shown elements; `outputScale` maps screen pixels to output pixels. With

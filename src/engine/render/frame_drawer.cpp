@@ -3,8 +3,10 @@
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -49,10 +51,24 @@ std::uint32_t Mix(std::uint32_t x) {
 }
 float Unit(std::uint32_t x) { return static_cast<float>(Mix(x) & 0xffffffU) / 16777216.0f; }
 
+// Output pixels an opaque sprite hides.
+struct Disc {
+    Vec2 centre;
+    float radius;
+};
+
+// The backdrop is copied in bands this many rows tall, round the holes.
+constexpr int kBandRows = 8;
+
+std::array<SDL_FPoint, 4> Corners(const SDL_FRect& r) {
+    return {SDL_FPoint{r.x, r.y}, SDL_FPoint{r.x + r.w, r.y}, SDL_FPoint{r.x + r.w, r.y + r.h}, SDL_FPoint{r.x, r.y + r.h}};
+}
+
 }  // namespace
 
 struct FrameDrawer::Impl {
     SDL_Renderer* renderer;
+    bool software = false;  // SDL's software renderer
     TextCache texts;
     SpriteLibrary sprites;
     GeometryBatch batch;
@@ -65,7 +81,10 @@ struct FrameDrawer::Impl {
     std::vector<LineStation> stations;
     std::vector<SDL_Vertex> strip;
     std::vector<float> keyTimes;
+    std::vector<Disc> holes;                      // where opaque sprites hide the backdrop
+    std::vector<std::pair<int, int>> covered;     // a band's columns the holes cover
     bool warnedHugeText = false;
+    FrameFill fill;  // the last frame's
 
     // The background picture, made again only when the output size or the sky colour changes.
     SDL_Texture* background = nullptr;
@@ -73,7 +92,10 @@ struct FrameDrawer::Impl {
     Color backgroundBase{};
 
     Impl(SDL_Renderer* r, FontLibrary& fonts, const std::filesystem::path& dataDir, const LookRegistry& looks)
-        : renderer(r), texts(r, fonts), sprites(r, looks, dataDir / "sprites"), batch(r) {}
+        : renderer(r), texts(r, fonts), sprites(r, looks, dataDir / "sprites"), batch(r) {
+        SDL_RendererInfo info{};
+        software = SDL_GetRendererInfo(r, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0;
+    }
     ~Impl() {
         if (background != nullptr) SDL_DestroyTexture(background);
     }
@@ -91,10 +113,11 @@ struct FrameDrawer::Impl {
     }
 
     void Collect(Engine& engine);
+    void FindHoles(const Camera& camera, Vec2 output);
     void DrawBackground(Vec2 output, const Camera* camera);
     void MakeBackground(int width, int height, const Color& base);
     void DrawWorld(const Camera& camera, Vec2 output);
-    void DrawOverlay(Engine& engine, Vec2 outputScale);
+    void DrawOverlay(Engine& engine, Vec2 outputScale, Vec2 output);
 };
 
 // The one walk of the frame: every visible world component, every lit light, every shown canvas.
@@ -204,26 +227,90 @@ void FrameDrawer::Impl::MakeBackground(int width, int height, const Color& base)
     SDL_SetTextureBlendMode(background, SDL_BLENDMODE_NONE);
 }
 
+// Every opaque disc the world's sprites will draw: the backdrop under them never shows.
+void FrameDrawer::Impl::FindHoles(const Camera& camera, Vec2 output) {
+    const WorldView view(camera, output);
+    DrawContext ctx = Context();
+    for (const WorldItem& item : items) {
+        if (item.kind != ItemKind::Sprite) continue;
+        Disc disc{};
+        if (OpaqueDisc(ctx, view, static_cast<const SpriteRenderer&>(*item.renderer), disc.centre, disc.radius))
+            holes.push_back(disc);
+    }
+}
+
 void FrameDrawer::Impl::DrawBackground(Vec2 output, const Camera* camera) {
     const Color base = camera != nullptr ? camera->backgroundColor : palette::kSky;
     const int w = static_cast<int>(output.x), h = static_cast<int>(output.y);
     if (background == nullptr || w != backgroundWidth || h != backgroundHeight || !(base == backgroundBase))
         MakeBackground(w, h, base);
-    if (background != nullptr) {
-        SDL_RenderCopy(renderer, background, nullptr, nullptr);
-    } else {
+    batch.SetLayer(FillLayer::Backdrop);
+    if (background == nullptr) {
+        batch.AddFill(output.x * output.y);
         const SDL_Color c = ToSdl(base);
         SDL_SetRenderDrawColor(renderer, c.r, c.g, c.b, 255);
         SDL_RenderClear(renderer);
+        return;
     }
+    if (holes.empty()) {
+        batch.AddFill(output.x * output.y);
+        SDL_RenderCopy(renderer, background, nullptr, nullptr);
+        return;
+    }
+    // Band by band, the columns no hole covers on every row of the band. A GPU gets them as quads
+    // of the backdrop's own pixels in one draw; the software renderer copies each as a rectangle
+    // (its geometry path would round a quad's texture corners to a neighbouring pixel now and then).
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const Color white{1, 1, 1, 1};
+    const auto span = [&](int x0, int x1, int y0, int y1) {
+        if (x1 <= x0) return;
+        if (software) {
+            const SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
+            batch.AddFill(static_cast<double>(rect.w) * rect.h);
+            SDL_RenderCopy(renderer, background, &rect, &rect);
+            return;
+        }
+        const float fx0 = static_cast<float>(x0), fx1 = static_cast<float>(x1);
+        const float fy0 = static_cast<float>(y0), fy1 = static_cast<float>(y1);
+        const float u0 = fx0 / fw, u1 = fx1 / fw, v0 = fy0 / fh, v1 = fy1 / fh;
+        const SDL_Vertex corners[4] = {Vertex({fx0, fy0}, white, u0, v0), Vertex({fx1, fy0}, white, u1, v0),
+                                       Vertex({fx1, fy1}, white, u1, v1), Vertex({fx0, fy1}, white, u0, v1)};
+        batch.Quad(background, SDL_BLENDMODE_NONE, corners);
+    };
+    for (int y0 = 0; y0 < h; y0 += kBandRows) {
+        const int y1 = std::min(h, y0 + kBandRows);
+        const float top = static_cast<float>(y0), bottom = static_cast<float>(y1);
+        covered.clear();
+        for (const Disc& disc : holes) {
+            // The chord at the band's edge farthest from the centre: every row of the band is
+            // covered at least that wide. Only whole pixels inside it count.
+            const float dy = std::max(std::abs(top - disc.centre.y), std::abs(bottom - disc.centre.y));
+            if (dy >= disc.radius) continue;
+            const float half = std::sqrt(disc.radius * disc.radius - dy * dy);
+            const int x0 = std::max(0, static_cast<int>(std::ceil(disc.centre.x - half)));
+            const int x1 = std::min(w, static_cast<int>(std::floor(disc.centre.x + half)));
+            if (x1 > x0) covered.emplace_back(x0, x1);
+        }
+        std::sort(covered.begin(), covered.end());
+        int x = 0;
+        for (const auto& [from, to] : covered) {
+            span(x, from, y0, y1);
+            x = std::max(x, to);
+        }
+        span(x, w, y0, y1);
+    }
+    batch.Flush();
 }
 
 void FrameDrawer::Impl::DrawWorld(const Camera& camera, Vec2 output) {
     const WorldView view(camera, output);
     DrawContext ctx = Context();
     // Lights glow on the backdrop, under everything that stands in them.
+    batch.SetLayer(FillLayer::Lights);
     for (const Light* light : lights) DrawLight(ctx, view, *light);
+    static constexpr FillLayer kLayerOf[] = {FillLayer::Sprites, FillLayer::Lines, FillLayer::Particles, FillLayer::WorldTexts};
     for (const WorldItem& item : items) {
+        batch.SetLayer(kLayerOf[static_cast<std::size_t>(item.kind)]);
         switch (item.kind) {
             case ItemKind::Sprite: DrawSprite(ctx, view, static_cast<const SpriteRenderer&>(*item.renderer)); break;
             case ItemKind::Line: DrawLine(ctx, view, static_cast<const LineRenderer&>(*item.renderer)); break;
@@ -234,10 +321,11 @@ void FrameDrawer::Impl::DrawWorld(const Camera& camera, Vec2 output) {
     batch.Flush();
 }
 
-void FrameDrawer::Impl::DrawOverlay(Engine& engine, Vec2 outputScale) {
+void FrameDrawer::Impl::DrawOverlay(Engine& engine, Vec2 outputScale, Vec2 output) {
     const std::vector<OverlayBox> boxes = CollectOverlay(engine, OverlayMeasure(texts));
     if (boxes.empty()) return;
     DrawContext ctx = Context();
+    batch.SetLayer(FillLayer::Overlay);
     const SpriteTexture& panel = sprites.Find(kPanelLook);
     for (const OverlayBox& box : boxes) {
         const Rect rect{box.rect.x * outputScale.x, box.rect.y * outputScale.y, box.rect.width * outputScale.x,
@@ -255,6 +343,7 @@ void FrameDrawer::Impl::DrawOverlay(Engine& engine, Vec2 outputScale) {
                            std::round(rect.y + (rect.height - static_cast<float>(text->height)) * 0.5f),
                            static_cast<float>(text->width), static_cast<float>(text->height)};
         SDL_RenderCopyF(renderer, text->texture, nullptr, &to);
+        batch.AddFill(CoveredPixels(Corners(to), output.x, output.y));
     }
 }
 
@@ -288,16 +377,23 @@ void FrameDrawer::Draw(Engine& engine) {
     // size, and this maps them should the two ever differ (a screenshot of another size).
     const Vec2 outputScale{output.x / screen.Size().x, output.y / screen.Size().y};
     SDL_RenderSetClipRect(d.renderer, nullptr);
+    d.fill = {};
+    d.batch.Meter(&d.fill, output.x, output.y);
 
     d.Collect(engine);
     Camera* camera = Camera::Main(engine);
+    d.holes.clear();
+    if (camera != nullptr) d.FindHoles(*camera, output);
     d.DrawBackground(output, camera);
     if (camera != nullptr) d.DrawWorld(*camera, output);
     DrawContext ctx = d.Context();
     for (const Canvas* canvas : d.canvases) DrawCanvas(ctx, *canvas, outputScale);
-    d.DrawOverlay(engine, outputScale);
+    d.DrawOverlay(engine, outputScale, output);
     d.batch.Flush();
+    d.batch.Meter(nullptr, 0, 0);  // what DrawTextsOf draws is no frame's
     d.texts.EndFrame();
 }
+
+const FrameFill& FrameDrawer::LastFill() const { return impl_->fill; }
 
 }  // namespace engine

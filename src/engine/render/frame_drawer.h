@@ -27,6 +27,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/render/frame_fill.h"
+
 namespace engine {
 
 class Engine;
@@ -56,6 +58,9 @@ public:
     // into the renderer's current target; nothing when it is not shown. For looking at one label's
     // own pixels (tests). Does not end the text cache's frame: call Texts().EndFrame() after a batch.
     void DrawTextsOf(Engine& engine, const GameObject& element);
+
+    // What the last Draw covered, by layer (frame_fill.h: its overdraw); all zero before the first.
+    [[nodiscard]] const FrameFill& LastFill() const;
 
     // The text cache all of this drawer's texts go through (its stats, caching on or off).
     TextCache& Texts();

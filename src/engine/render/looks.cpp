@@ -106,16 +106,17 @@ LookPicture Ring() {
 }  // namespace
 
 LookRegistry::LookRegistry() {
-    Add(std::string(kDotLook), Dot, {.additive = true});
-    Add(std::string(kGlowLook), [] { return Glow(128); }, {.additive = true});
+    Add(std::string(kDotLook), Dot, {.additive = true, .inkRadius = 1.0f});
+    // Past 0.9 of its radius the glow adds less than one level of 255 even at full strength.
+    Add(std::string(kGlowLook), [] { return Glow(128); }, {.additive = true, .inkRadius = 0.9f});
     Add(std::string(kBeamLook), [] { return Beam(false); }, {.additive = true});
     Add(std::string(kBeamGlowLook), [] { return Beam(true); }, {.additive = true});
-    Add(std::string(kCircleLook), SolidCircle);
+    Add(std::string(kCircleLook), SolidCircle, {.inkRadius = 1.0f, .opaqueRadius = 0.95f});
     Add(std::string(kPanelLook), Rounded, {.sliceFraction = 40.0f / 128.0f, .cornerUnits = 24.0f});
     Add("pill", Pill, {.sliceFraction = 0.5f, .cornerUnits = 0.0f});
     Add("spark", Spark, {.additive = true, .particles = ParticleMotion::Streak});
     Add("confetti", Confetti, {.particles = ParticleMotion::Tumble});
-    Add("ring", Ring, {.additive = true});
+    Add("ring", Ring, {.additive = true, .inkRadius = 1.0f});
 }
 
 void LookRegistry::Add(std::string name, LookPainter paint, LookStyle style) {

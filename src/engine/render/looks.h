@@ -40,6 +40,14 @@ struct LookStyle {
     bool additive = false;
     // How particles showing this look move (sprites and interface images ignore it).
     ParticleMotion particles = ParticleMotion::Plain;
+    // > 0: a round look, everything it shows within this fraction of its half-size from its
+    // middle (at most 1). The world draws it as a twelve-sided polygon round that circle instead
+    // of its whole square: the same pixels on screen, a fifth fewer filled.
+    float inkRadius = 0.0f;
+    // > 0: within this fraction of its half-size from its middle the picture is wholly opaque. A
+    // world sprite of such a look in a fully opaque colour hides the backdrop under that disc,
+    // which the frame then does not copy there.
+    float opaqueRadius = 0.0f;
 };
 
 // A picture: straight (not premultiplied) RGBA bytes, rows top first.

@@ -14,6 +14,9 @@
 namespace engine {
 namespace {
 
+// What CopyVisible has put on an output on this thread (TextPixelsCopied).
+thread_local double tPixelsCopied = 0.0;
+
 // Copies `texture` to `dst`, or only the part of it that falls on the output. A text scaled far
 // past the screen (a huge size tag) would otherwise make the software renderer scale it whole,
 // into a temporary picture as large as the destination.
@@ -27,6 +30,7 @@ void CopyVisible(SDL_Renderer* renderer, SDL_Texture* texture, const SDL_FRect& 
     const float right = std::min(dst.x + dst.w, static_cast<float>(viewport.w));
     const float bottom = std::min(dst.y + dst.h, static_cast<float>(viewport.h));
     if (right <= left || bottom <= top) return;
+    tPixelsCopied += static_cast<double>(right - left) * static_cast<double>(bottom - top);
     if (left == dst.x && top == dst.y && right == dst.x + dst.w && bottom == dst.y + dst.h) {
         SDL_RenderCopyF(renderer, texture, nullptr, &dst);
         return;
@@ -515,6 +519,8 @@ void Flush(SDL_Renderer* renderer, const std::vector<Quad>& quads, float shadowA
 }
 
 }  // namespace
+
+double TextPixelsCopied() { return tPixelsCopied; }
 
 void DrawText(SDL_Renderer* renderer, TextCache& cache, const Text& text, const Rect& rect, float scale, Color tint,
               const TextDrawOptions& options) {

@@ -57,6 +57,11 @@ struct WorldTextFit {
 void DrawWorldText(SDL_Renderer* renderer, TextCache& cache, std::string_view text, Vec2 anchor, float linePixels,
                    TextMeshAlignment alignment, Color color, const WorldTextFit& fit = {});
 
+// Output pixels every text drawn on this thread so far has covered (each glyph texture copied,
+// shadows included, cut to the output): the frame drawer's overdraw meter counts a text as the
+// difference across it.
+double TextPixelsCopied();
+
 // A measure function for CollectOverlay (engine/visual/overlay.h) that sizes with the real font
 // (regular face, no outline): what TextCache::Get(text, fontSize, false) makes is exactly this
 // size. `cache` must outlive the function.

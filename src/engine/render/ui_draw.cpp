@@ -106,12 +106,16 @@ void DrawCanvas(DrawContext& ctx, const Canvas& canvas, Vec2 outputScale, const 
             if (scale < 0.0f) scale = w->scale * std::abs(ElementScale(element));
             if (scale <= 0.0f) break;  // shrunk to nothing
             if (image != nullptr) {
+                c.batch.SetLayer(FillLayer::Interface);
                 if (w->onlyTextsOf == nullptr) DrawImage(c, *image, rect, scale);
             } else {
                 if (text->text.empty() || text->DrawColor().a <= 0.0f) continue;
                 c.batch.Flush();
+                c.batch.SetLayer(FillLayer::InterfaceTexts);
+                const double before = TextPixelsCopied();
                 // The runs carry the text's own colour; the button's tint multiplies them.
                 DrawText(c.renderer, c.texts, *text, rect, scale, text->tint);
+                c.batch.AddFill(TextPixelsCopied() - before);
             }
         }
     });

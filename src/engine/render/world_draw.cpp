@@ -1,8 +1,10 @@
 // Drawing the world's components through the main camera.
 
+#include <glm/gtc/constants.hpp>
 #include <spdlog/spdlog.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/core/game_object.h"
@@ -22,22 +24,54 @@ SDL_BlendMode BlendOf(const SpriteTexture& picture) {
     return picture.style.additive ? SDL_BLENDMODE_ADD : SDL_BLENDMODE_BLEND;
 }
 
-// A quad facing the camera around `centre`: `along` half-extent on the picture's x axis turned
+// A picture over the parallelogram round `centre` spanned by `x` (to its right edge) and `y` (to
+// its top edge), in world units, mirrored with `flipX`: its square as a quad, or a round look as
+// the twelve-sided polygon round its ink. The polygon's sides touch the circle and four of them
+// lie along the square's, so its corners never leave the picture.
+void WorldPicture(DrawContext& ctx, const WorldView& view, const SpriteTexture& picture, SDL_BlendMode blend,
+                  const Vec3& centre, const Vec3& x, const Vec3& y, const Color& color, bool flipX = false) {
+    const float mirror = flipX ? -1.0f : 1.0f;
+    const float ink = std::min(picture.style.inkRadius, 1.0f);
+    if (ink > 0.0f) {
+        constexpr int kSides = 12;
+        static const auto kRing = [] {
+            std::array<Vec2, kSides> ring{};
+            const float reach = 1.0f / std::cos(glm::pi<float>() / kSides);
+            for (int i = 0; i < kSides; ++i) {
+                const float a = glm::pi<float>() * (1.0f + 2.0f * static_cast<float>(i)) / kSides;
+                ring[static_cast<std::size_t>(i)] = Vec2{std::cos(a), std::sin(a)} * reach;
+            }
+            return ring;
+        }();
+        SDL_Vertex corners[kSides];
+        for (int i = 0; i < kSides; ++i) {
+            const Vec2 at = kRing[static_cast<std::size_t>(i)] * ink;
+            Vec2 pixel;
+            if (!view.Project(centre + x * at.x + y * at.y, pixel)) return;
+            corners[i] = Vertex(pixel, color, 0.5f + 0.5f * at.x * mirror, 0.5f - 0.5f * at.y);
+        }
+        ctx.batch.Polygon(picture.texture, blend, corners);
+        return;
+    }
+    const Vec3 world[4] = {centre - x + y, centre + x + y, centre + x - y, centre - x - y};
+    const float u0 = flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
+    const float u[4] = {u0, u1, u1, u0}, v[4] = {0, 0, 1, 1};
+    SDL_Vertex corners[4];
+    for (int i = 0; i < 4; ++i) {
+        Vec2 pixel;
+        if (!view.Project(world[i], pixel)) return;
+        corners[i] = Vertex(pixel, color, u[i], v[i]);
+    }
+    ctx.batch.Quad(picture.texture, blend, corners);
+}
+
+// A picture facing the camera around `centre`: `along` half-extent on the picture's x axis turned
 // by `angle` (radians, counter-clockwise on screen), `across` on its y axis.
 void Billboard(DrawContext& ctx, const WorldView& view, const SpriteTexture& picture, SDL_BlendMode blend, Vec3 centre,
                float along, float across, float angle, const Color& color) {
     const float c = std::cos(angle), s = std::sin(angle);
-    const Vec3 x = (view.right * c + view.up * s) * along;
-    const Vec3 y = (view.up * c - view.right * s) * across;
-    const Vec3 world[4] = {centre - x + y, centre + x + y, centre + x - y, centre - x - y};
-    SDL_Vertex corners[4];
-    static constexpr float kU[4] = {0, 1, 1, 0}, kV[4] = {0, 0, 1, 1};
-    for (int i = 0; i < 4; ++i) {
-        Vec2 pixel;
-        if (!view.Project(world[i], pixel)) return;
-        corners[i] = Vertex(pixel, color, kU[i], kV[i]);
-    }
-    ctx.batch.Quad(picture.texture, blend, corners);
+    WorldPicture(ctx, view, picture, blend, centre, (view.right * c + view.up * s) * along,
+                 (view.up * c - view.right * s) * across, color);
 }
 
 Color Brighter(const Color& c, float towardsWhite) {
@@ -114,16 +148,25 @@ void DrawSprite(DrawContext& ctx, const WorldView& view, const SpriteRenderer& s
     const Quat rotation = object.Rotation();
     const Vec3 scale = object.LossyScale();
     const float hx = sprite.size.x * 0.5f, hy = sprite.size.y * 0.5f;
-    const Vec3 local[4] = {{-hx, hy, 0}, {hx, hy, 0}, {hx, -hy, 0}, {-hx, -hy, 0}};
-    const float u0 = sprite.flipX ? 1.0f : 0.0f, u1 = 1.0f - u0;
-    const float u[4] = {u0, u1, u1, u0}, v[4] = {0, 0, 1, 1};
-    SDL_Vertex corners[4];
-    for (int i = 0; i < 4; ++i) {
-        Vec2 pixel;
-        if (!view.Project(position + rotation * (scale * local[i]), pixel)) return;
-        corners[i] = Vertex(pixel, sprite.color, u[i], v[i]);
-    }
-    ctx.batch.Quad(picture.texture, BlendOf(picture), corners);
+    WorldPicture(ctx, view, picture, BlendOf(picture), position, rotation * (scale * Vec3{hx, 0, 0}),
+                 rotation * (scale * Vec3{0, hy, 0}), sprite.color, sprite.flipX);
+}
+
+bool OpaqueDisc(DrawContext& ctx, const WorldView& view, const SpriteRenderer& sprite, Vec2& centre, float& radius) {
+    if (sprite.color.a < 1.0f) return false;
+    const SpriteTexture& picture = ctx.sprites.Find(sprite.sprite.IsEmpty() ? kCircleLook : std::string_view(sprite.sprite.name));
+    if (!(picture.style.opaqueRadius > 0.0f) || picture.style.additive || picture.texture == nullptr) return false;
+    const GameObject& object = sprite.Object();
+    const Vec3 position = object.Position();
+    const Quat rotation = object.Rotation();
+    const Vec3 scale = object.LossyScale();
+    Vec2 x, y;
+    if (!view.Project(position, centre) ||
+        !view.Project(position + rotation * (scale * Vec3{sprite.size.x * 0.5f, 0, 0}), x) ||
+        !view.Project(position + rotation * (scale * Vec3{0, sprite.size.y * 0.5f, 0}), y))
+        return false;
+    radius = std::min(glm::length(x - centre), glm::length(y - centre)) * std::min(picture.style.opaqueRadius, 1.0f);
+    return radius > 2.0f;
 }
 
 void DrawLine(DrawContext& ctx, const WorldView& view, const LineRenderer& line) {
@@ -207,7 +250,9 @@ void DrawTextMesh(DrawContext& ctx, const WorldView& view, const TextMesh& text)
         if (!(fit.width >= 1.0f)) return;  // a box too narrow for any letter
     }
     ctx.batch.Flush();
+    const double before = TextPixelsCopied();
     DrawWorldText(ctx.renderer, ctx.texts, text.text, anchor, linePixels, text.alignment, text.color, fit);
+    ctx.batch.AddFill(TextPixelsCopied() - before);
 }
 
 void DrawLight(DrawContext& ctx, const WorldView& view, const Light& light) {
