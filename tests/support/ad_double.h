@@ -2,25 +2,32 @@
 // A stand-in for the rewarded-ad controller on the bus, for tests of the components that ask for
 // rewarded ads: it tells when an ad has loaded and answers each request as told: pays at once,
 // has none ready (the error at once, as the controller does), or keeps the ad on screen until the
-// test closes it.
+// test closes it. It tells the ad buttons' gates that an ad is ready unless it is told to have
+// none (Answer::NoneReady).
 
 #include <string>
 #include <vector>
 
+#include "ads/rewarded_ad_readiness.h"
 #include "core/game_event.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
 
 namespace test_support {
 
-class AdDouble : public engine::Component {
+class AdDouble : public engine::Component, public RewardedAdReadiness {
 public:
     enum class Answer { Pay, NoneReady, Hold };
     Answer answer = Answer::Pay;
     std::vector<std::string> placements;  // every request's placement, in order
 
-    void OnCreate() override { GameEvent::current->onShowRewardedAd.Subscribe(this, &AdDouble::ShowAd); }
+    void OnCreate() override {
+        BecomeCurrent();
+        GameEvent::current->onShowRewardedAd.Subscribe(this, &AdDouble::ShowAd);
+    }
+    [[nodiscard]] bool IsAdReady() const override { return answer != Answer::NoneReady; }
     void OnDestroy() override {
+        StopBeingCurrent();
         if (GameEvent* bus = GameEvent::current) bus->onShowRewardedAd.Unsubscribe(this, &AdDouble::ShowAd);
     }
     void ShowAd(const std::string& placement) {
