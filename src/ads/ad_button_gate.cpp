@@ -2,6 +2,7 @@
 
 #include "ads/no_ad_notice.h"
 #include "ads/rewarded_ad_readiness.h"
+#include "core/game_event.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/rect_transform.h"
@@ -26,7 +27,19 @@ bool AdButtonGate::HoldsBack(const engine::GameObject& object) {
 
 bool AdButtonGate::AdReady() { return RewardedAdReadiness::AdReady(); }
 
-void AdButtonGate::OnStart() { Refresh(); }
+void AdButtonGate::OnEnabled() { Refresh(); }
+
+void AdButtonGate::OnStart() {
+    if (GameEvent* bus = GameEvent::current) {
+        bus->onLoadedRewardedAd.Subscribe(this, &AdButtonGate::onAdLoaded);
+        bus->onShowRewardedAd.Subscribe(this, &AdButtonGate::onAdAsked);
+    }
+    Refresh();
+}
+
+void AdButtonGate::onAdLoaded() { Refresh(); }
+
+void AdButtonGate::onAdAsked(const std::string& /*placement*/) { Refresh(); }
 
 void AdButtonGate::OnUpdate() { Refresh(); }
 

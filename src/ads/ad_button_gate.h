@@ -15,8 +15,11 @@
 // disabled one, and an invisible element over the button (a child with a Button, "NoAd") that is
 // shown while the gate is closed and takes the press in the button's place.
 //
-// Readiness is asked every frame (a look-up in the SDK, no allocation) and again at a press, so a
-// press in the frame an ad has loaded goes through to the button.
+// Readiness is asked every frame (a look-up in the SDK, no allocation), at once when the bus says
+// an ad has loaded or has been asked for (loadedRewardedAd, showRewardedAd), and again at a press,
+// so a press right after an ad has loaded goes through to the button.
+
+#include <string>
 
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
@@ -39,12 +42,19 @@ public:
     // to answer requests.
     [[nodiscard]] static bool AdReady();
 
-    // Shows the state of now before the first frame draws.
+    // Shows the state of now as soon as the button shows (a hidden button shown in the middle of
+    // a frame takes no press without its gate), and before the first frame draws.
+    void OnEnabled() override;
+    // Also follows the bus's loadedRewardedAd and showRewardedAd from now on.
     void OnStart() override;
     // Follows the ad's readiness and the button's own flag.
     void OnUpdate() override;
     // Gives the button its own colours back.
     void OnDestroy() override;
+
+    // Bus handlers of onLoadedRewardedAd and onShowRewardedAd: the ad's readiness may have changed.
+    void onAdLoaded();
+    void onAdAsked(const std::string& placement);
 
     // True while presses reach the button: an ad is ready (whatever the owner's flag says).
     [[nodiscard]] bool IsOpen() const { return !closed_; }

@@ -130,7 +130,6 @@ public:
         }
         return seen;
     }
-    void TapCentreOf(const std::string& path) { TapAt(engine::ScreenRectOf(Find(path))->Center()); }
     bool NoticeShown() { return NoAdNotice::Of(game.engine)->IsShown(); }
     engine::Button& ButtonAt(const std::string& path) { return *Find(path).GetComponent<engine::Button>(); }
 

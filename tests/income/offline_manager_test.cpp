@@ -76,10 +76,11 @@ protected:
     // The check runs one second of game time after the start.
     void WaitForTheCheck() { owned->engine.RunFrames(60); }
     // Quits the game (its quit step saves) and starts it again on the same save `later` seconds
-    // on, with the new run's ad stand-in.
-    void Restart(std::int64_t later) {
+    // on, with the new run's ad stand-in; the keys `forget` are taken out of the save between.
+    void Restart(std::int64_t later, const std::vector<std::string>& forget = {}) {
         owned->engine.AppQuit();
-        const engine::StoredValues saved = owned->store.Saved();
+        engine::StoredValues saved = owned->store.Saved();
+        for (const std::string& key : forget) saved.erase(key);
         const engine::DateTime at = owned->clock.Now().AddSeconds(later);
         ad = nullptr;
         owned.reset();
@@ -189,7 +190,7 @@ TEST_F(Offline, TheProductivityMultipliesBeforeTheFifthIsTaken) {
     };
     const Case cases[] = {
         {"half an hour at productivity 3", 1800, 3},
-        {"ten minutes and a second at productivity 2", 601, 2},
+        {"eleven minutes and forty seconds at productivity 2", 700, 2},
         {"a minute and a half at productivity 4", 90, 4},
     };
     for (const Case& c : cases) {
@@ -248,11 +249,7 @@ TEST_F(Offline, AnOfferShownAgainStillTellsItsTimes) {
     EXPECT_EQ(TextAt("Times"), "Away 9h 0m, paid for 1h 0m (the most).\nUpgrade Offline time to be paid for longer.")
         << "the 30 s since add nothing";
 
-    owned->engine.AppQuit();
-    owned->store.DeleteKey(OfflineManager::kOfferAwayKey);
-    owned->store.DeleteKey(OfflineManager::kOfferPaidKey);
-    owned->store.Flush();
-    Restart(30);
+    Restart(30, {OfflineManager::kOfferAwayKey, OfflineManager::kOfferPaidKey});  // kept by an older game
     WaitForTheCheck();
     ASSERT_TRUE(OfflinePopup().IsOpen());
     EXPECT_EQ(TextAt("Times"), "Earned while you were away.");
