@@ -130,7 +130,7 @@ std::string OfflineManager::TimesText(std::int64_t away, std::int64_t paid, bool
     if (!known) return "Earned while you were away.";
     if (paid >= away) return "Away " + HoursAndMinutes(away) + ", all of it paid.";
     return "Away " + HoursAndMinutes(away) + ", paid for " + HoursAndMinutes(paid) +
-           " (the most).\nUpgrade Offline time to be paid for longer.";
+           " (the most).\nUpgrade Offline time to be paid longer.";
 }
 
 void OfflineManager::TakeTimeAway() {

@@ -92,7 +92,7 @@ public:
     [[nodiscard]] std::int64_t OfferPaidSeconds() const { return paidSeconds_; }
 
     // What the popup says of the times: "Away 8h 0m, paid for 0h 30m (the most).\nUpgrade
-    // Offline time to be paid for longer." when the cap cut the time paid, "Away 0h 5m, all of it
+    // Offline time to be paid longer." when the cap cut the time paid, "Away 0h 5m, all of it
     // paid." when it did not, and "Earned while you were away." when the times are not known.
     static std::string TimesText(std::int64_t away, std::int64_t paid, bool known);
     // "8h 0m": whole hours and the minutes left over, seconds dropped.

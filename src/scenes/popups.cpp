@@ -92,8 +92,11 @@ std::string OneLine(std::string_view title) {
     return line;
 }
 
-// The offline earnings' two lines of times over its rows.
-constexpr float kOfflineTimesHeight = 130.0f;
+// The offline earnings' two lines of times over its rows: the room they take above the rows,
+// and their box in it.
+constexpr float kOfflineTimesHeight = 150.0f;
+constexpr float kOfflineTimesTop = 26.0f;
+constexpr float kOfflineTimesBox = 108.0f;
 constexpr float kOfflineTimesInset = 30.0f;
 constexpr float kOfflineTimesSize = 38.0f;
 constexpr float kOfflineTimesMinSize = 22.0f;
@@ -195,7 +198,7 @@ PopupParts BuildOffline(engine::Engine& e, GameObject& root) {
         BuildPopup(root, OfflineManager::kPopupName, "WELCOME BACK!", WindowHeightFor(2) + kOfflineTimesHeight);
     // Over the rows: how long the player was away and how much of it is paid, and what pays longer.
     engine::Text& times = Label(*offline.content, "Times",
-                                RectDef{{0, 0}, {1, 0}, {0.5f, 0}, {0, kRowGap}, {-2 * kOfflineTimesInset, kOfflineTimesHeight}},
+                                RectDef{{0, 0}, {1, 0}, {0.5f, 0}, {0, kOfflineTimesTop}, {-2 * kOfflineTimesInset, kOfflineTimesBox}},
                                 "", kOfflineTimesSize, kWhite);
     times.minFontSize = kOfflineTimesMinSize;
     auto amountRow = [&](const char* name, int index, Color color, const char* caption) {

@@ -218,8 +218,8 @@ TEST_F(Offline, ThePopupTellsTheTimeAwayTheTimePaidAndWhatRaisesTheCap) {
         const char* shown;
     };
     const Case cases[] = {
-        {"eight hours at time level 1", {8 * 3600}, "Away 8h 0m, paid for 0h 30m (the most).\nUpgrade Offline time to be paid for longer."},
-        {"eight hours at time level 3", {8 * 3600, 3}, "Away 8h 0m, paid for 1h 30m (the most).\nUpgrade Offline time to be paid for longer."},
+        {"eight hours at time level 1", {8 * 3600}, "Away 8h 0m, paid for 0h 30m (the most).\nUpgrade Offline time to be paid longer."},
+        {"eight hours at time level 3", {8 * 3600, 3}, "Away 8h 0m, paid for 1h 30m (the most).\nUpgrade Offline time to be paid longer."},
         {"an hour and five minutes at time level 3", {3900, 3}, "Away 1h 5m, all of it paid."},
         {"a minute and a second", {61}, "Away 0h 1m, all of it paid."},
     };
@@ -242,11 +242,11 @@ TEST_F(Offline, AnOfferShownAgainStillTellsItsTimes) {
     Restart(3600);
     WaitForTheCheck();
     ASSERT_TRUE(OfflinePopup().IsOpen());
-    EXPECT_EQ(TextAt("Times"), "Away 9h 0m, paid for 1h 0m (the most).\nUpgrade Offline time to be paid for longer.")
+    EXPECT_EQ(TextAt("Times"), "Away 9h 0m, paid for 1h 0m (the most).\nUpgrade Offline time to be paid longer.")
         << "eight hours paid half an hour, the hour since another half hour";
     Restart(30);
     WaitForTheCheck();
-    EXPECT_EQ(TextAt("Times"), "Away 9h 0m, paid for 1h 0m (the most).\nUpgrade Offline time to be paid for longer.")
+    EXPECT_EQ(TextAt("Times"), "Away 9h 0m, paid for 1h 0m (the most).\nUpgrade Offline time to be paid longer.")
         << "the 30 s since add nothing";
 
     Restart(30, {OfflineManager::kOfferAwayKey, OfflineManager::kOfferPaidKey});  // kept by an older game
