@@ -46,8 +46,9 @@ fuzz: setup
 
 # The save's proofs at full length (CTest runs them short): 1,000 SIGKILLs of the store's flush
 # loop and 1,000 of the real game, at random moments and at chosen points of a save
-# (docs/saving.md); then 72 hours of headless play on a crowded save, with the peak memory at
-# 1 h and at 72 h and the game seconds played per wall second.
+# (docs/saving.md); then the soak: the same game on a crowded save played for 1 hour and for 72
+# (BEAMFALL_SOAK_HOURS), each a whole run with its quit step and teardown, whose peak memories may
+# differ by less than 5 %, and the game seconds played per wall second.
 .PHONY: crashtest soak
 crashtest: build
 	BEAMFALL_CRASH_KILLS=1000 ./$(BUILD)/beamfall_engine_store_tests --gtest_filter='CrashTest.*'

@@ -8,7 +8,10 @@
 // show 100. The ratios are printed at the end.
 //
 // Playing is measured too: a frame in which N of the script's touches fall, at 2,000 and 20,000
-// touches, with its ratio, so that the cost of many pointers in one frame stays in view.
+// touches, with its ratio, so that the cost of many pointers in one frame stays in view; and a
+// frame in which N drags under way all move, at 2,000 and 20,000 drags: each move finds its
+// pointer among the N that are down, so a search through them would show 100 there, not 10
+// (16,000 drags of 2 s once took 8.6 s to play that way).
 //
 // The touches are spread over the screen and over time, a tenth of a millisecond apart, as a
 // generated balance script writes them; the file is written once per size into the temporary
@@ -130,6 +133,35 @@ void BM_FrameOfScriptedTouches(benchmark::State& state) {
 }
 BENCHMARK(BM_FrameOfScriptedTouches)->ArgName("touches")->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
 
+// One frame in which all `drags` of a script, pressed in the first frames, move (nothing on the
+// screen to hit, so only the pointers' own cost counts).
+void BM_FrameOfScriptedDrags(benchmark::State& state) {
+    std::string text;
+    for (std::int64_t i = 0; i < state.range(0); ++i)
+        text += "0 drag " + std::to_string(i % 1080) + " 960 " + std::to_string((i + 500) % 1080) + " 100 1000\n";
+    auto parsed = engine::ParseScript(text, "bench.txt");
+    const engine::Script script = std::get<engine::Script>(parsed);
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto eng = std::make_unique<engine::Engine>();
+        eng->CreateObject("Canvas").AddComponent<engine::Canvas>();
+        engine::InputSystem input;
+        engine::ScriptRunner runner(script, input);
+        eng->AddSystem(&runner);
+        eng->AddSystem(&input);
+        eng->RunFrames(3);  // every drag is down and has moved
+        state.ResumeTiming();
+        eng->RunFrame();
+        state.PauseTiming();
+        eng->RemoveSystem(&runner);
+        eng->RemoveSystem(&input);
+        eng.reset();
+        state.ResumeTiming();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_FrameOfScriptedDrags)->ArgName("drags")->Arg(2'000)->Arg(20'000)->Unit(benchmark::kMillisecond);
+
 // Prints the table as usual and keeps each benchmark's CPU time per iteration and peak heap.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
@@ -178,5 +210,9 @@ int main(int argc, char** argv) {
     std::printf("\nratio measured in this run, a frame of 20000 scripted touches over 2000 (linear: 10):\n");
     reporter.PrintRatio("frame time", reporter.nanoseconds, "BM_FrameOfScriptedTouches/touches:20000",
                         "BM_FrameOfScriptedTouches/touches:2000", "pointers of one frame");
+    std::printf("\nratio measured in this run, a frame of 20000 drags under way over 2000 (linear: 10, a search\n"
+                "through the pointers down: 100):\n");
+    reporter.PrintRatio("frame time", reporter.nanoseconds, "BM_FrameOfScriptedDrags/drags:20000",
+                        "BM_FrameOfScriptedDrags/drags:2000", "need <= 15");
     return 0;
 }

@@ -150,6 +150,7 @@ void Global::LoadGame() {
     soundEnabled = store->GetInt("sound", 1) > 0;
     SwipeLaserGuide = store->GetInt("SwipeLaserGuide", 0) > 0;
     BoomGuide = store->GetInt("BoomGuide", 0) > 0;
+    UpgradeGuide = ReadInt(*store, "UpgradeGuide", 0, {0, kUpgradeGuideDone});
 
     activeLaser = store->GetString("activeLaser", "regular");
     if (activeLaser.empty()) activeLaser = "regular";
@@ -202,6 +203,9 @@ void Global::SaveGame() {
     store->SetInt("sound", soundEnabled ? 1 : 0);
     store->SetInt("SwipeLaserGuide", SwipeLaserGuide ? 1 : 0);
     store->SetInt("BoomGuide", BoomGuide ? 1 : 0);
+    // Written only once a hint has shown (or over a row the save held, a refused one too): the
+    // saves of a game that never needed a hint stay as they were.
+    if (UpgradeGuide > 0 || store->HasKey("UpgradeGuide")) store->SetInt("UpgradeGuide", UpgradeGuide);
 }
 
 void Global::SetGlobalStage(int stage, bool leave) {

@@ -27,6 +27,7 @@ public:
     // ---- state, in declaration order ----
     bool SwipeLaserGuide = false;        // the player has dragged the hero; the swipe hint is done
     bool BoomGuide = false;              // the first exploding ball has shown its pointing hand
+    int UpgradeGuide = 0;                // the upgrade hints shown: 1 after the first stage-up, 2 after the first time-out too
     BigInteger money = 0;                // never negative
     int globalStage = 1;                 // the stage being played
     int globalMaxStage = 1;              // the highest stage reached
@@ -55,6 +56,8 @@ public:
 
     // Stages beyond this are refused when loading (a ball's hit points there would not fit in memory).
     static constexpr int kMaxStage = 1'000'000;
+    // The last value of UpgradeGuide: both upgrade hints have shown.
+    static constexpr int kUpgradeGuideDone = 2;
 
     // ---- engine steps ----
     // Takes the instance (a later copy destroys itself), starts the ad SDK with the configured

@@ -3,18 +3,30 @@
 #include "base/big_integer_formatter.h"
 #include "core/game_event.h"
 #include "core/global.h"
-#include "core/rewarded_ad.h"
+#include "core/laser_damage.h"
 #include "core/laser_price.h"
+#include "core/rewarded_ad.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
 #include "engine/visual/sprite_renderer.h"
 #include "income/boost_manager.h"
+#include "income/purchase_feedback.h"
 
 namespace {
 
 constexpr float kResetHoldSeconds = 1.0f;
+
+// "+5 damage": a damage gained, as every amount is shown.
+std::string Gain(const BigInteger& damage) { return "+" + BigIntegerFormatter::FormatWithSuffix(damage, false) + " damage"; }
+
+// How many times the damage of one level the next reset of `kind` brings: the formulas' own
+// answer, so the line can never tell another rule than the one that is played.
+BigInteger ResetFactor(const std::string& kind, int reset) {
+    const BigInteger now = LaserDamage::Get(kind, 1, reset, 1);
+    return now > 0 ? LaserDamage::Get(kind, 1, reset + 1, 1) / now : BigInteger(0);
+}
 
 void SetShown(const engine::ObjectHandle& handle, bool shown) {
     if (engine::GameObject* object = handle.Get()) object->SetActive(shown);
@@ -80,6 +92,10 @@ void LaserUpgradeBox::UpdateData() {
     upgradePrice = LaserPrice::Get(label, level, reset);
     onNotationChanged();
     SetShown(resetButton, level >= ResetLevel);
+    if (engine::Text* info = resetInfoText.Get()) {
+        info->Object().SetActive(level >= ResetLevel);
+        if (level >= ResetLevel) info->text = ResetInfo(label, reset);
+    }
     if (level >= ResetLevel) {
         SetShown(upgradeButton, false);
         if (engine::Button* button = ResetButtonBtn()) button->SetInteractable(false);
@@ -129,8 +145,10 @@ void LaserUpgradeBox::UpgradeLaser() {
     // from a script, comes before the button has caught up with the new money and price.
     if (global == nullptr || global->money < upgradePrice) return;
     global->AddMoney(-upgradePrice);
+    const BigInteger before = global->GetLaserDamage(label);
     global->AddLaserLevel(label);
     UpdateData();
+    ShowGain(Gain(global->GetLaserDamage(label) - before));
 }
 
 void LaserUpgradeBox::UnlockLaser() {
@@ -141,8 +159,10 @@ void LaserUpgradeBox::UnlockLaser() {
 
 void LaserUpgradeBox::onUnlockAd(bool rewarded) {
     if (!rewarded) return;
-    if (Global* global = Global::instance) global->AddLaserLevel(label);
+    Global* global = Global::instance;
+    if (global != nullptr) global->AddLaserLevel(label);
     UpdateData();
+    if (global != nullptr) ShowGain(Gain(global->GetLaserDamage(label)));
 }
 
 void LaserUpgradeBox::ResetLaser() {
@@ -154,14 +174,25 @@ void LaserUpgradeBox::ResetLaser() {
 
 void LaserUpgradeBox::onResetAd(bool rewarded) {
     if (!rewarded) return;
-    if (Global* global = Global::instance) global->AddLaserReset(label);
+    Global* global = Global::instance;
+    const int before = global != nullptr ? global->GetLaserReset(label) : 0;
+    if (global != nullptr) global->AddLaserReset(label);
     SetShown(upgradeButton, true);
     SetShown(resetButton, false);
     UpdateData();
+    ShowGain("base x" + ToDecimal(ResetFactor(label, before)));
 }
 
 void LaserUpgradeBox::activateReset() {
     if (engine::Button* button = ResetButtonBtn()) button->SetInteractable(true);
+}
+
+std::string LaserUpgradeBox::ResetInfo(const std::string& kind, int reset) {
+    return "RESET: back to level 1, " + ToDecimal(ResetFactor(kind, reset)) + "x damage per level";
+}
+
+void LaserUpgradeBox::ShowGain(const std::string& gain) {
+    if (PurchaseFeedback* shown = feedback.Get()) shown->Show(gain);
 }
 
 engine::Button* LaserUpgradeBox::ResetButtonBtn() const {

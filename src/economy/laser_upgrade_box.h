@@ -10,7 +10,12 @@
 //   at 50    (level 50 or more)     the same figures, with the reset button instead: pressable one
 //                                   second after it shows, and only once a rewarded ad has loaded;
 //                                   its ad ("reset_laser_" + kind) resets the kind to level 1 with
-//                                   a five times higher base (three for "splash")
+//                                   a five times higher base (three for "splash"); a line of the row
+//                                   (`resetInfoText`) says so while the reset button shows
+//
+// Every level bought, every kind taken and every reset shows on the row (PurchaseFeedback): it
+// pulses and its gain floats up: the damage gained ("+5 damage", in the player's notation), the
+// new kind's damage, or the reset's new base ("base x5").
 //
 // A press of the upgrade button is checked against the money again before it pays: two presses
 // in one frame, or a press from a script, cannot pay twice or drive the money below zero.
@@ -30,6 +35,8 @@ class Image;
 class Text;
 class SpriteRenderer;
 }  // namespace engine
+
+class PurchaseFeedback;
 
 class LaserUpgradeBox : public engine::Component {
 public:
@@ -51,6 +58,8 @@ public:
     engine::ObjectHandle resetButton;                // the reset-by-ad button
     engine::ObjectHandle laserInfoToUnlockContainer; // the "available after level" block
     engine::Ref<engine::Text> unlockLevel;           // its text
+    engine::Ref<engine::Text> resetInfoText;         // what the reset does, shown with the reset button
+    engine::Ref<PurchaseFeedback> feedback;          // the row's pulse and floating gain
 
     // Makes the row for `kind` with the look of `icon` (the kind's hero, may be null): takes the
     // buttons, shows the blocks of the kind's state, subscribes to the bus, refreshes.
@@ -85,6 +94,10 @@ public:
     void onUnlockAd(bool rewarded);
     void onResetAd(bool rewarded);
 
+    // The line of the reset button of `kind` after `reset` resets: "RESET: back to level 1, 5x
+    // damage per level" (the factor the kind's next reset brings, 3 for "splash").
+    static std::string ResetInfo(const std::string& kind, int reset);
+
     // ---- what the row holds ----
     [[nodiscard]] const std::string& Label() const { return label; }
     [[nodiscard]] const BigInteger& Price() const { return upgradePrice; }
@@ -94,6 +107,7 @@ public:
 private:
     void Subscribe();
     [[nodiscard]] engine::Button* ResetButtonBtn() const;
+    void ShowGain(const std::string& gain);
 
     std::string label;
     int level = 0;

@@ -33,8 +33,10 @@ void UpgradesLaser::ShowIdleList() {
     for (const auto& [key, level] : global->upgradeData) {
         engine::GameObject& row = MakeRow(*idleUpgradeBox, idleList, static_cast<int>(index));
         row.SetName(key);
-        if (IdleUpgradeBox* box = row.GetComponent<IdleUpgradeBox>())
+        if (IdleUpgradeBox* box = row.GetComponent<IdleUpgradeBox>()) {
             box->Setup(key, index < idleIcons.size() ? idleIcons[index] : engine::Sprite{});
+            for (const UpgradeBoxSO& record : idleRecords) box->ShowRecord(record);
+        }
         ++index;
     }
 }

@@ -12,6 +12,7 @@
 #include "engine/core/component.h"
 #include "engine/core/handle.h"
 #include "engine/visual/sprite.h"
+#include "income/upgrade_box_so.h"
 
 namespace engine {
 struct Template;
@@ -25,6 +26,7 @@ public:
     const engine::Template* idleUpgradeBox = nullptr;   // an idle row (its root carries IdleUpgradeBox)
     engine::Ref<LaserManager> manager;                  // the heroes: each laser row's icon is its kind's hero
     std::vector<engine::Sprite> idleIcons;              // one per idle upgrade, in map order
+    std::vector<UpgradeBoxSO> idleRecords;              // the idle upgrades' records: each row shows its own
     engine::ObjectHandle lasersList;                    // the laser rows' parent (empty: this object)
     engine::ObjectHandle idleList;                      // the idle rows' parent (empty: this object)
     float rowSpacing = 180.0f;                          // canvas units from one row's top to the next

@@ -2,6 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "core/game_event.h"
+#include "core/global.h"
 #include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
@@ -48,17 +50,31 @@ void Gold::OnPhysicsStep() {
 }
 
 void Gold::OnDestroy() {
-    if (!banked_) ++CoinTally::Of(GetEngine()).lost;
+    // A scene load, the destroyer or code takes the coin off the field before it reaches the
+    // collector: its value is the player's all the same.
+    if (!banked_ && !Bank()) ++CoinTally::Of(GetEngine()).lost;
 }
 
 void Gold::OnTriggerEnter(engine::Collider& other) {
     if (other.Object().CompareTag("Golder")) TurnSolid();
 }
 
-void Gold::Bank() {
-    if (banked_) return;
+std::optional<BigInteger> Gold::Bank() {
+    // The game goes on unless its state is gone or going with this coin (the teardown after the
+    // quit step, the import of another save): money paid then would land in no save.
+    const Global* global = Global::instance;
+    if (banked_ || global == nullptr || global->Object().IsDestroying()) return std::nullopt;
     banked_ = true;
     ++CoinTally::Of(GetEngine()).banked;
+    return Pay(Object().CompareTag("Diamond"));
+}
+
+BigInteger Gold::Pay(bool diamond) {
+    const BigInteger price = Global::instance->GetGoldPrice();
+    BigInteger amount = diamond ? BigInteger(price * 10) : price;
+    Global::instance->AddMoney(amount);
+    if (GameEvent* bus = GameEvent::current) bus->CoinBanked(diamond);
+    return amount;
 }
 
 void Gold::TurnSolid() {

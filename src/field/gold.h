@@ -9,10 +9,18 @@
 // the step then lands it on top (docs/field.md). The sweep needs the coin's collider to be a
 // CircleCollider2D with a Rigidbody2D on the same object; without them only the contact counts.
 //
-// Every coin is counted in its game's CoinTally: dropped when it is made, banked when the
-// collector pays for it, lost when it goes any other way.
+// A coin is worth the gold price of the moment it is banked (a diamond ten times it). The
+// collector banks it; a coin removed any other way while the game goes on (the destroyer, the
+// load of another scene, code) banks itself in its destruction step, so nothing a ball dropped is
+// lost. Only a coin that goes with the game itself (the teardown after the quit step, the import
+// of another save) is not paid for.
+//
+// Every coin is counted in its game's CoinTally: dropped when it is made, banked when it is paid
+// for, lost when it goes without pay.
+#include <optional>
 #include <vector>
 
+#include "base/big_integer.h"
 #include "engine/core/component.h"
 #include "engine/physics/physics_hit.h"
 
@@ -27,13 +35,18 @@ public:
     void OnCreate() override;
     // Before each physics step: a coin still a trigger turns solid if this step's move meets "Golder".
     void OnPhysicsStep() override;
-    // Counts the coin as lost unless it was banked.
+    // Banks the coin if it was not banked and the game goes on; else counts it as lost.
     void OnDestroy() override;
     // Contact step: a "Golder" surface makes this coin's own collider solid (once).
     void OnTriggerEnter(engine::Collider& other) override;
 
-    // The collector has paid for this coin: counts it as banked (once); its removal is no loss.
-    void Bank();
+    // Pays for this coin: the gold price of this moment (ten times it for a "Diamond") added to
+    // the money, the bus told (CoinBanked), the coin counted as banked. Once: returns the amount
+    // paid, or nothing when it was banked before or no game goes on to pay into.
+    std::optional<BigInteger> Bank();
+    // What a coin tagged "Diamond" (`diamond`) or "Gold" is worth now, paid into the game's money
+    // with the bus told; for a coin object without this component. Needs Global::instance.
+    static BigInteger Pay(bool diamond);
     // True once Bank has been called.
     [[nodiscard]] bool IsBanked() const { return banked_; }
 

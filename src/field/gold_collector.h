@@ -5,11 +5,13 @@
 //
 // A key ball is the one exception to "removed without payout": it dies as if killed (its
 // diamonds drop and the stage rises), so the stage can never be left without its key ball.
+#include "base/big_integer.h"
 #include "engine/core/component.h"
 
 namespace engine {
+class GameObject;
 struct Template;
-}
+}  // namespace engine
 
 class GoldCollector : public engine::Component {
 public:
@@ -18,4 +20,8 @@ public:
 
     // Contact step: banks a coin, kills a key ball, removes anything else but a hero.
     void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    // The banked coin's sound and its amount as a floating number beside it.
+    void Show(const engine::GameObject& coin, bool isDiamond, const BigInteger& amount);
 };

@@ -9,8 +9,15 @@
 #include "engine/ui/button.h"
 #include "engine/ui/image.h"
 #include "engine/ui/text.h"
+#include "income/purchase_feedback.h"
+#include "income/upgrade_box_so.h"
 
 namespace {
+
+// What one level adds to each upgrade's value.
+constexpr float kHoursPerLevel = 0.5f;
+constexpr int kDiamondPercentPerLevel = 1;
+constexpr int kProductivityPercentPerLevel = 5;
 
 // A float as the shortest text that reads back as the same float ("0.5", "1", "1.5").
 std::string ShortestText(float value) {
@@ -68,6 +75,12 @@ void IdleUpgradeBox::UpgradeIdle() {
     }
     UpdateData();
     onMoneyIncrease();
+    if (PurchaseFeedback* shown = feedback.Get()) shown->Show(GainOf(name));
+}
+
+void IdleUpgradeBox::ShowRecord(const UpgradeBoxSO& record) {
+    if (record.type != name) return;
+    if (engine::Text* line = subTitleText.Get()) line->text = record.subTitle;
 }
 
 BigInteger IdleUpgradeBox::GetUpgradePrice(const std::string& type) {
@@ -88,8 +101,15 @@ BigInteger IdleUpgradeBox::PriceAt(const std::string& type, int level) {
 }
 
 std::string IdleUpgradeBox::ValueAt(const std::string& type, int level) {
-    if (type == "offline_time") return ShortestText(static_cast<float>(level) * 0.5f) + "h";
-    if (type == "crystal_drop_chance") return std::to_string(level) + "%";
-    if (type == "offline_productivity") return std::to_string(5 * level) + "%";
+    if (type == "offline_time") return ShortestText(static_cast<float>(level) * kHoursPerLevel) + "h";
+    if (type == "crystal_drop_chance") return std::to_string(kDiamondPercentPerLevel * level) + "%";
+    if (type == "offline_productivity") return std::to_string(kProductivityPercentPerLevel * level) + "%";
+    return "";
+}
+
+std::string IdleUpgradeBox::GainOf(const std::string& type) {
+    if (type == "offline_time") return "+" + ShortestText(kHoursPerLevel) + "h";
+    if (type == "crystal_drop_chance") return "+" + std::to_string(kDiamondPercentPerLevel) + "%";
+    if (type == "offline_productivity") return "+" + std::to_string(kProductivityPercentPerLevel) + "%";
     return "";
 }

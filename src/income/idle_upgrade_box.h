@@ -8,6 +8,11 @@
 //   "offline_productivity"  the share of the offline estimate paid: "5%" a level, price
 //                           400 x 3^(L-1)
 //
+// The title is the upgrade's key, as stored; the line under it (`subTitleText`) says what the
+// upgrade does in a player's words, from the upgrade's authored record (UpgradeBoxSO). A level
+// bought shows on the row (PurchaseFeedback): it pulses and the level's gain floats up in the
+// value's own unit ("+1%", "+0.5h", "+5%").
+//
 // The buy button is interactable exactly when the row is not done and the money covers the
 // price; a press is checked against the money again, so a press the button has not caught up
 // with cannot buy without the money.
@@ -27,6 +32,9 @@ class Image;
 class Text;
 }  // namespace engine
 
+class PurchaseFeedback;
+struct UpgradeBoxSO;
+
 class IdleUpgradeBox : public engine::Component {
 public:
     static constexpr int kMaxDiamondChance = 100;
@@ -38,10 +46,16 @@ public:
     engine::Ref<engine::Text> priceText;   // "$" + the price
     engine::ObjectHandle upgradeButton;    // the object holding the buy button
     engine::Ref<engine::Image> image;      // the row's icon
+    engine::Ref<engine::Text> subTitleText;  // under the title: what the upgrade does
+    engine::Ref<PurchaseFeedback> feedback;  // the row's pulse and floating gain
 
     // Makes the row for the upgrade `upgradeName` (a key of Global::upgradeData) with `icon`:
     // takes the buy button, subscribes onMoneyIncrease and onNotationChanged, shows the row's data and button state.
     void Setup(const std::string& upgradeName, const engine::Sprite& icon);
+
+    // Shows the record's line under the title when the record is this row's (its `type` is the
+    // row's key); another record changes nothing.
+    void ShowRecord(const UpgradeBoxSO& record);
 
     // Reads the level again and refreshes the texts, the price and the done flag; also the bus
     // handler of onNotationChanged.
@@ -57,6 +71,8 @@ public:
     static std::string GetValue(const std::string& type);
     // The value text of `type` at `level` (GetValue without the game state).
     static std::string ValueAt(const std::string& type, int level);
+    // What one level of `type` adds, in its value's unit: "+0.5h", "+1%", "+5%" ("" for another key).
+    static std::string GainOf(const std::string& type);
     // The price of the next level of `type` from `level` (GetUpgradePrice without the game state).
     static BigInteger PriceAt(const std::string& type, int level);
 

@@ -64,6 +64,9 @@ void BuildStageBanners(engine::Engine& e, engine::GameObject& safeArea);
 // The idle screen's menu buttons: the settings button at the top-right corner under the strip
 // (menu_buttons.cpp).
 void BuildMenuButtons(engine::GameObject& safeArea);
+// The upgrade guide on the menu's upgrade `button`: its badge and the hint over it, which goes
+// when `panel` (the upgrade panel) shows (menu_buttons.cpp).
+void BuildUpgradeGuide(engine::GameObject& button, engine::GameObject& panel);
 // The menu along the bottom of `safeArea`: a button per panel and the panels themselves, at most
 // one shown (menu_panels.cpp).
 void BuildMenuPanels(engine::GameObject& safeArea);

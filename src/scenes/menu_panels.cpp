@@ -87,7 +87,8 @@ void BuildMenuPanels(GameObject& safeArea) {
         PanelBox& box = panel.AddComponent<PanelBox>();
         box.name = entry.name;
         menu.panels.push_back(engine::RefTo(box));
-        MenuButton(row, entry, menu);
+        GameObject& button = MenuButton(row, entry, menu);
+        if (entry.build == BuildUpgradePanel) BuildUpgradeGuide(button, panel);
     }
 }
 

@@ -1,9 +1,13 @@
 // The upgrade panel: a sheet over the lower field with two tabs, the laser list (a row per laser
 // kind) and the idle list (a row per idle upgrade), and the two row templates. The rows are made
 // by UpgradesLaser when the panel first shows; every row has the same frame: the icon on a round
-// plate at the left, the title, two lines of figures, the price and a button at the right.
+// plate at the left, the title, two lines of figures, the price and a button at the right. A
+// laser row has a third line under its figures, shown with its reset button: what the reset
+// does. An idle row has a line under its title instead: what the upgrade does. Above each row's
+// button floats the gain of a purchase (PurchaseFeedback), hidden at rest.
 
 #include <string>
+#include <vector>
 
 #include "ads/ad_button_gate.h"
 #include "economy/laser_upgrade_box.h"
@@ -16,6 +20,7 @@
 #include "engine/ui/text.h"
 #include "field/laser_manager.h"
 #include "income/idle_upgrade_box.h"
+#include "income/purchase_feedback.h"
 #include "scenes/interface_parts.h"
 #include "scenes/panel_parts.h"
 #include "scenes/templates.h"
@@ -35,6 +40,41 @@ constexpr float kPriceWidth = 200.0f;
 const Color kTabActive{0.30f, 0.45f, 0.98f, 1.0f};
 const Color kTabIdle{0.16f, 0.19f, 0.38f, 1.0f};
 const Color kNewRed{0.92f, 0.26f, 0.36f, 1.0f};
+const Color kResetLilac{0.84f, 0.72f, 1.0f, 1.0f};
+const Color kGainGreen{0.55f, 1.0f, 0.62f, 1.0f};
+
+// The rows' lines from their top (the title is the frame's, moved up to make room).
+constexpr float kTitleTop = 10.0f;
+constexpr float kTitleHeight = 56.0f;
+constexpr float kTitleSize = 44.0f;
+constexpr float kFigureHeight = 42.0f;
+constexpr float kLineWidth = 520.0f;  // from the figures' left to just before the button
+
+// The idle upgrades' records: the line under each idle row's title says what it does.
+const std::vector<UpgradeBoxSO>& IdleRecords() {
+    static const std::vector<UpgradeBoxSO> records = {
+        {"Diamonds", "crystal_drop_chance", "Chance a ball drops a diamond: 10x gold"},
+        {"Time away", "offline_time", "Longest time away that still earns"},
+        {"Earnings away", "offline_productivity", "Raises what your time away pays"},
+    };
+    return records;
+}
+
+// The frame's title, moved to the top so three lines fit under it.
+void TitleAtTop(const RowFrame& frame) {
+    frame.title->fontSize = kTitleSize;
+    frame.title->Object().GetComponent<engine::RectTransform>()->Set(RectDef::Box({kTextLeft, kTitleTop}, {420, kTitleHeight}));
+}
+
+// The floating gain of a purchase over the row's button, and the feedback that floats it.
+PurchaseFeedback& Feedback(GameObject& root) {
+    const float buttonMiddle = -(kButtonRight + kButtonWidth / 2);
+    engine::Text& gain =
+        Label(root, "Gain", RectDef{{1, 0}, {1, 0}, {0.5f, 0}, {buttonMiddle, 0}, {kButtonWidth + 32, 40}}, "", 32, kGainGreen);
+    PurchaseFeedback& feedback = root.AddComponent<PurchaseFeedback>();
+    feedback.gainText = engine::RefTo(gain);
+    return feedback;
+}
 
 // A pill button at the row's right end, with a caption, and a second smaller line under it when
 // `under` is given.
@@ -54,7 +94,7 @@ GameObject& RowButton(GameObject& row, const char* name, Color color, const char
 
 // The price on the figures' second line, right-aligned just before the row's button.
 engine::Text& Price(GameObject& info) {
-    return Line(info, "Price", {270, 40}, {kPriceWidth, 52}, 44, kGold, TextAlignment::Right);
+    return Line(info, "Price", {270, kFigureHeight - 4}, {kPriceWidth, 50}, 44, kGold, TextAlignment::Right);
 }
 
 void BuildLaserRow(GameObject& root) {
@@ -62,14 +102,20 @@ void BuildLaserRow(GameObject& root) {
     LaserUpgradeBox& box = root.AddComponent<LaserUpgradeBox>();
     box.laserName = engine::RefTo(*frame.title);
     box.image = engine::RefTo(*frame.icon);
+    TitleAtTop(frame);
 
-    // Level, reset count and damage under the title, the price at the block's right end.
-    GameObject& info = Box(root, "Info", {kTextLeft, 82}, {470, 92});
-    box.levelText = engine::RefTo(Line(info, "Level", {0, 0}, {230, 44}, 34, kFigures));
-    box.resetText = engine::RefTo(Line(info, "Reset", {230, 0}, {220, 44}, 34, kFigures));
-    box.damageText = engine::RefTo(Line(info, "Damage", {0, 44}, {270, 44}, 34, kFigures));
+    // Level, reset count and damage under the title, the price at the block's right end, and
+    // under them what a reset does while its button shows.
+    GameObject& info = Box(root, "Info", {kTextLeft, kTitleTop + kTitleHeight}, {470, 2 * kFigureHeight});
+    box.levelText = engine::RefTo(Line(info, "Level", {0, 0}, {230, kFigureHeight}, 34, kFigures));
+    box.resetText = engine::RefTo(Line(info, "Reset", {230, 0}, {220, kFigureHeight}, 34, kFigures));
+    box.damageText = engine::RefTo(Line(info, "Damage", {0, kFigureHeight}, {270, kFigureHeight}, 34, kFigures));
     box.priceText = engine::RefTo(Price(info));
     box.laserInfoContainer = info.Handle();
+    engine::Text& resetInfo =
+        Line(info, "ResetInfo", {0, 2 * kFigureHeight - 2}, {kLineWidth, 30}, 25, kResetLilac);
+    resetInfo.Object().SetActive(false);
+    box.resetInfoText = engine::RefTo(resetInfo);
 
     GameObject& toUnlock = CreateElement(root, "Locked", RectDef::Fill());
     box.unlockLevel = engine::RefTo(Line(toUnlock, "Available", {kTextLeft, 92}, {520, 48}, 34, kMuted));
@@ -95,6 +141,7 @@ void BuildLaserRow(GameObject& root) {
     AddText(CreateElement(badge, "Label", RectDef::Fill()), "NEW", 28, kWhite);
     badge.SetActive(false);
     box.unlockedContainer = badge.Handle();
+    box.feedback = engine::RefTo(Feedback(root));
 }
 
 void BuildIdleRow(GameObject& root) {
@@ -103,13 +150,17 @@ void BuildIdleRow(GameObject& root) {
     box.idleName = engine::RefTo(*frame.title);
     box.image = engine::RefTo(*frame.icon);
     frame.icon->color = kGold;
-    GameObject& info = Box(root, "Info", {kTextLeft, 82}, {470, 92});
-    box.levelText = engine::RefTo(Line(info, "Level", {0, 0}, {270, 44}, 34, kFigures));
-    box.valueText = engine::RefTo(Line(info, "Value", {0, 44}, {270, 44}, 34, kFigures));
+    TitleAtTop(frame);
+    // The title is the upgrade's key; the line under it says what the upgrade does.
+    box.subTitleText = engine::RefTo(Line(root, "About", {kTextLeft, kTitleTop + kTitleHeight - 4}, {kLineWidth, 30}, 26, kMuted));
+    GameObject& info = Box(root, "Info", {kTextLeft, kTitleTop + kTitleHeight + 26}, {470, 2 * kFigureHeight});
+    box.levelText = engine::RefTo(Line(info, "Level", {0, 0}, {270, kFigureHeight}, 32, kFigures));
+    box.valueText = engine::RefTo(Line(info, "Value", {0, kFigureHeight}, {270, kFigureHeight}, 32, kFigures));
     box.priceText = engine::RefTo(Price(info));
     GameObject& upgrade = RowButton(root, "Upgrade", kBuyGreen, "UPGRADE");
     box.upgradeButton = upgrade.Handle();
     upgrade.GetComponent<engine::Button>()->AddListener(&box, &IdleUpgradeBox::UpgradeIdle);
+    box.feedback = engine::RefTo(Feedback(root));
 }
 
 // A tab at the sheet's top, over its left or right half.
@@ -152,6 +203,7 @@ GameObject& BuildUpgradePanel(GameObject& parent, float bottomSpace) {
     upgrades.idleList = idle.Handle();
     upgrades.rowSpacing = kRowHeight + kRowGap;
     upgrades.idleIcons = {engine::Sprite{"diamond"}, engine::Sprite{"clock"}, engine::Sprite{"chart"}};
+    upgrades.idleRecords = IdleRecords();
     for (LaserManager* heroes : parent.GetEngine().FindObjectsOfType<LaserManager>()) {
         upgrades.manager = engine::RefTo(*heroes);
         break;

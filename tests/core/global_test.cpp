@@ -334,6 +334,7 @@ std::map<std::string, std::string> Loaded() {
         {"sound", g.soundEnabled ? "on" : "off"},
         {"SwipeLaserGuide", g.SwipeLaserGuide ? "on" : "off"},
         {"BoomGuide", g.BoomGuide ? "on" : "off"},
+        {"UpgradeGuide", std::to_string(g.UpgradeGuide)},
         {"notation", std::string(BigIntegerFormatter::NotationName(BigIntegerFormatter::CurrentNotation()))},
         {"offline offer", ToDecimal(OfflineManager::instance->Offer())},
         {"gold boost left", std::to_string(std::max(0, BoostManager::instance->GetBoostTime("boost_x2")))},
@@ -487,6 +488,11 @@ const BadValue kBadValues[] = {
     // the switches and the hints
     {"a switch in words", {{"vibration", std::string("yes")}}, {{"vibration", "on"}}, {{"vibration", std::int64_t{1}}},
      Rows{{"vibration", std::string("yes")}}},
+    // the upgrade hints shown: 0 to 2, written over a row the save held
+    {"an upgrade guide past its last hint", {{"UpgradeGuide", std::int64_t{3}}}, {{"UpgradeGuide", "0"}},
+     {{"UpgradeGuide", std::int64_t{0}}}, Rows{{"UpgradeGuide", std::int64_t{3}}}},
+    {"the stage-up's hint shown", {{"UpgradeGuide", std::int64_t{1}}}, {{"UpgradeGuide", "1"}},
+     {{"UpgradeGuide", std::int64_t{1}}}, Rows{}},
     {"a negative switch", {{"sound", std::int64_t{-3}}}, {{"sound", "off"}}, {{"sound", std::int64_t{0}}}, Rows{}},
     {"a switch as decimal text", {{"sound", std::string("0")}}, {{"sound", "off"}}, {{"sound", std::int64_t{0}}}, Rows{}},
     {"a hint in words", {{"SwipeLaserGuide", std::string("done")}}, {{"SwipeLaserGuide", "off"}},

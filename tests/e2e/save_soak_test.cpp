@@ -1,9 +1,12 @@
 // The soak: 72 hours of game time headless on a crowded save (a player twenty stages in, every
 // laser open, a boost running, and twenty thousand rows the game does not know), autosaving every
-// game minute as usual. It reports the peak memory after one game hour and at the end, and how
-// many game seconds a wall second plays; the goal is that memory grows less than 5 % from the
-// first hour to the last. A run of this length is no unit test: it is disabled in CTest and runs
-// through `make soak` (BEAMFALL_SOAK_HOURS shortens or lengthens it).
+// game minute as usual. The goal is that memory grows less than 5 % from the first hour to the
+// last. Like is compared with like: the same game is played twice from the same save and seed,
+// one hour and then the whole length, and the peak of each whole process (its play, its quit step
+// with the quit save, its teardown) is compared, so the only difference is the hours played. It
+// also reports how many game seconds a wall second plays and, from the long run, the peak so far
+// at each sixth of it, as its autosaves pass. A run of this length is no unit test: it is
+// disabled in CTest and runs through `make soak` (BEAMFALL_SOAK_HOURS shortens or lengthens it).
 
 #include <gtest/gtest.h>
 
@@ -14,14 +17,13 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -66,29 +68,36 @@ long PeakKilobytes(pid_t pid) {
     return 0;
 }
 
-class SaveSoak : public e2e::ScratchTest {};
+// What one run of the game came to.
+struct Played {
+    int status = 0;
+    long peakKilobytes = 0;  // the whole process's peak resident memory (ru_maxrss)
+    double wallSeconds = 0.0;
+    int autosaves = 0;
+    std::vector<std::pair<double, long>> marks;  // game hours -> peak kilobytes so far, at each sixth
+    std::string summary;
+};
 
-TEST_F(SaveSoak, DISABLED_SeventyTwoHoursOnACrowdedSave) {
-    const fs::path save = dir / "crowded.db";
-    MakeCrowdedSave(save);
-    const double hours = SoakHours();
+// Plays `hours` of game time headless on `save` and follows its log: each autosave tells its
+// moment, and the first one past an hour and past each sixth of the run marks the peak so far.
+Played Play(const fs::path& dir, const fs::path& save, double hours) {
     const std::int64_t seconds = static_cast<std::int64_t>(hours * 3600);
-
+    Played played;
     int err[2];
-    ASSERT_EQ(pipe(err), 0);
+    if (pipe(err) != 0) return played;
+    const fs::path summary = dir / (save.stem().string() + "-summary.txt");
     const auto began = std::chrono::steady_clock::now();
     const pid_t game = fork();
-    ASSERT_GE(game, 0);
     if (game == 0) {
         dup2(err[1], 2);
         close(err[0]);
-        const int out = open((dir / "summary.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        const int out = open(summary.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         dup2(out, 1);
         setenv("XDG_CONFIG_HOME", (dir / "config").c_str(), 1);
         std::string exe = BEAMFALL_EXE;
         const std::string length = std::to_string(seconds);
         const std::string savePath = save.string();
-        const std::string analytics = (dir / "a.jsonl").string();
+        const std::string analytics = (dir / (save.stem().string() + ".jsonl")).string();
         std::vector<char*> argv = {exe.data(), const_cast<char*>("--headless"), const_cast<char*>("--seconds"),
                                    const_cast<char*>(length.c_str()), const_cast<char*>("--seed"), const_cast<char*>("72"),
                                    const_cast<char*>("--save"), const_cast<char*>(savePath.c_str()),
@@ -98,47 +107,67 @@ TEST_F(SaveSoak, DISABLED_SeventyTwoHoursOnACrowdedSave) {
         _exit(127);
     }
     close(err[1]);
-
-    // The log tells each autosave's moment: the first one an hour in marks the first hour's peak,
-    // and the first of each later sixth of the run shows how the peak moves on.
     const std::int64_t start = engine::ParseDateTime(kStart)->unixSeconds;
     const std::string mark = "[app] saved at ";
-    std::vector<std::pair<double, long>> peaks;  // game hours -> peak kilobytes so far
-    int autosaves = 0;
+    std::vector<double> due = {1.0};  // game hours to mark, in order
+    for (int sixth = 1; sixth <= 6; ++sixth)
+        if (hours * sixth / 6 > 1.0 + 1e-9) due.push_back(hours * sixth / 6);
+    std::size_t next = 0;
     FILE* log = fdopen(err[0], "r");
     char buffer[4096];
     while (std::fgets(buffer, sizeof buffer, log) != nullptr) {
         const std::string line = buffer;
         const std::size_t at = line.find(mark);
         if (at == std::string::npos) continue;
-        ++autosaves;
+        ++played.autosaves;
         const auto moment = engine::ParseDateTime(line.substr(at + mark.size(), 25));
         if (!moment) continue;
-        const double played = static_cast<double>(moment->unixSeconds - start) / 3600.0;
-        const double next = peaks.empty() ? 1.0 : std::max(1.0, std::floor(peaks.back().first / (hours / 6)) + 1) * (hours / 6);
-        if (played >= next - 1e-9) peaks.emplace_back(played, PeakKilobytes(game));
+        const double hoursIn = static_cast<double>(moment->unixSeconds - start) / 3600.0;
+        if (next < due.size() && hoursIn >= due[next] - 1e-9) {
+            played.marks.emplace_back(hoursIn, PeakKilobytes(game));
+            while (next < due.size() && hoursIn >= due[next] - 1e-9) ++next;
+        }
     }
     std::fclose(log);
-    int status = 0;
     rusage usage{};
-    ASSERT_EQ(wait4(game, &status, 0, &usage), game);
-    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    const long peakAtEnd = usage.ru_maxrss;  // kilobytes on Linux
+    if (wait4(game, &played.status, 0, &usage) != game) played.status = -1;
+    played.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+    played.peakKilobytes = usage.ru_maxrss;  // kilobytes on Linux
+    played.summary = e2e::ReadFile(summary);
+    return played;
+}
 
-    ASSERT_TRUE(WIFEXITED(status)) << "status " << status;
-    EXPECT_EQ(WEXITSTATUS(status), 0) << e2e::ReadFile(dir / "summary.txt");
-    ASSERT_FALSE(peaks.empty()) << "no save was reported an hour in";
-    const long peakAtHour = peaks.front().second;
+class SaveSoak : public e2e::ScratchTest {};
+
+TEST_F(SaveSoak, DISABLED_SeventyTwoHoursOnACrowdedSave) {
+    const double hours = SoakHours();
+    const std::int64_t seconds = static_cast<std::int64_t>(hours * 3600);
+    const fs::path firstHour = dir / "hour.db";
+    const fs::path save = dir / "crowded.db";
+    MakeCrowdedSave(firstHour);
+    MakeCrowdedSave(save);
+
+    const Played hour = Play(dir, firstHour, 1.0);
+    ASSERT_TRUE(WIFEXITED(hour.status) && WEXITSTATUS(hour.status) == 0) << "status " << hour.status << "\n" << hour.summary;
+    const Played whole = Play(dir, save, hours);
+    ASSERT_TRUE(WIFEXITED(whole.status)) << "status " << whole.status;
+    EXPECT_EQ(WEXITSTATUS(whole.status), 0) << whole.summary;
     EXPECT_EQ(e2e::ReadSaved(save, "time"), engine::FormatDateTime(engine::ParseDateTime(kStart)->AddSeconds(seconds)));
     EXPECT_EQ(e2e::ReadSaved(save, "future 20000"), "0000000000000000000000000000000000020000");
-    const double growth = 100.0 * static_cast<double>(peakAtEnd - peakAtHour) / static_cast<double>(peakAtHour);
+    ASSERT_FALSE(whole.marks.empty()) << "no save was reported an hour in";
+
+    const double growth = 100.0 * static_cast<double>(whole.peakKilobytes - hour.peakKilobytes) /
+                          static_cast<double>(hour.peakKilobytes);
     std::string profile;
-    for (const auto& [played, kilobytes] : peaks)
+    for (const auto& [played, kilobytes] : whole.marks)
         profile += fmt::format("{}{:.0f} h {:.1f} MB", profile.empty() ? "" : ", ", played, kilobytes / 1024.0);
-    std::printf("[ soak     ] %.0f h of game time in %.1f s of wall time: %.0f game s per wall s; %d saves; peak memory "
-                "%.1f MB at 1 h, %.1f MB at %.0f h (%+.2f %%)\n[ soak     ] peak memory so far: %s\n[ soak     ] %s",
-                hours, wall, static_cast<double>(seconds) / wall, autosaves, peakAtHour / 1024.0, peakAtEnd / 1024.0, hours,
-                growth, profile.c_str(), e2e::ReadFile(dir / "summary.txt").c_str());
+    std::printf("[ soak     ] %.0f h of game time in %.1f s of wall time: %.0f game s per wall s; %d saves\n"
+                "[ soak     ] peak memory of the whole run (play, quit step, teardown): %.1f MB for 1 h, %.1f MB for "
+                "%.0f h (%+.2f %%)\n"
+                "[ soak     ] peak memory so far during the %.0f h run, at its autosaves: %s\n[ soak     ] %s",
+                hours, whole.wallSeconds, static_cast<double>(seconds) / whole.wallSeconds, whole.autosaves,
+                hour.peakKilobytes / 1024.0, whole.peakKilobytes / 1024.0, hours, growth, hours, profile.c_str(),
+                whole.summary.c_str());
     EXPECT_LT(growth, 5.0) << "memory grows from the first hour to the last";
 }
 

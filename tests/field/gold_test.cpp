@@ -1,10 +1,12 @@
 // Coins and zones: a coin turns solid on "Golder", landing on it even when it falls fast; the
 // collector banks at the price of the moment (diamonds at ten times), shows the amount, spares
-// heroes and removes everything else; the coin tally counts each coin once; the destroyer removes
+// heroes and removes everything else; a coin removed any other way while the game goes on (the
+// destroyer, a scene load, code) is banked as it goes; the coin tally counts each coin once; the destroyer removes
 // what enters and tells a boss ball first; a key ball that reaches either zone dies as if killed;
 // floating numbers rise, grow, shrink and fade.
 
 #include "base/big_integer_formatter.h"
+#include "core/statistics.h"
 #include "field/coin_tally.h"
 #include "field/destroyer.h"
 #include "field/gold_collector.h"
@@ -162,29 +164,36 @@ TEST_F(GoldTest, TheDestroyerRemovesWhatEntersAndTellsABossBallFirst) {
 TEST_F(GoldTest, TheTallyCountsEveryCoinOnceAsDroppedAndOnceAsBankedOrLost) {
     MakeZone<Destroyer>("Destroyer", {30.0f, 0.0f}, {4.0f, 4.0f});
     const CoinTally& tally = CoinTally::Of(engine);
+    G().globalStage = 6;
+    const BigInteger price = G().GetGoldPrice();
+    // However a coin leaves the field while the game goes on, it is paid for once, at the price
+    // of that moment.
     struct Case {
         const char* end;
         const engine::Template* coin;
         engine::Vec2 at;
         bool removedByCode;
-        std::int64_t banked, lost;
+        int worth;  // in gold prices
     };
     const Case cases[] = {
-        {"banked by the collector", &scenes::templates::GoldCoin(), kCollectorAt, false, 1, 0},
-        {"a diamond banked by the collector", &scenes::templates::DiamondCoin(), kCollectorAt, false, 1, 0},
-        {"removed by the destroyer", &scenes::templates::GoldCoin(), {30.0f, 0.0f}, false, 0, 1},
-        {"removed by code", &scenes::templates::DiamondCoin(), {-30.0f, 0.0f}, true, 0, 1},
+        {"banked by the collector", &scenes::templates::GoldCoin(), kCollectorAt, false, 1},
+        {"a diamond banked by the collector", &scenes::templates::DiamondCoin(), kCollectorAt, false, 10},
+        {"removed by the destroyer", &scenes::templates::GoldCoin(), {30.0f, 0.0f}, false, 1},
+        {"a diamond removed by the destroyer", &scenes::templates::DiamondCoin(), {30.0f, 0.0f}, false, 10},
+        {"removed by code", &scenes::templates::DiamondCoin(), {-30.0f, 0.0f}, true, 10},
     };
     for (const Case& c : cases) {
         const CoinTally before = tally;
+        const BigInteger money = G().money;
         engine::GameObject& coin = engine.Instantiate(*c.coin, nullptr, {c.at.x, c.at.y, 0.0f});
         EXPECT_EQ(tally.dropped, before.dropped + 1) << c.end;
         EXPECT_EQ(tally.OnField(), before.OnField() + 1) << c.end;
         if (c.removedByCode) engine.Destroy(coin);
         Frames(3);  // a coin sitting in a zone meets it on every step: it must count once
-        EXPECT_EQ(tally.banked - before.banked, c.banked) << c.end;
-        EXPECT_EQ(tally.lost - before.lost, c.lost) << c.end;
+        EXPECT_EQ(tally.banked - before.banked, 1) << c.end;
+        EXPECT_EQ(tally.lost, before.lost) << c.end;
         EXPECT_EQ(tally.OnField(), before.OnField()) << c.end;
+        EXPECT_EQ(G().money - money, price * c.worth) << c.end;
     }
 
     // A ball's death drops its coin through the same count.
@@ -196,6 +205,46 @@ TEST_F(GoldTest, TheTallyCountsEveryCoinOnceAsDroppedAndOnceAsBankedOrLost) {
     EXPECT_EQ(tally.dropped, before.dropped + 1);
     EXPECT_EQ(tally.OnField(), 1);
     EXPECT_EQ(static_cast<std::int64_t>(engine.FindObjectsOfType<Gold>().size()), tally.OnField());
+}
+
+// Coins in flight when a boss fight loads its scene (or "Idle" loads again) go with the field:
+// each is paid for at that moment's price as it goes, and the bus hears it as a banked coin.
+TEST_F(GoldTest, CoinsOnTheFieldAtASceneLoadAreBankedAsTheyGo) {
+    for (const char* scene : {scenes::kBoss, scenes::kIdle}) {
+        SCOPED_TRACE(scene);
+        G().globalStage = 9;
+        const BigInteger price = G().GetGoldPrice();
+        const CoinTally before = CoinTally::Of(engine);
+        const BigInteger money = G().money;
+        const std::int64_t coins = Statistics::instance->CoinsBanked();
+        const std::int64_t diamonds = Statistics::instance->DiamondsBanked();
+        engine.Instantiate(scenes::templates::GoldCoin(), nullptr, {-3.0f, 4.0f, 0.0f});
+        engine.Instantiate(scenes::templates::GoldCoin(), nullptr, {2.0f, 1.0f, 0.0f});
+        engine.Instantiate(scenes::templates::DiamondCoin(), nullptr, {0.0f, 6.0f, 0.0f});
+        Frames(1);
+        engine.LoadScene(scene);
+        Frames(1);
+        const CoinTally& tally = CoinTally::Of(engine);
+        EXPECT_EQ(tally.banked - before.banked, 3);
+        EXPECT_EQ(tally.lost, before.lost);
+        EXPECT_EQ(tally.OnField(), 0);
+        EXPECT_EQ(G().money - money, price * 12) << "two gold coins and a diamond";
+        EXPECT_EQ(Statistics::instance->CoinsBanked() - coins, 2);
+        EXPECT_EQ(Statistics::instance->DiamondsBanked() - diamonds, 1);
+    }
+}
+
+// A coin that goes with the game itself is not paid for: there is no game left to pay into (the
+// teardown after the quit step, or an imported save replacing this one).
+TEST_F(GoldTest, ACoinThatGoesWithTheGameIsCountedLost) {
+    engine::GameObject& coin = engine.Instantiate(scenes::templates::GoldCoin(), nullptr, {-3.0f, 4.0f, 0.0f});
+    Frames(1);
+    const CoinTally before = CoinTally::Of(engine);
+    engine.Destroy(G().Object());
+    engine.Destroy(coin);
+    Frames(1);
+    EXPECT_EQ(CoinTally::Of(engine).banked, before.banked);
+    EXPECT_EQ(CoinTally::Of(engine).lost, before.lost + 1);
 }
 
 TEST_F(GoldTest, AKeyBallThatReachesTheCollectorOrTheDestroyerStillOpensTheNextStage) {

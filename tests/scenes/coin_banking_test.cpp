@@ -1,6 +1,7 @@
 // Every coin dropped in the authored "Idle" field is banked: coins of every speed dropped anywhere
-// over the funnel, and every coin of a strong game played for minutes, through the bursts of its
-// stage-ups. The coin tally (dropped, banked, lost) is what the headless summary reports.
+// over the funnel, every coin of a strong game played for minutes, through the bursts of its
+// stage-ups, and the coins still falling when a boss fight takes the field away. The coin tally
+// (dropped, banked, lost) is what the headless summary reports.
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@
 
 #include <fmt/format.h>
 
+#include "boss/boss_box.h"
 #include "core/global.h"
 #include "engine/core/engine.h"
 #include "engine/physics/rigidbody_2d.h"
@@ -112,6 +114,35 @@ TEST(CoinBanking, AStrongGameBanksEveryCoinItDropsThroughItsStageUps) {
     EXPECT_NE(summary.find(fmt::format("coins {} dropped, {} banked, 0 lost", tally.dropped, tally.banked)), std::string::npos)
         << summary;
     std::printf("%s\n", summary.c_str());
+}
+
+// A boss card's battle button loads the fight's scene, and the field goes
+// with "Idle": the coins still falling or rolling are paid for as they go, at the price of that
+// moment. (The automatic player lost some 80 coins in two hours this way, 10 to 40 a fight.)
+TEST(CoinBanking, CoinsStillOnTheFieldWhenABossFightStartsAreBanked) {
+    PlantedGame run(3, {{"regular", 30}, {"SwipeLaserGuide", 1}, {"lastMiniBossStage", 100}, {"globalStage", 6},
+                        {"globalMaxStage", 6}});
+    engine::Engine& e = run.game.engine;
+    for (int frame = 0; frame < 60 * 60 && run.CoinsOnField() < 8; ++frame) e.RunFrame();
+    ASSERT_GE(run.CoinsOnField(), 8) << "the fight must start with coins in flight to be worth its figures";
+    BossBox* card = nullptr;
+    for (BossBox* box : e.FindObjectsOfType<BossBox>())
+        if (box->BossName == "Orange") card = box;
+    ASSERT_NE(card, nullptr);
+
+    const CoinTally before = run.Tally();
+    BigInteger worth = 0;  // the coins on the field at the price of this moment
+    for (const Gold* coin : e.FindObjectsOfType<Gold>())
+        worth += Global::instance->GetGoldPrice() * (coin->Object().CompareTag("Diamond") ? 10 : 1);
+    const std::int64_t inFlight = run.CoinsOnField();
+    const BigInteger money = Global::instance->money;
+    card->StartBossFight();  // between two frames, as a press is delivered: the fight loads at once
+    ASSERT_EQ(e.ActiveSceneName(), scenes::kBoss);
+    const CoinTally& after = run.Tally();
+    EXPECT_EQ(after.lost, before.lost);
+    EXPECT_EQ(after.banked, before.banked + inFlight);
+    EXPECT_EQ(after.OnField(), 0);
+    EXPECT_EQ(Global::instance->money - money, worth);
 }
 
 }  // namespace

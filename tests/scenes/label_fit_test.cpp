@@ -17,7 +17,9 @@
 #include <vector>
 
 #include "ads/no_ad_notice.h"
+#include "core/game_event.h"
 #include "core/global.h"
+#include "economy/upgrade_guide.h"
 #include "engine/core/engine.h"
 #include "engine/ui/text.h"
 #include "engine/visual/screen.h"
@@ -85,6 +87,34 @@ const std::vector<Screen>& Screens() {
          [](ScreenGame& g) {
              g.Press("Canvas/SafeArea/Menu/upgrades");
              g.Press("Canvas/SafeArea/UpgradePanel/IdleTab");
+         }},
+        {"a laser level just bought: its gain at its start",
+         [](ScreenGame& g) {
+             g.Press("Canvas/SafeArea/Menu/upgrades");
+             g.Press("Canvas/SafeArea/UpgradePanel/Lasers/blaster/Upgrade");
+         }},
+        {"a laser level's gain on its way up",
+         [](ScreenGame& g) {
+             g.Press("Canvas/SafeArea/Menu/upgrades");
+             g.Press("Canvas/SafeArea/UpgradePanel/Lasers/blaster/Upgrade");
+             g.RunSeconds(0.3f);
+         }},
+        {"an idle level just bought: its gain at its start",
+         [](ScreenGame& g) {
+             g.Press("Canvas/SafeArea/Menu/upgrades");
+             g.Press("Canvas/SafeArea/UpgradePanel/IdleTab");
+             g.Press("Canvas/SafeArea/UpgradePanel/Idle/offline_time/Upgrade");
+         }},
+        {"the upgrade hint and badge of a player who never bought a level",
+         [](ScreenGame& g) {
+             Global& global = *Global::instance;
+             for (const char* kind : {"regular", "blaster"}) global.laserData.at(kind) = 1;
+             global.UpgradeGuide = 0;
+             global.AddGlobalMaxStage();
+             GameEvent::current->MoneyIncrease();
+             g.RunSeconds(UpgradeGuide::kHintDelaySeconds + 0.1f);
+             EXPECT_TRUE(g.Shown("Canvas/SafeArea/Menu/upgrades/UpgradeHint"));
+             EXPECT_TRUE(g.Shown("Canvas/SafeArea/Menu/upgrades/Badge"));
          }},
         {"the statistics", [](ScreenGame& g) { g.Press("Canvas/SafeArea/Menu/stats"); }},
         {"the laser chooser", [](ScreenGame& g) { g.Press("Canvas/SafeArea/Menu/lasers"); }},

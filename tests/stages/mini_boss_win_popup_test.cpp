@@ -1,14 +1,14 @@
-// The mini-boss chest in the real "Idle" screen, driven as the game drives it: the state of a
-// mini-boss just beaten (the kind its death opens, the popup it asks for, the stage it moves on
-// to), then presses of the popup's own buttons as a finger makes them. Which chest comes at which
+// The mini-boss chest in the real "Idle" screen, driven as the game drives it: a mini-boss
+// killed in its fight (its own death opens the kind, asks for the popup and moves the game on),
+// then presses of the popup's own buttons as a finger makes them. Which chest comes at which
 // stage and what it holds; what the "chest_new_gun" ad grants and that it leaves no handler
 // behind; the flag that keeps interstitials away, held while the chest is up and dropped by every
 // way out; the delays of the sequence; and the views drawn offscreen, written to a temporary
 // folder (or, to make the docs' pictures again, to the folder BEAMFALL_SCREENSHOT_DIR names:
 // BEAMFALL_SCREENSHOT_DIR=docs/screenshots beamfall_stages_tests --gtest_filter='ChestOnScreen.*').
 //
-// Times are 60 Hz frames counted from the death, which tests play between frames: 60 frames are
-// the chest's 1 s, 120 the open button's 2 s.
+// Times are 60 Hz frames counted from the frame of the death: 60 frames are the chest's 1 s, 120
+// the open button's 2 s.
 
 #include <gtest/gtest.h>
 
@@ -39,6 +39,8 @@
 #include "field/gold.h"
 #include "field/player.h"
 #include "scenes/looks.h"
+#include "stages/mini_boss_general.h"
+#include "stages/mini_boss_spawner.h"
 #include "stages/mini_boss_win_popup.h"
 #include "support/ad_double.h"
 #include "support/picture.h"
@@ -101,15 +103,25 @@ public:
         for (const std::string& kind : kinds) G().AddLaserLevel(kind);
     }
 
-    // Plays the mini-boss's death at highest stage `stage`, standing on it: the kind a laser
-    // chest stage opens, the popup, the stage marked beaten, the next highest stage.
+    // Kills the mini-boss of highest stage `stage`, standing on it, as a fight ends: the fight
+    // starts with the stage, its invincible start runs out, a killing blow lands and the frame
+    // runs the death (the kind a laser chest stage opens, the popup, the stage marked beaten, the
+    // next highest stage, in the death's own order). The heroes stand aside during the fight, so
+    // only the blow hurts it, and come back with the death.
     void BeatMiniBossAt(int stage) {
+        engine::GameObject& heroes = screen.Find("LaserManager");
+        heroes.SetActive(false);
         G().globalMaxStage = stage;
         G().SetGlobalStage(stage, true);
-        if (G().IsLaserChestLevel(true) && !G().GetLaserToUnlock().empty()) G().SetLaserOpened(G().GetLaserToUnlock());
-        G().GetMiniBossReward();
-        G().lastMiniBossStage = G().globalStage;
-        G().AddGlobalMaxStage();
+        const MiniBossSpawner& spawner = *Engine().FindObjectOfType<MiniBossSpawner>();
+        ASSERT_NE(spawner.MiniBoss(), nullptr) << "stage " << stage << " brings a mini-boss";
+        MiniBossGeneral& boss = *spawner.MiniBoss()->GetComponent<MiniBossGeneral>();
+        Engine().RunFrames(122);
+        ASSERT_FALSE(boss.OnCooldown("regular")) << "past its invincible start";
+        boss.TakeHit(boss.HpAll(), "regular");
+        heroes.SetActive(true);
+        Engine().RunFrame();
+        ASSERT_EQ(spawner.MiniBoss(), nullptr) << "the blow killed it";
     }
 
     // Beats the mini-boss at `stage`, waits for the open button and presses it.

@@ -10,7 +10,9 @@
 // LabelFaultsOverAmounts holds every label of a screen to every width its numbers can take. Labels of
 // different canvases are not compared: a popup's canvas covers the screen under it; nor is a
 // label that an opaque panel or button drawn after it covers whole (the chosen laser's "IN USE"
-// badge over its "CHOOSE"): no player sees it.
+// badge over its "CHOOSE"): no player sees it. A purchase's gain is left out while it floats up
+// (PurchaseFeedback::IsFloating): it passes over the rows above on its way and fades. In the
+// frame of the purchase, where it stands still in full colour, it is held to every rule.
 
 #include <gtest/gtest.h>
 
@@ -37,6 +39,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/visual/screen.h"
+#include "income/purchase_feedback.h"
 #include "scenes/looks.h"
 
 namespace test_support {
@@ -81,6 +84,10 @@ public:
         std::vector<LabelInk> labels;
         if (frames_ == nullptr) return labels;
         SDL_Renderer* renderer = frames_->Renderer();
+        std::vector<const engine::GameObject*> floating;
+        for (const PurchaseFeedback* feedback : engine.FindObjectsOfType<PurchaseFeedback>())
+            if (const engine::Text* gain = feedback->gainText.Get(); gain != nullptr && feedback->IsFloating())
+                floating.push_back(&gain->Object());
         for (const engine::Canvas* canvas : engine.FindObjectsOfType<engine::Canvas>()) {
             if (!canvas->Object().ActiveInHierarchy()) continue;
             struct Cover {
@@ -94,6 +101,7 @@ public:
                     covers.push_back({labels.size(), Outer(rect, 0)});
                 const engine::Text* text = element.GetComponent<engine::Text>();
                 if (text == nullptr || text->text.empty() || text->DrawColor().a <= 0.0f) return;
+                if (std::find(floating.begin(), floating.end(), &element) != floating.end()) return;
                 LabelInk label;
                 label.path = element.Path();
                 label.shown = text->text;

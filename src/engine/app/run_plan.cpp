@@ -7,6 +7,7 @@
 #include "engine/app/exit_codes.h"
 #include "engine/app/game_hooks.h"
 #include "engine/app/program_name.h"
+#include "engine/app/quit_request.h"
 
 namespace engine {
 
@@ -28,7 +29,8 @@ std::variant<RunPlan, int> PlanRun(const std::vector<std::string>& args, const G
     RunPlan plan;
     plan.options = std::get<AppOptions>(parsed);
     if (plan.options.scriptPath) {
-        auto loaded = LoadScript(*plan.options.scriptPath);
+        // A pipe that keeps the run waiting gives way to SIGTERM and SIGINT (quit_request.h).
+        auto loaded = LoadScript(*plan.options.scriptPath, QuitRequested);
         if (const auto* error = std::get_if<ScriptError>(&loaded)) {
             std::fprintf(stderr, "%s\n", error->Text().c_str());
             return kExitUsage;

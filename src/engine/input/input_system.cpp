@@ -34,14 +34,11 @@ void InputSystem::Queue(const RawPointerEvent& event) {
     queue_.push_back(event);
 }
 
-bool InputSystem::IsDown(int pointerId) const {
-    return std::any_of(pointers_.begin(), pointers_.end(), [pointerId](const Pointer& p) { return p.id == pointerId; });
-}
+bool InputSystem::IsDown(int pointerId) const { return pointers_.contains(pointerId); }
 
 InputSystem::Pointer* InputSystem::Find(int id) {
-    for (Pointer& pointer : pointers_)
-        if (pointer.id == id) return &pointer;
-    return nullptr;
+    const auto found = pointers_.find(id);
+    return found == pointers_.end() ? nullptr : &found->second;
 }
 
 void InputSystem::OnFrameBegin(Engine& engine) {
@@ -63,9 +60,12 @@ void InputSystem::Process(Engine& engine, const RawPointerEvent& event) {
         case PointerAction::Up: Release(engine, event.pointerId, event.position, false); break;
         case PointerAction::Cancel:
             if (event.pointerId == kAllPointers) {
-                std::vector<int> ids;
-                for (const Pointer& pointer : pointers_) ids.push_back(pointer.id);
-                for (int id : ids) Release(engine, id, Find(id)->position, true);
+                // In the order they went down, as a list of them would be walked.
+                std::vector<std::pair<std::uint64_t, int>> order;
+                for (const auto& [id, pointer] : pointers_) order.emplace_back(pointer.pressed, id);
+                std::sort(order.begin(), order.end());
+                for (const auto& [pressed, id] : order)
+                    if (const Pointer* pointer = Find(id)) Release(engine, id, pointer->position, true);
             } else if (Pointer* pointer = Find(event.pointerId)) {
                 Release(engine, event.pointerId, pointer->position, true);
             }
@@ -86,11 +86,12 @@ void InputSystem::Press(Engine& engine, int id, Vec2 position) {
     if (const Pointer* stale = Find(id)) Release(engine, id, stale->position, true);  // its lift never came
     Pointer pointer;
     pointer.id = id;
+    pointer.pressed = presses_++;
     pointer.position = position;
     pointer.pressPosition = position;
     pointer.press = TargetAt(engine, position);
     pointer.over = pointer.press;
-    pointers_.push_back(pointer);
+    pointers_.emplace(id, pointer);
     engine.Extension<Input>().Down(id, position);
     Hold(pointer, true);
 }
@@ -116,7 +117,7 @@ void InputSystem::Release(Engine& engine, int id, Vec2 position, bool canceled) 
     if (position != found->position) MoveTo(engine, *found, position);
     engine.Extension<Input>().Lift(id, position, canceled);
     const Pointer pointer = *found;
-    std::erase_if(pointers_, [id](const Pointer& p) { return p.id == id; });
+    pointers_.erase(id);
     Hold(pointer, false);
     if (pointer.dragging) {
         Deliver(pointer.press.handler, &Component::OnEndDrag, pointer);

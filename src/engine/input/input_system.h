@@ -27,7 +27,9 @@
 // polls them.
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -95,6 +97,7 @@ private:
     };
     struct Pointer {
         int id = 0;
+        std::uint64_t pressed = 0;  // when it went down, in presses since the start: their order
         Vec2 position{0, 0};
         Vec2 pressPosition{0, 0};
         Vec2 delta{0, 0};  // moved by the last event
@@ -117,7 +120,10 @@ private:
     WorldPicker picker_;
     std::vector<RawPointerEvent> queue_;
     std::vector<Key> keys_;          // key presses waiting for the next frame
-    std::vector<Pointer> pointers_;  // pointers that are down, in the order they went down
+    // Pointers that are down, by id: an event finds its pointer at once however many are down
+    // (a script's thousands of drags), where a list would be walked for every move.
+    std::unordered_map<int, Pointer> pointers_;
+    std::uint64_t presses_ = 0;
 };
 
 }  // namespace engine

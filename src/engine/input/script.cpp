@@ -1,12 +1,15 @@
 #include "engine/input/script.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <fstream>
 #include <optional>
 
 #include <spdlog/spdlog.h>
@@ -98,7 +101,7 @@ std::optional<std::string> ParseLine(std::string_view line, ScriptAction& action
         action.path = std::string(words.Rest());
         action.verb = verb == "press" ? ScriptVerb::Press : ScriptVerb::Screenshot;
         if (!action.path.empty()) return std::nullopt;
-        return verb == "press" ? "press needs the path of an element, for example: 1.5 press Canvas/Strip/Next"
+        return verb == "press" ? "press needs the path of an element, for example: 1.5 press Canvas/SafeArea/Strip/Next"
                                : "screenshot needs the file to write, for example: 2.5 screenshot shots/field.png";
     }
     // Every word after the verb must be a number; a drag takes five, a touch two.
@@ -144,13 +147,14 @@ namespace {
 // A script built one line at a time, for a text in memory and for a file read in pieces alike.
 class ScriptBuilder {
 public:
-    // `lines`: how many lines the text has, to hold one action each without growing.
+    // `lines`: how many lines the text has, to hold one action each without growing (0: unknown).
     ScriptBuilder(const std::string& file, std::size_t lines) {
         script_.file = file;
         script_.actions.reserve(lines);
     }
     // Adds the next line (without its '\n'); the problem when it does not parse.
     std::optional<ScriptError> Add(std::string_view raw) {
+        if (raw.size() > kLongestScriptLine) return LineTooLong();
         ++lineNumber_;
         const std::string_view line = Trim(WithoutComment(raw));
         if (line.empty()) return std::nullopt;
@@ -158,6 +162,12 @@ public:
         action.line = lineNumber_;
         if (auto problem = ParseLine(line, action)) return ScriptError{script_.file, lineNumber_, std::move(*problem)};
         return std::nullopt;
+    }
+    // The problem of a next line longer than kLongestScriptLine.
+    [[nodiscard]] ScriptError LineTooLong() const {
+        return ScriptError{script_.file, lineNumber_ + 1,
+                           "the line is longer than " + std::to_string(kLongestScriptLine) +
+                               " bytes, the longest a script's line may be (is this a script?)"};
     }
     // The script, its actions by time.
     Script Finish() {
@@ -192,28 +202,73 @@ std::variant<Script, ScriptError> ParseScript(std::string_view text, const std::
     return builder.Finish();
 }
 
-std::variant<Script, ScriptError> LoadScript(const std::filesystem::path& path) {
-    const std::string name = PrintableExcerpt(path.string(), 400);
-    std::error_code error;
-    if (std::filesystem::is_directory(path, error)) return ScriptError{name, 0, "is a folder, not a script"};
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return ScriptError{name, 0, std::string("cannot read the script (") + std::strerror(errno) + ")"};
-    // Read twice in pieces, never whole: once to count the lines, once to parse them, so that the
-    // memory a script takes is its actions alone.
-    std::vector<char> chunk(std::size_t{1} << 16);
-    const auto read = [&] {
-        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
-        return std::string_view(chunk.data(), static_cast<std::size_t>(in.gcount()));
-    };
-    std::size_t lines = 1;
-    for (std::string_view piece = read(); !piece.empty(); piece = read())
-        lines += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
-    if (in.bad()) return ScriptError{name, 0, "cannot read the script"};
-    in.clear();
-    in.seekg(0);
-    ScriptBuilder builder(name, lines);
+namespace {
+
+constexpr const char* kStopped = "reading the script was stopped: the game was asked to quit";
+
+std::string TooLarge() {
+    return "holds more than " + std::to_string(kLargestScriptBytes) + " bytes (" +
+           std::to_string(kLargestScriptBytes >> 20) + " MiB), the most a script may hold";
+}
+
+std::string CannotRead(int error) { return std::string("cannot read the script (") + std::strerror(error) + ")"; }
+
+// An open file, closed with its owner.
+struct OpenFile {
+    int fd = -1;
+    OpenFile() = default;
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+    ~OpenFile() {
+        if (fd >= 0) ::close(fd);
+    }
+};
+
+// A file read in pieces from where it stands, at most kLargestScriptBytes of it. Before every
+// read, and when a signal interrupts one, it asks `stop` (if any) whether to give up.
+class PieceReader {
+public:
+    PieceReader(int fd, const std::function<bool()>& stop) : fd_(fd), stop_(stop), chunk_(std::size_t{1} << 16) {}
+    // The next piece; empty at the end of the file or on a problem (then Problem() says which).
+    std::string_view Next() {
+        for (;;) {
+            if (stop_ && stop_()) return Fail(kStopped);
+            const ssize_t got = ::read(fd_, chunk_.data(), chunk_.size());
+            if (got == 0) return {};
+            if (got < 0) {
+                if (errno == EINTR) continue;  // asks stop first
+                return Fail(CannotRead(errno));
+            }
+            total_ += static_cast<std::uint64_t>(got);
+            if (total_ > kLargestScriptBytes) return Fail(TooLarge());
+            return {chunk_.data(), static_cast<std::size_t>(got)};
+        }
+    }
+    // Why the last Next() came back empty before the end, if it did.
+    [[nodiscard]] const std::optional<std::string>& Problem() const { return problem_; }
+    // Back to the start of a regular file, for a second reading.
+    bool Rewind() {
+        total_ = 0;
+        return ::lseek(fd_, 0, SEEK_SET) == 0;
+    }
+
+private:
+    std::string_view Fail(std::string why) {
+        problem_ = std::move(why);
+        return {};
+    }
+
+    int fd_;
+    const std::function<bool()>& stop_;
+    std::vector<char> chunk_;
+    std::uint64_t total_ = 0;
+    std::optional<std::string> problem_;
+};
+
+// Feeds what `reader` reads to `builder`, a line at a time; the first problem, if any.
+std::optional<ScriptError> ParsePieces(PieceReader& reader, ScriptBuilder& builder, const std::string& name) {
     std::string cut;  // the start of a line that the end of a piece cut off
-    for (std::string_view piece = read(); !piece.empty(); piece = read()) {
+    for (std::string_view piece = reader.Next(); !piece.empty(); piece = reader.Next()) {
         for (std::size_t end = piece.find('\n'); end != std::string_view::npos; end = piece.find('\n')) {
             std::optional<ScriptError> problem;
             if (cut.empty()) {
@@ -223,13 +278,57 @@ std::variant<Script, ScriptError> LoadScript(const std::filesystem::path& path) 
                 problem = builder.Add(cut);
                 cut.clear();
             }
-            if (problem) return std::move(*problem);
+            if (problem) return problem;
             piece.remove_prefix(end + 1);
         }
+        // A line that never ends (a file of NULs) is refused as soon as it is too long to be one.
+        if (cut.size() + piece.size() > kLongestScriptLine) return builder.LineTooLong();
         cut.append(piece);
     }
-    if (in.bad()) return ScriptError{name, 0, "cannot read the script"};
-    if (auto problem = builder.Add(cut)) return std::move(*problem);
+    if (reader.Problem()) return ScriptError{name, 0, *reader.Problem()};
+    return builder.Add(cut);
+}
+
+}  // namespace
+
+std::variant<Script, ScriptError> LoadScript(const std::filesystem::path& path, const std::function<bool()>& stop) {
+    const std::string name = PrintableExcerpt(path.string(), 400);
+    const auto refused = [&name](std::string why) { return ScriptError{name, 0, std::move(why)}; };
+    OpenFile file;
+    // Opening a named pipe waits for its writer; a signal that asks to stop ends the wait.
+    while ((file.fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC)) < 0 && errno == EINTR)
+        if (stop && stop()) return refused(kStopped);
+    if (file.fd < 0) return refused(errno == EISDIR ? "is a folder, not a script" : CannotRead(errno));
+    struct stat info {};
+    if (::fstat(file.fd, &info) != 0) return refused(CannotRead(errno));
+    if (S_ISDIR(info.st_mode)) return refused("is a folder, not a script");
+    const bool regular = S_ISREG(info.st_mode);
+    if (!regular && !S_ISFIFO(info.st_mode) && !S_ISSOCK(info.st_mode))
+        return refused("is a device, not a script: name a file, or a pipe (such as /dev/stdin fed by a pipe)");
+    if (regular && static_cast<std::uint64_t>(info.st_size) > kLargestScriptBytes) return refused(TooLarge());
+
+    // A regular file is read to its end at once; only a pipe can keep the run waiting.
+    const std::function<bool()> never;
+    PieceReader reader(file.fd, regular ? never : stop);
+    // A regular file is read twice: once to count its lines, so that the list of actions is made
+    // once at its size and the memory a script takes is its actions alone; then to parse them. A
+    // pipe can be read only once: its list grows as it comes.
+    std::size_t lines = 0;
+    if (regular) {
+        lines = 1;
+        std::size_t bytes = 0;
+        for (std::string_view piece = reader.Next(); !piece.empty(); piece = reader.Next()) {
+            lines += static_cast<std::size_t>(std::count(piece.begin(), piece.end(), '\n'));
+            bytes += piece.size();
+        }
+        if (reader.Problem()) return refused(*reader.Problem());
+        if (!reader.Rewind()) return refused(CannotRead(errno));
+        // No action is written in fewer than 9 bytes ("0 press X"): a file of blank lines must not
+        // make room for millions of actions it does not hold.
+        lines = std::min(lines, bytes / 9 + 1);
+    }
+    ScriptBuilder builder(name, lines);
+    if (auto problem = ParsePieces(reader, builder, name)) return std::move(*problem);
     Script script = builder.Finish();
     // In file order, so the first bad line is the one named.
     std::vector<const ScriptAction*> shots;

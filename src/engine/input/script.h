@@ -39,6 +39,11 @@ enum class ScriptVerb : std::uint8_t { Press, Touch, Drag, Screenshot, Key };
 inline constexpr double kLongestScriptSeconds = 1e9;
 // How far from the screen's origin a scripted point may lie, in pixels either way.
 inline constexpr double kFarthestScriptPoint = 1e6;
+// The most a script file may hold, and the longest line. Far beyond what a person or a tool
+// writes (a day of one action a second is some 2 MB; 64 MiB holds over two million touches), and
+// the bound on what a source that never ends (a pipe that keeps writing) costs before it is refused.
+inline constexpr std::uint64_t kLargestScriptBytes = std::uint64_t{64} << 20;
+inline constexpr std::size_t kLongestScriptLine = std::size_t{64} << 10;
 
 struct ScriptAction {
     double time = 0.0;     // game seconds, 0 to kLongestScriptSeconds
@@ -63,16 +68,25 @@ struct ScriptError {
     [[nodiscard]] std::string Text() const;
 };
 
-// Parses a script's text; `file` names it in messages. The first bad line is the error. Time and
-// memory grow in proportion to the text (a script not written in time order is sorted, in
-// n log n).
+// Parses a script's text; `file` names it in messages. The first bad line is the error (a line
+// longer than kLongestScriptLine is one). Time and memory grow in proportion to the text (a
+// script not written in time order is sorted, in n log n).
 std::variant<Script, ScriptError> ParseScript(std::string_view text, const std::string& file);
-// Reads and parses the script file at `path`, and checks that every screenshot's file could be
+// Reads and parses the script at `path`, and checks that every screenshot's file could be
 // written (its folder exists; an existing file is a regular file, not a folder, a link or a
 // device; relative names count from the working directory), so a shot that could never be
-// written stops the run before it starts. The file is read in pieces, never whole: the memory a
-// script takes is its actions (72 bytes each) and their names.
-std::variant<Script, ScriptError> LoadScript(const std::filesystem::path& path);
+// written stops the run before it starts.
+//
+// `path` is a regular file or a pipe (a named one, or what /dev/stdin, /dev/fd/N and a shell's
+// <(...) name when they are pipes), read once as it comes. It is read in pieces, never whole:
+// the memory a script takes is its actions (72 bytes each; a pipe's list grows as it is read)
+// and their names. Refused with a ScriptError of the whole file: what cannot be opened or read, a
+// folder, a device (/dev/zero, a terminal), more than kLargestScriptBytes (a regular file before
+// a byte is read), and a pipe's read that `stop` breaks off: it is asked before every piece of a
+// pipe and whenever a signal interrupts the wait for one, so SIGTERM ends a run that a silent
+// writer keeps waiting. A regular file is read to its end without asking.
+std::variant<Script, ScriptError> LoadScript(const std::filesystem::path& path,
+                                             const std::function<bool()>& stop = {});
 
 
 // A screenshot the script asks for, due in the frame that has just run.

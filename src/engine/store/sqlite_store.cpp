@@ -426,6 +426,15 @@ MaybeError Configure(sqlite3* db, const std::string& file) {
     if (MaybeError error = Exec(db, "PRAGMA synchronous=FULL")) {
         return error;
     }
+    // A save step writes a few pages; at SQLite's default of 1,000 pages the log grew for nine
+    // hours of play (4 MB, and its index and cache with it) before its first checkpoint. A small
+    // log is folded back into the save every hundred pages and kept to at most 1 MB on disk.
+    if (MaybeError error = Exec(db, "PRAGMA wal_autocheckpoint=100")) {
+        return error;
+    }
+    if (MaybeError error = Exec(db, "PRAGMA journal_size_limit=1048576")) {
+        return error;
+    }
     return Exec(db, kCreateTable);
 }
 

@@ -4,11 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <optional>
+#include <thread>
 
 #include "engine/input/input.h"
 #include "engine/input/script.h"
@@ -80,8 +85,8 @@ TEST(ScriptParse, BadLinesNameTheFileTheLineAndTheProblem) {
         {"# c\n2\n", "play.txt:2: the time needs an action after it: " + actions},
         {"1 tap 5 5\n", "play.txt:1: unknown action \"tap\": use " + actions},
         {"1 Screenshot a.png\n", "play.txt:1: unknown action \"Screenshot\": use " + actions},
-        {"1 press\n", "play.txt:1: press needs the path of an element, for example: 1.5 press Canvas/Strip/Next"},
-        {"1 press   # nothing\n", "play.txt:1: press needs the path of an element, for example: 1.5 press Canvas/Strip/Next"},
+        {"1 press\n", "play.txt:1: press needs the path of an element, for example: 1.5 press Canvas/SafeArea/Strip/Next"},
+        {"1 press   # nothing\n", "play.txt:1: press needs the path of an element, for example: 1.5 press Canvas/SafeArea/Strip/Next"},
         {"1 screenshot\n", "play.txt:1: screenshot needs the file to write, for example: 2.5 screenshot shots/field.png"},
         {"1 screenshot  # later\n",
          "play.txt:1: screenshot needs the file to write, for example: 2.5 screenshot shots/field.png"},
@@ -240,6 +245,110 @@ TEST(ScriptLoad, AFileReadInPiecesReadsAsItsText) {
     const auto loaded = engine::LoadScript(fs::temp_directory_path());
     ASSERT_TRUE(std::holds_alternative<ScriptError>(loaded));
     EXPECT_NE(std::get<ScriptError>(loaded).Text().find("is a folder"), std::string::npos);
+}
+
+// A named pipe fed by a thread of its own, as a shell's pipe or <(...) feeds --script: written in
+// pieces of `piece` bytes, then closed. The writer gives up without a word once the reader has gone.
+class FedPipe {
+public:
+    FedPipe(const std::filesystem::path& path, std::string text, std::size_t piece = 4096) : path_(path) {
+        std::filesystem::remove(path_);
+        EXPECT_EQ(::mkfifo(path_.c_str(), 0600), 0);
+        writer_ = std::thread([this, text = std::move(text), piece] {
+            const int fd = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);  // waits for the reader
+            for (std::size_t at = 0; fd >= 0 && at < text.size();) {
+                const ssize_t wrote = ::write(fd, text.data() + at, std::min(piece, text.size() - at));
+                if (wrote <= 0) break;  // the reader has refused the script and closed its end
+                at += static_cast<std::size_t>(wrote);
+            }
+            if (fd >= 0) ::close(fd);
+        });
+    }
+    ~FedPipe() {
+        writer_.join();
+        std::filesystem::remove(path_);
+    }
+
+private:
+    std::filesystem::path path_;
+    std::thread writer_;
+};
+
+// Besides regular files, a script comes from a pipe, read once as it comes: it plays as the same
+// text from a file would, a bad line in it is named, and every source is bounded: a device is
+// refused unread, a file or a pipe larger than a script may be and a line longer than one may be
+// are refused as soon as they are seen.
+TEST(ScriptLoad, PipesAreReadAsTheyComeAndEverySourceIsBounded) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("beamfall-script-sources-" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    struct sigaction ignore {}, before {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGPIPE, &ignore, &before);  // a writer whose reader refused gets EPIPE, not death
+
+    std::string script;
+    for (int i = 0; i < 20000; ++i) script += std::to_string(i % 97) + ".5 touch " + std::to_string(i % 1080) + " 960\n";
+    script += "3 press Canvas/Strip/Next\n4 drag 1 2 3 4 0.5";
+    {
+        FedPipe pipe(dir / "good", script, 1000);  // pieces that cut lines
+        const auto loaded = engine::LoadScript(dir / "good");
+        ASSERT_TRUE(std::holds_alternative<Script>(loaded)) << std::get<ScriptError>(loaded).Text();
+        const auto& actions = std::get<Script>(loaded).actions;
+        const Script inMemory = Parse(script);
+        ASSERT_EQ(actions.size(), inMemory.actions.size());
+        for (std::size_t i = 0; i < actions.size(); ++i) {
+            EXPECT_EQ(actions[i].line, inMemory.actions[i].line);
+            EXPECT_EQ(actions[i].from, inMemory.actions[i].from);
+        }
+    }
+
+    const std::string name = (dir / "big").string();
+    const std::string tooLarge = name + ": holds more than 67108864 bytes (64 MiB), the most a script may hold";
+    const std::string tooLong = ": the line is longer than 65536 bytes, the longest a script's line may be (is this a script?)";
+    std::string comments;  // a pipe that writes more than a script may hold, without an action
+    while (comments.size() <= engine::kLargestScriptBytes) comments += "# " + std::string(1000, '-') + "\n";
+    struct Case {
+        const char* what;
+        std::optional<std::string> piped;  // else a regular file
+        std::function<void()> make;
+        std::string message;
+    };
+    const Case cases[] = {
+        {"a bad line in a pipe", "1 touch 5 5\n2 wiggle 5 5\n", {}, name + ":2: unknown action \"wiggle\": use press PATH, touch X Y, "
+                                                                     "drag X1 Y1 X2 Y2 SECONDS, screenshot FILE or key NAME"},
+        {"a pipe that writes too much", comments, {}, tooLarge},
+        {"a pipe with a line that never ends", "1 touch 5 5\n" + std::string(engine::kLongestScriptLine + 1, '\0'), {},
+         name + ":2" + tooLong},
+        {"a file larger than a script may be", std::nullopt,
+         [&] {
+             std::ofstream(name).close();
+             fs::resize_file(name, engine::kLargestScriptBytes + 1);  // sparse: nothing is written
+         },
+         tooLarge},
+        {"a file with a line too long", std::nullopt,
+         [&] { std::ofstream(name, std::ios::binary) << "# fine\n1 press " << std::string(engine::kLongestScriptLine, 'x') << "\n"; },
+         name + ":2" + tooLong},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(name);
+        std::optional<FedPipe> pipe;
+        if (c.piped) {
+            pipe.emplace(name, *c.piped, 1 << 16);
+        } else {
+            c.make();
+        }
+        const auto loaded = engine::LoadScript(name);
+        ASSERT_TRUE(std::holds_alternative<ScriptError>(loaded));
+        EXPECT_EQ(std::get<ScriptError>(loaded).Text(), c.message);
+    }
+    const auto device = engine::LoadScript("/dev/zero");
+    ASSERT_TRUE(std::holds_alternative<ScriptError>(device));
+    EXPECT_EQ(std::get<ScriptError>(device).Text(),
+              "/dev/zero: is a device, not a script: name a file, or a pipe (such as /dev/stdin fed by a pipe)");
+
+    ::sigaction(SIGPIPE, &before, nullptr);
+    fs::remove_all(dir);
 }
 
 // A scene with a panel holding an "Upgrade" button, a script runner and the input system.
