@@ -20,6 +20,7 @@ constexpr const char* kAdType = "rewarded";
 
 void AdReward::OnCreate() {
     if (!ClaimInstance(instance)) return;
+    BecomeCurrent();
     InitializeRewardedAds();
     if (GameEvent* bus = GameEvent::current) bus->onShowRewardedAd.Subscribe(this, &AdReward::ShowAd);
 }
@@ -29,6 +30,7 @@ void AdReward::OnDestroy() {
     engine::AdNetwork* network = GetServices().ads;
     if (network != nullptr && listening_) network->RemoveRewardedAdListener(*this);
     cover_.Release();
+    StopBeingCurrent();
     ReleaseInstance(instance);
 }
 
@@ -42,6 +44,12 @@ void AdReward::OnAppQuit() {
 // ---------------------------------------------------------------------------------------------
 // Requests and loads
 
+bool AdReward::IsAdReady() const {
+    if (InDevelopmentMode()) return true;
+    const engine::AdNetwork* network = GetServices().ads;
+    return network != nullptr && !adUnitId.empty() && network->IsRewardedAdReady(adUnitId);
+}
+
 void AdReward::ShowAd(const std::string& requested) {
     placement = requested;
     GameEvent* bus = GameEvent::current;
@@ -49,14 +57,14 @@ void AdReward::ShowAd(const std::string& requested) {
         if (bus != nullptr) bus->rewardRewardedAd();
         return;
     }
-    engine::AdNetwork* network = GetServices().ads;
-    const bool ready = network != nullptr && !adUnitId.empty() && network->IsRewardedAdReady(adUnitId);
+    const bool ready = IsAdReady();
     ads::Report(GetServices(), ads::kAvailable,
                 ads::ShortAdParams(kAdType, placement, ready ? "success" : "not_available", CheckInternetConnection()));
     if (!ready) {
         if (bus != nullptr) bus->errorRewardedAd();
         return;
     }
+    engine::AdNetwork* network = GetServices().ads;  // ready: there is one
     isWatching = true;
     shownPlacement_ = placement;
     network->ShowRewardedAd(adUnitId);

@@ -23,11 +23,12 @@
 #include <string>
 
 #include "ads/game_time_hold.h"
+#include "ads/rewarded_ad_readiness.h"
 #include "base/long_lived.h"
 #include "engine/ads/ad_network.h"
 #include "engine/services/analytics.h"
 
-class AdReward : public LongLived, private engine::RewardedAdListener {
+class AdReward : public LongLived, public RewardedAdReadiness, private engine::RewardedAdListener {
 public:
     static AdReward* instance;
 
@@ -57,6 +58,11 @@ public:
     // Asks the SDK to load an ad into adUnitId (the SDK ignores it while one is loading or
     // loaded); also run by the back-off's delayed call. Does nothing without a network or a unit.
     void LoadRewardedAd();
+    // True when a request now would show an ad: the SDK holds a loaded rewarded ad of adUnitId
+    // (nothing on screen has used it up), or Global::isRecord answers every request at once. What
+    // the ad buttons are gated on (ads/ad_button_gate.h); asks the SDK, so it is cheap and exact.
+    // The instance is the current RewardedAdReadiness.
+    [[nodiscard]] bool IsAdReady() const override;
     // True unless the device reports that no network can be reached.
     [[nodiscard]] bool CheckInternetConnection() const;
     // The full report parameters of the ad on screen with `result` (ads/ad_reports.h), at the

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/ad_button_gate.h"
 #include "boss/boss_box.h"
 #include "boss/boss_general.h"
 #include "boss/choose_laser_box.h"
@@ -35,7 +36,8 @@ constexpr float kSpreadHalfWidth = 3.2f;
 bool ButtonPressable(const engine::GameObject* object) {
     if (object == nullptr || !object->ActiveSelf()) return false;
     const engine::Button* button = object->GetComponent<engine::Button>();
-    return button != nullptr && button->IsInteractable();
+    // A button that needs an ad takes no press while none is ready: its gate only says so.
+    return button != nullptr && button->IsInteractable() && !AdButtonGate::HoldsBack(*object);
 }
 
 }  // namespace

@@ -167,7 +167,7 @@ void LaserUpgradeBox::onUnlockAd(bool rewarded) {
 
 void LaserUpgradeBox::ResetLaser() {
     const engine::Button* button = ResetButtonBtn();
-    if (button == nullptr || !button->IsInteractable() || !isAdLoaded) return;
+    if (button == nullptr || !button->IsInteractable()) return;
     WithdrawRewardedAd(*this, &LaserUpgradeBox::onResetAd);
     OfferRewardedAd(*this, kResetPlacementPrefix + label, &LaserUpgradeBox::onResetAd);
 }

@@ -84,7 +84,7 @@ public:
     // The unlock button: asks for a rewarded ad ("unlock_new_gun").
     void UnlockLaser();
     // The reset button: asks for a rewarded ad ("reset_laser_" + kind), when the button takes
-    // presses and an ad has loaded.
+    // presses (its gate, ads/ad_button_gate.h, holds them back while no ad is ready).
     void ResetLaser();
     // Makes the reset button pressable (a second after it showed).
     void activateReset();

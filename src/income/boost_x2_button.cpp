@@ -2,7 +2,6 @@
 
 #include <spdlog/spdlog.h>
 
-#include "core/game_event.h"
 #include "engine/core/game_object.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
@@ -11,19 +10,15 @@
 void BoostX2Button::OnStart() {
     if (auto* own = Object().GetComponent<engine::Button>()) {
         _button = engine::RefTo(*own);
-        own->SetInteractable(false);
         own->AddListener(this, &BoostX2Button::OnClick);
     } else {
         spdlog::warn("[boost] BoostX2Button on '{}' has no Button on its object; it cannot be pressed", Object().Path());
     }
     if (engine::Text* t = title.Get()) startTitle = t->text;
     if (engine::Text* s = sub.Get()) startSubTitle = s->text;
-    if (GameEvent* bus = GameEvent::current) bus->onLoadedRewardedAd.Subscribe(this, &BoostX2Button::onLoadedAd);
 }
 
 void BoostX2Button::OnUpdate() { Refresh(); }
-
-void BoostX2Button::onLoadedAd() { Refresh(); }
 
 void BoostX2Button::OnClick() {
     if (BoostManager* boosts = BoostManager::instance) boosts->ActivateBoost(kBoostType);
@@ -37,7 +32,7 @@ void BoostX2Button::Refresh() {
     if (secondsLeft > 0) {
         ShowRunning(secondsLeft);
     } else {
-        ShowStopped(boosts != nullptr && boosts->IsRewardedAdLoaded());
+        ShowStopped();
     }
 }
 
@@ -53,14 +48,14 @@ void BoostX2Button::ShowRunning(int secondsLeft) {
     SetEffects(true);
 }
 
-void BoostX2Button::ShowStopped(bool adLoaded) {
+void BoostX2Button::ShowStopped() {
     if (shownSeconds_ != 0) {
         if (engine::Text* t = title.Get()) t->text = startTitle;
         if (engine::Text* s = sub.Get()) s->text = startSubTitle;
         shownSeconds_ = 0;
     }
     if (engine::Text* m = mins.Get()) m->Object().SetActive(true);
-    if (engine::Button* b = _button.Get(); b != nullptr && b->IsInteractable() != adLoaded) b->SetInteractable(adLoaded);
+    if (engine::Button* b = _button.Get(); b != nullptr && !b->IsInteractable()) b->SetInteractable(true);
     SetEffects(false);
 }
 

@@ -3,15 +3,14 @@
 // ("boost_x2"): a rewarded ad plays and the boost starts when the ad pays. While the boost runs
 // the button counts its time down ("04:59" over "GOLD INCOME") and shows its effects.
 //
-// Its three states, set every frame from BoostManager:
-//   waiting  no gold boost runs and no rewarded ad is loaded (BoostManager::IsRewardedAdLoaded):
-//            the scene's texts, `mins` shown, effects hidden; not interactable (the Button greys
-//            its image, and a pulse on the object holds still);
-//   ready    no gold boost runs and an ad is loaded: the same, interactable;
+// Its two states, set every frame from BoostManager:
+//   stopped  no gold boost runs: the scene's texts, `mins` shown, effects hidden; interactable;
 //   running  the boost runs: `title` reads the minutes and seconds left, `sub` "GOLD INCOME",
-//            `mins` hidden, `effect` and `effect2` shown; not interactable.
-// A press takes the loaded ad, so the button waits again until the next one has loaded (the ad
-// controller loads one after every close): it cannot ask twice while an ad plays.
+//            `mins` hidden, `effect` and `effect2` shown; not interactable (the Button greys its
+//            image, and a pulse on the object holds still).
+// The boost needs a rewarded ad: the button's gate (ads/ad_button_gate.h) greys it while none is
+// ready and answers a press then with the no-ad notice. A press takes the loaded ad, so the gate
+// holds the next press back until another has loaded: it cannot ask twice while an ad plays.
 //
 // The button is the Button on this component's object, taken in the start step, which registers
 // OnClick as its click listener.
@@ -38,22 +37,19 @@ public:
     engine::ObjectHandle effect;      // shown while the boost runs (may be empty)
     engine::ObjectHandle effect2;     // likewise
 
-    // Takes the Button on this object, makes it not interactable and registers OnClick;
-    // remembers the texts of `title` and `sub` as the scene set them; subscribes onLoadedAd.
+    // Takes the Button on this object and registers OnClick; remembers the texts of `title` and
+    // `sub` as the scene set them.
     void OnStart() override;
     // Shows the state BoostManager says (see above).
     void OnUpdate() override;
 
-    // Bus handler of onLoadedRewardedAd: an ad has loaded, so the button is pressable unless the
-    // boost runs (BoostManager, subscribed before any button, has heard it first).
-    void onLoadedAd();
     // Click listener: BoostManager::ActivateBoost("boost_x2"), then shows the state it leaves.
     void OnClick();
 
 private:
     void Refresh();
     void ShowRunning(int secondsLeft);
-    void ShowStopped(bool adLoaded);
+    void ShowStopped();
     void SetEffects(bool shown);
 
     engine::Ref<engine::Button> _button;

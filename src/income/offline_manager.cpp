@@ -1,7 +1,10 @@
 #include "income/offline_manager.h"
 
 #include <algorithm>
+#include <limits>
 #include <optional>
+
+#include <fmt/format.h>
 
 #include <spdlog/spdlog.h>
 
@@ -14,9 +17,7 @@
 #include "engine/core/engine.h"
 #include "engine/store/key_value_store.h"
 #include "engine/store/save_request.h"
-#include "engine/ui/button.h"
 #include "engine/ui/text.h"
-#include "income/boost_manager.h"
 #include "popups/popup.h"
 
 OfflineManager* OfflineManager::instance = nullptr;
@@ -26,15 +27,12 @@ engine::DateTime NowOf(const engine::Services& services) {
     return services.clock ? services.clock->Now() : engine::SystemClock().Now();
 }
 
-bool AdLoaded() { return BoostManager::instance != nullptr && BoostManager::instance->IsRewardedAdLoaded(); }
-
 // As long as the longest money text the game reads back.
 constexpr std::size_t kMaxOfferDigits = 1'000'000;
 }  // namespace
 
 void OfflineManager::OnCreate() {
     if (!ClaimInstance(instance)) return;
-    if (GameEvent* bus = GameEvent::current) bus->onLoadedRewardedAd.Subscribe(this, &OfflineManager::onLoadedAd);
     // Read now: any save of this run writes a new "time", and the first may come before the check
     // (a quit within the first second, a new highest stage).
     if (engine::KeyValueStore* store = GetServices().store) {
@@ -46,8 +44,6 @@ void OfflineManager::OnCreate() {
 void OfflineManager::OnStart() {
     if (instance != this) return;
     started_ = true;
-    // An ad may have loaded before the scene handed over the button; BoostManager heard it.
-    if (engine::Button* button = offlineButton.Get()) button->SetInteractable(AdLoaded());
     Invoke(&OfflineManager::CheckOffline, 1.0f);
 }
 
@@ -65,11 +61,24 @@ void OfflineManager::OnSave() {
     if (store == nullptr) return;
     // A quit before the check: the time away is priced now, or this save's new "time" would lose it.
     if (started_) TakeTimeAway();
+    KeepOffer(*store);
+}
+
+void OfflineManager::KeepOffer(engine::KeyValueStore& store) const {
     if (reciveMoney > 0) {
-        store->SetString(kOfferKey, ToDecimal(reciveMoney));
-    } else if (store->HasKey(kOfferKey)) {
-        store->DeleteKey(kOfferKey);
+        store.SetString(kOfferKey, ToDecimal(reciveMoney));
+        if (timesKnown_) {
+            // A whole lifetime away fits an int many times over; a clock gone mad is cut there.
+            constexpr std::int64_t kMost = std::numeric_limits<int>::max();
+            store.SetInt(kOfferAwayKey, static_cast<int>(std::min(awaySeconds_, kMost)));
+            store.SetInt(kOfferPaidKey, static_cast<int>(std::min(paidSeconds_, kMost)));
+            return;
+        }
+    } else if (store.HasKey(kOfferKey)) {
+        store.DeleteKey(kOfferKey);
     }
+    for (const char* key : {kOfferAwayKey, kOfferPaidKey})
+        if (store.HasKey(key)) store.DeleteKey(key);
 }
 
 void OfflineManager::OnDestroy() { ReleaseInstance(instance); }
@@ -100,6 +109,28 @@ void OfflineManager::LoadKeptOffer(engine::KeyValueStore& store) {
         return;
     }
     reciveMoney = *parsed;
+    const int away = store.HasKey(kOfferAwayKey) ? store.GetInt(kOfferAwayKey, -1) : -1;
+    const int paid = store.HasKey(kOfferPaidKey) ? store.GetInt(kOfferPaidKey, -1) : -1;
+    timesKnown_ = reciveMoney > 0 && paid >= 0 && away >= paid;
+    if (reciveMoney > 0 && !timesKnown_)
+        spdlog::info("[save] the kept offline offer has no sensible times ('{}' {}, '{}' {}); the popup shows the amount only",
+                     kOfferAwayKey, away, kOfferPaidKey, paid);
+    if (timesKnown_) {
+        awaySeconds_ = away;
+        paidSeconds_ = paid;
+    }
+}
+
+std::string OfflineManager::HoursAndMinutes(std::int64_t seconds) {
+    const std::int64_t minutes = std::max<std::int64_t>(seconds, 0) / 60;
+    return fmt::format("{}h {}m", minutes / 60, minutes % 60);
+}
+
+std::string OfflineManager::TimesText(std::int64_t away, std::int64_t paid, bool known) {
+    if (!known) return "Earned while you were away.";
+    if (paid >= away) return "Away " + HoursAndMinutes(away) + ", all of it paid.";
+    return "Away " + HoursAndMinutes(away) + ", paid for " + HoursAndMinutes(paid) +
+           " (the most).\nUpgrade Offline time to be paid longer.";
 }
 
 void OfflineManager::TakeTimeAway() {
@@ -117,11 +148,14 @@ void OfflineManager::TakeTimeAway() {
     }
     const std::int64_t away = NowOf(GetServices()).SecondsSince(*lastSave);
     if (away <= kMinOffline) return;
-    const BigInteger earned = Reward(global->GetGoldPrice(), global->GetLaserDmg(), global->GetBallHp(),
-                                     PaidSeconds(away, global->GetOfflineTime()), global->GetOfflineProductivity());
+    const std::int64_t paid = PaidSeconds(away, global->GetOfflineTime());
+    const BigInteger earned =
+        Reward(global->GetGoldPrice(), global->GetLaserDmg(), global->GetBallHp(), paid, global->GetOfflineProductivity());
     if (earned <= 0) return;
     // Added to a kept offer: that one paid an earlier stretch away, this one the time since.
     reciveMoney += earned;
+    awaySeconds_ += away;
+    paidSeconds_ += paid;
     // Kept at once: the save that follows this frame holds the offer with its new "time".
     GetEngine().Extension<engine::SaveRequest>().Ask("an offline offer");
 }
@@ -133,6 +167,7 @@ void OfflineManager::CheckOffline() {
     if (engine::Text* text = rewardText.Get()) text->text = "$" + BigIntegerFormatter::FormatWithSuffix(reciveMoney, false);
     if (engine::Text* text = rewardTextWithAds.Get())
         text->text = "$" + BigIntegerFormatter::FormatWithSuffix(reciveMoney * 2, false);
+    if (engine::Text* text = timeText.Get()) text->text = TimesText(awaySeconds_, paidSeconds_, timesKnown_);
     shown_ = true;
     if (GameEvent* bus = GameEvent::current) bus->showPopup(kPopupName);
 }
@@ -147,9 +182,8 @@ void OfflineManager::showAds() {
     if (GameEvent::current == nullptr || reciveMoney <= 0) return;
     // One ad at a time: two waiting would both pay on one reward.
     WithdrawRewardedAd(*this, &OfflineManager::onAdAnswered);
+    // The request takes the loaded ad: the button's gate holds presses back until the next loads.
     OfferRewardedAd(*this, kPlacement, &OfflineManager::onAdAnswered);
-    // The request took the loaded ad: no second request until the next one has loaded.
-    if (engine::Button* button = offlineButton.Get()) button->SetInteractable(AdLoaded());
 }
 
 void OfflineManager::onAdAnswered(bool rewarded) {
@@ -163,14 +197,13 @@ void OfflineManager::Pay(int times) {
     const BigInteger amount = reciveMoney * times;
     // Dropped with the payment: the next save writes the money and forgets the offer together.
     reciveMoney = 0;
+    awaySeconds_ = 0;
+    paidSeconds_ = 0;
+    timesKnown_ = true;
     shown_ = false;
     if (amount > 0)
         if (Global* global = Global::instance) global->AddMoney(amount);
     ClosePopup();
-}
-
-void OfflineManager::onLoadedAd() {
-    if (engine::Button* button = offlineButton.Get()) button->SetInteractable(true);
 }
 
 void OfflineManager::ClosePopup() {

@@ -10,14 +10,19 @@
 // An offer shown and not yet answered is the player's: it is kept in the save ("offline_offer",
 // written by every save step from the one that follows its showing) and offered again at the
 // next start, added to what that start's own time away earns (each stretch of time away is paid
-// once, and both are the player's). Every way out pays exactly once: the take button and the
+// once, and both are the player's), with the seconds away and paid for ("offline_offer_away",
+// "offline_offer_paid"), so the popup shown again still tells the times it pays for. Every way
+// out pays exactly once: the take button and the
 // close control the plain amount, a paid ad twice it; the popup closed in any other way (a scene
 // load) counts as the close control. Paying drops the kept offer in the same step, so the save
 // that writes the new money is the one that forgets the offer.
 //
-// It must be created after Global and BoostManager (it asks the latter whether an ad has loaded)
-// and before the rewarded-ad controller, whose first loaded signal it listens for. The scene
-// authors the popup's texts and button and the popup itself.
+// The popup tells the time away and the time paid for, and, when the cap cut the time paid,
+// that the offline-time upgrade pays for longer (TimesText). The take-double button needs a
+// rewarded ad: its gate (ads/ad_button_gate.h) greys it and says so while none is ready.
+//
+// It must be created after Global. The scene authors the popup's texts and button and the popup
+// itself.
 
 #include <cstdint>
 #include <string>
@@ -41,17 +46,20 @@ public:
     static constexpr int kMinOffline = 60;          // seconds away that are not paid at all
     static constexpr int kSecondsPerTimeLevel = 1800;
     static constexpr const char* kOfferKey = "offline_offer";  // the plain amount shown and not yet answered
+    static constexpr const char* kOfferAwayKey = "offline_offer_away";  // seconds away the kept offer pays for
+    static constexpr const char* kOfferPaidKey = "offline_offer_paid";  // of which paid (the cap cut the rest)
 
     // ---- authored, in declaration order ----
     engine::Ref<engine::Text> rewardText;         // the plain amount
     engine::Ref<engine::Text> rewardTextWithAds;  // the doubled amount
     engine::Ref<Popup> offlinePopup;              // the "offline" popup, closed after a take (may be empty)
     engine::Ref<engine::Button> offlineButton;    // the take-double button
+    engine::Ref<engine::Text> timeText;           // the time away and paid (may be empty)
 
-    // Takes the instance, subscribes onLoadedAd (before the ad controller can load one), and reads
-    // the saved "time" and a kept offer before any save of this run can write over them.
+    // Takes the instance and reads the saved "time" and a kept offer before any save of this run
+    // can write over them.
     void OnCreate() override;
-    // Makes offlineButton interactable only if an ad has loaded already; checks one second later.
+    // Checks one second later.
     void OnStart() override;
     // Notices the popup closed with the offer still up (a scene load): pays it as the close
     // control does.
@@ -75,11 +83,20 @@ public:
     // The ad's answer: a paid ad adds twice the plain amount still on offer, drops it and closes
     // the popup; after an ad that did not pay the popup stays open with both choices.
     void onAdAnswered(bool rewarded);
-    // Bus handler of onLoadedRewardedAd: makes offlineButton interactable.
-    void onLoadedAd();
 
     // The plain amount on offer and not yet answered (0 when none).
     [[nodiscard]] const BigInteger& Offer() const { return reciveMoney; }
+    // The seconds away and paid for that the offer stands for (0 and 0 when none, or a kept offer
+    // saved without them).
+    [[nodiscard]] std::int64_t OfferAwaySeconds() const { return awaySeconds_; }
+    [[nodiscard]] std::int64_t OfferPaidSeconds() const { return paidSeconds_; }
+
+    // What the popup says of the times: "Away 8h 0m, paid for 0h 30m (the most).\nUpgrade
+    // Offline time to be paid longer." when the cap cut the time paid, "Away 0h 5m, all of it
+    // paid." when it did not, and "Earned while you were away." when the times are not known.
+    static std::string TimesText(std::int64_t away, std::int64_t paid, bool known);
+    // "8h 0m": whole hours and the minutes left over, seconds dropped.
+    static std::string HoursAndMinutes(std::int64_t seconds);
 
     // Seconds paid for `away` seconds away at offline-time level `level`: at most level x 1800.
     static std::int64_t PaidSeconds(std::int64_t away, int level);
@@ -91,13 +108,19 @@ public:
 private:
     // Adds the time away since savedAt_ to the offer, the first time only.
     void TakeTimeAway();
-    // Reads a kept offer from the save; a value that is not a whole number is refused.
+    // Reads a kept offer from the save; a value that is not a whole number is refused. Its times
+    // are taken when both are there and make sense, else they are not known.
     void LoadKeptOffer(engine::KeyValueStore& store);
+    // Writes the kept offer and its times, or drops the keys when nothing is on offer.
+    void KeepOffer(engine::KeyValueStore& store) const;
     // Adds `times` x the offer to the money and drops the offer, then closes the popup.
     void Pay(int times);
     void ClosePopup();
 
     BigInteger reciveMoney = 0;
+    std::int64_t awaySeconds_ = 0;  // the time away the offer pays for, kept offer included
+    std::int64_t paidSeconds_ = 0;  // of which paid for
+    bool timesKnown_ = true;        // false: a kept offer came without its times
     std::string savedAt_;        // the saved "time" as this run found it
     bool started_ = false;       // the start step has run: the game state can price the time away
     bool awayTaken_ = false;     // this run's time away is in the offer (or was worth nothing)

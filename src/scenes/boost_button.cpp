@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "ads/ad_button_gate.h"
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
@@ -114,6 +115,8 @@ void BuildBoostButton(GameObject& safeArea) {
     button.mins = engine::RefTo(minsText);
     button.effect = glow.Handle();
     button.effect2 = shine.Handle();
+    // Last, so its catcher lies over every part of the button.
+    AdButtonGate::Attach(*boost.GetComponent<engine::Button>());
 }
 
 }  // namespace scenes

@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "ads/ad_button_gate.h"
 #include "boss/boss_box.h"
 #include "boss/boss_laser.h"
 #include "boss/boss_render.h"
@@ -91,6 +92,7 @@ void BuildBossCard(GameObject& root) {
     AddText(Box(video, "Label", {0, 12}, {kCardTextWidth, 44}), "FIGHT NOW", 32, kWhite);
     AddText(Box(video, "Sub", {0, 54}, {kCardTextWidth, 28}), "WATCH AD", 22, Color{1, 1, 1, 0.85f});
     video.GetComponent<engine::Button>()->AddListener(&card, &BossBox::StartWithVideo);
+    AdButtonGate::Attach(*video.GetComponent<engine::Button>());
     card.videoButton = video.Handle();
     video.SetActive(false);
 

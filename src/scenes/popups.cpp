@@ -2,13 +2,16 @@
 // is a dim layer over the whole screen that takes the pointer, with a framed window on it that
 // grows in: a title on one line, a round close control and a content area, filled here for every
 // window: the mini-boss chest, the boss fight's win and lose windows, the pause menu, the offline
-// earnings, the settings and the import of a save.
+// earnings, the settings and the import of a save; over them all, the short notice that no ad is
+// ready, which a press on a button that needs one shows while none is.
 
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "ads/ad_button_gate.h"
+#include "ads/no_ad_notice.h"
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
 #include "engine/ui/canvas.h"
@@ -88,6 +91,15 @@ std::string OneLine(std::string_view title) {
     }
     return line;
 }
+
+// The offline earnings' two lines of times over its rows: the room they take above the rows,
+// and their box in it.
+constexpr float kOfflineTimesHeight = 150.0f;
+constexpr float kOfflineTimesTop = 26.0f;
+constexpr float kOfflineTimesBox = 108.0f;
+constexpr float kOfflineTimesInset = 30.0f;
+constexpr float kOfflineTimesSize = 38.0f;
+constexpr float kOfflineTimesMinSize = 22.0f;
 
 struct PopupParts {
     Popup* popup = nullptr;
@@ -174,16 +186,23 @@ PopupParts BuildMenu(GameObject& root) {
     return menu;
 }
 
-// The offline earnings: a take row with the plain amount and a take-double row (a rewarded ad)
+// The offline earnings: the time away and the time paid for (with what pays for longer, once the
+// cap is reached), then a take row with the plain amount and a take-double row (a rewarded ad)
 // with the doubled one, each a caption over its amount; the close control takes the plain
 // amount as the take row does. The long-lived OfflineManager fills the
 // amounts and answers the rows. It is made in the same scene batch, so it has not taken its
 // instance yet: every manager still without a popup gets this one (a later load's copy, which
 // removes itself with this popup's copy; the first manager keeps the first popup).
 PopupParts BuildOffline(engine::Engine& e, GameObject& root) {
-    PopupParts offline = BuildPopup(root, OfflineManager::kPopupName, "WELCOME BACK!", WindowHeightFor(2));
+    PopupParts offline =
+        BuildPopup(root, OfflineManager::kPopupName, "WELCOME BACK!", WindowHeightFor(2) + kOfflineTimesHeight);
+    // Over the rows: how long the player was away and how much of it is paid, and what pays longer.
+    engine::Text& times = Label(*offline.content, "Times",
+                                RectDef{{0, 0}, {1, 0}, {0.5f, 0}, {0, kOfflineTimesTop}, {-2 * kOfflineTimesInset, kOfflineTimesBox}},
+                                "", kOfflineTimesSize, kWhite);
+    times.minFontSize = kOfflineTimesMinSize;
     auto amountRow = [&](const char* name, int index, Color color, const char* caption) {
-        RowParts row = Row(*offline.content, name, index, color, caption);
+        RowParts row = Row(*offline.content, name, index, color, caption, kOfflineTimesHeight);
         GameObject& label = row.label->Object();
         label.GetComponent<engine::RectTransform>()->SetAnchors(Vec2{0, 0.08f}, Vec2{1, 0.5f});  // the upper half
         row.label->fontSize = 40;
@@ -203,11 +222,13 @@ PopupParts BuildOffline(engine::Engine& e, GameObject& root) {
     takeDouble.button->AddListener([] {
         if (OfflineManager* manager = OfflineManager::instance) manager->showAds();
     });
+    AdButtonGate::Attach(*takeDouble.button);
 
     for (OfflineManager* manager : e.FindObjectsOfType<OfflineManager>()) {
         if (manager->rewardText.IsAlive()) continue;
         manager->rewardText = engine::RefTo(*plain);
         manager->rewardTextWithAds = engine::RefTo(*doubled);
+        manager->timeText = engine::RefTo(times);
         manager->offlineButton = engine::RefTo(*takeDouble.button);
         manager->offlinePopup = engine::RefTo(*offline.popup);
     }
@@ -288,6 +309,7 @@ PopupParts BuildChest(GameObject& root) {
         PillButton(offer, "Take", 510.0f, {kRowWidth, kRowHeight}, settings_switch::kOnColor, "WATCH AD: GET IT", 52);
     take.AddListener(&reward, &MiniBossWinPopup::UnlockLaser);
     closing(take);
+    AdButtonGate::Attach(take);
     engine::Button& decline =
         PillButton(offer, "Decline", 662.0f, {kRowWidth, 104.0f}, settings_switch::kOffColor, "NO, THANKS", 44);
     decline.AddListener(&reward, &MiniBossWinPopup::JustClose);
@@ -352,6 +374,7 @@ PopupParts BuildWin(GameObject& root) {
     engine::Text& doubled = AddText(doubledBox, "$0", 56, kWhite);
     takeDouble.AddListener(&result, &WinPopup::onWinX2Close);
     takeDouble.AddListener(win.popup, &Popup::Close);
+    AdButtonGate::Attach(takeDouble);
 
     win.close->RemoveAllListeners();
     win.close->AddListener(&result, &WinPopup::onWinClose);
@@ -391,6 +414,7 @@ PopupParts BuildLoose(GameObject& root, const LooseLook& look) {
                                            "WATCH AD: EXTRA LIFE", 46);
         extra.AddListener(&result, &LoosePopup::onExtraLife);
         extra.AddListener(loose.popup, &Popup::Close);
+        AdButtonGate::Attach(extra);
         result.extraLifeButton = extra.Object().Handle();
     }
     // The only way on of "loose_again" is its main button; beside the extra life it steps back.
@@ -497,6 +521,24 @@ PopupParts BuildImport(engine::Engine& e, GameObject& root, GameObject& settings
     return parts;
 }
 
+// The notice that no ad is ready: a dark pill low on the screen, over every popup (built after
+// them), that lets presses through; NoAdNotice shows it for a moment.
+constexpr float kNoticeWidth = 860.0f;
+constexpr float kNoticeHeight = 170.0f;
+constexpr float kNoticeFromBottom = 330.0f;
+constexpr float kNoticeTextInset = 36.0f;
+
+void BuildNoAdNotice(GameObject& root) {
+    GameObject& object = CreateElement(root, "NoAdNotice", RectDef::Fill());
+    NoAdNotice& notice = object.AddComponent<NoAdNotice>();
+    GameObject& panel = CreateElement(
+        object, "Panel", RectDef{{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, -kNoticeFromBottom}, {kNoticeWidth, kNoticeHeight}});
+    AddImage(panel, "pill", Color{0.05f, 0.06f, 0.14f, 0.94f}, false);
+    GameObject& text = Inset(panel, "Message", kNoticeTextInset);
+    notice.message = engine::RefTo(AddText(text, NoAdNotice::kMessage, 44, kWhite));
+    notice.panel = panel.Handle();
+}
+
 }  // namespace
 
 void BuildPopups(engine::Engine& e) {
@@ -515,6 +557,8 @@ void BuildPopups(engine::Engine& e) {
     const PopupParts settings = BuildSettings(root);
     popups.push_back(engine::RefTo(*settings.popup));
     popups.push_back(engine::RefTo(*BuildImport(e, root, *settings.content).popup));
+
+    BuildNoAdNotice(root);
 
     // Last, so every popup has been made (and created) when the manager closes them all.
     root.AddComponent<PopupManager>().popups = std::move(popups);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "ads/ad_button_gate.h"
 #include "economy/laser_upgrade_box.h"
 #include "economy/upgrade_panel_toggler.h"
 #include "economy/upgrades_laser.h"
@@ -131,6 +132,8 @@ void BuildLaserRow(GameObject& root) {
     upgrade.AddListener(&box, &LaserUpgradeBox::UpgradeLaser);
     box.unlockButton.Get()->GetComponent<engine::Button>()->AddListener(&box, &LaserUpgradeBox::UnlockLaser);
     box.resetButton.Get()->GetComponent<engine::Button>()->AddListener(&box, &LaserUpgradeBox::ResetLaser);
+    AdButtonGate::Attach(*box.unlockButton.Get()->GetComponent<engine::Button>());
+    AdButtonGate::Attach(*box.resetButton.Get()->GetComponent<engine::Button>());
 
     // The badge of a kind taken while the panel lives.
     GameObject& badge = CreateElement(root, "New", RectDef::Box({10, 10}, {96, 42}));

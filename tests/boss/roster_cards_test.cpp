@@ -178,8 +178,9 @@ TEST_F(RosterCards, TheVideoButtonStartsTheFightOnlyWhenItsAdPays) {
     game.engine.RunFrame();
 
     ad->answer = test_support::AdDouble::Answer::NoneReady;
-    Press(orange + "/Video");
-    EXPECT_EQ(ad->placements, std::vector<std::string>{"boss_start_fight"});
+    game.engine.RunFrame();
+    TapCentreOf(orange + "/Video");
+    EXPECT_TRUE(ad->placements.empty()) << "no ad ready: the button's gate holds the press back";
     EXPECT_EQ(game.engine.ActiveSceneName(), "Idle");
     EXPECT_EQ(LevelStarts("Orange"), 0);
     EXPECT_EQ(GameEvent::current->onRewardRewardedAd.Count() + GameEvent::current->onErrorRewardedAd.Count(), 0u);
@@ -187,9 +188,10 @@ TEST_F(RosterCards, TheVideoButtonStartsTheFightOnlyWhenItsAdPays) {
     EXPECT_EQ(LevelStarts("Orange"), 0);
 
     ad->answer = test_support::AdDouble::Answer::Hold;
+    game.engine.RunFrame();
     Press(orange + "/Video");
     const std::size_t waiting = GameEvent::current->onRewardRewardedAd.Count();
-    Press(orange + "/Video");  // pressed again while the ad plays
+    TapCentreOf(orange + "/Video");  // pressed again while the ad plays
     EXPECT_EQ(GameEvent::current->onRewardRewardedAd.Count(), waiting) << "one handshake at a time: replaced, not added";
     ad->Close(true);
     game.engine.RunFrame();

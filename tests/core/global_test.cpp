@@ -515,10 +515,15 @@ const BadValue kBadValues[] = {
      nullptr, "key 'time'"},
     {"a last save in the year 9999", {{"time", std::string("9999-12-31T23:59:59+00:00")}}, {}, {}, std::nullopt},
     // The offer is left up when the game quits, so the save keeps it for the next start.
+    // With it, the time away it pays for and the time paid (an int: a clock gone mad is cut there).
     {"a last save half an hour ago", {{"time", DateTimeAgo(1800)}}, {{"offline offer", kHalfHourOffer}},
-     {{"offline_offer", std::string(kHalfHourOffer)}}, std::nullopt},
+     {{"offline_offer", std::string(kHalfHourOffer)}, {"offline_offer_away", std::int64_t{1800}},
+      {"offline_offer_paid", std::int64_t{1800}}},
+     std::nullopt},
     {"a last save in the year 1", {{"time", std::string("0001-01-01T00:00:00+00:00")}}, {{"offline offer", kHalfHourOffer}},
-     {{"offline_offer", std::string(kHalfHourOffer)}}, std::nullopt},
+     {{"offline_offer", std::string(kHalfHourOffer)}, {"offline_offer_away", std::int64_t{2147483647}},
+      {"offline_offer_paid", std::int64_t{1800}}},
+     std::nullopt},
     {"a boost end that is no date-time", {{"boost_boost_x2", std::string("soon")}}, {{"gold boost left", "0"}}, {}, std::nullopt,
      BadValue::File::Base, nullptr, "key 'boost_boost_x2'"},
     {"a boost end in the year 9999", {{"boost_boost_x2", std::string("9999-12-31T23:59:59+00:00")}}, {{"gold boost left", "300"}}, {},

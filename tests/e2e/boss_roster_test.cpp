@@ -85,7 +85,9 @@ TEST_F(BossRosterRun, TheRosterShowsEveryCardState) {
     ASSERT_TRUE(e2e::PlantSaved(dir / "s.db", "boss_Orange", 3)) << "the first run saved every boss's level";
     ASSERT_TRUE(e2e::PlantSavedText(dir / "s.db", "boss_timer_Green", kGreenEnds));
     const fs::path shot = fs::path(BEAMFALL_SOURCE_DIR) / "docs" / "screenshots" / "boss-roster.png";
-    Play(0.6, "0.2 press Canvas/SafeArea/Menu/bosses\n0.5 screenshot " + shot.string() + "\n");
+    // Past the first rewarded ad's load (1.5 s on the local network), so the video button is not
+    // greyed for want of an ad.
+    Play(2.1, "1.7 press Canvas/SafeArea/Menu/bosses\n2.0 screenshot " + shot.string() + "\n");
 
     const auto picture = LoadPicture(shot);
     ASSERT_TRUE(picture) << SDL_GetError();

@@ -106,14 +106,16 @@ TEST_F(LaserTab, TakingAnOpenedKindByAdOwnsItWithItsHeroAndAFailedAdChangesNothi
     const std::size_t handlers = AdHandlers();
 
     ad->answer = AdDouble::Answer::NoneReady;
-    Press(Row("blaster") + "/Unlock");
-    EXPECT_EQ(ad->placements, std::vector<std::string>{"unlock_new_gun"});
+    game.engine.RunFrame();
+    TapCentreOf(Row("blaster") + "/Unlock");
+    EXPECT_TRUE(ad->placements.empty()) << "no ad ready: the button's gate holds the press back";
     EXPECT_EQ(Seen("blaster"), "|Unlock*");
-    EXPECT_EQ(AdHandlers(), handlers) << "the failure took both handlers";
+    EXPECT_EQ(AdHandlers(), handlers);
 
     ad->answer = AdDouble::Answer::Hold;
+    game.engine.RunFrame();
     Press(Row("blaster") + "/Unlock");
-    Press(Row("blaster") + "/Unlock");  // pressed again while the ad plays
+    TapCentreOf(Row("blaster") + "/Unlock");  // pressed again while the ad plays
     ad->Close(true);
     game.engine.RunFrame();
     EXPECT_EQ(Global::instance->GetLaserLevel("blaster"), 1) << "one ad, one level, however often it was pressed";
@@ -138,7 +140,9 @@ TEST_F(LaserTabAt49, TheFiftiethLevelShowsTheResetButtonWhichWaitsASecondThenFor
     RunSeconds(0.2f);
     EXPECT_EQ(Seen("regular"), "Level: 50|Reset: 0|Damage: 250|$2.66K|Reset*");
 
-    Press(Row("regular") + "/Reset");
+    ad->loaded = false;
+    game.engine.RunFrame();
+    TapCentreOf(Row("regular") + "/Reset");
     EXPECT_TRUE(ad->placements.empty()) << "no rewarded ad has loaded yet: the press does nothing";
     EXPECT_EQ(Global::instance->GetLaserReset("regular"), 0);
 

@@ -17,6 +17,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "income/boost_manager.h"
+#include "ads/ad_button_gate.h"
 #include "income/boost_x2_button.h"
 #include "support/ad_double.h"
 #include "support/screen_game.h"
@@ -41,6 +42,7 @@ protected:
         game.engine.RunFrame();
         test_support::RemoveAdController(game.engine);  // a load of "Idle" builds a new controller
         game.engine.RunFrame();
+        game.engine.RunFrame();  // the button's gate asks the stand-in again, once the controller has gone
     }
     // A tap at the centre of the button, routed like a finger, and the frame it lands in.
     void Tap() { Press(kButton); }
@@ -51,7 +53,9 @@ protected:
         auto shown = [&](const char* part) { return Find(std::string(kButton) + "/" + part).ActiveInHierarchy(); };
         const bool effects = shown("Glow") && shown("Coin/Shine");
         EXPECT_EQ(shown("Glow"), shown("Coin/Shine")) << "both effects show together";
-        const bool pressable = Find(kButton).GetComponent<engine::Button>()->IsInteractable();
+        // Pressable: the button takes presses and its gate lets them through (an ad is ready).
+        const bool pressable =
+            Find(kButton).GetComponent<engine::Button>()->IsInteractable() && !AdButtonGate::HoldsBack(Find(kButton));
         return text("Title") + "|" + text("Sub") + "|" + (shown("Mins") ? "badge" : "-") + "|" +
                (effects ? "effects" : "-") + "|" + (pressable ? "pressable" : "-");
     }
@@ -67,8 +71,10 @@ const std::string kWaiting = "GOLD x2|WATCH AD|badge|-|-";
 const std::string kReady = "GOLD x2|WATCH AD|badge|-|pressable";
 
 TEST_F(BoostButton, WaitsForAnAdThenStartsTheBoostAndCountsItDownToTheEnd) {
+    ad->loaded = false;
+    game.engine.RunFrame();
     EXPECT_EQ(Seen(), kWaiting) << "no ad has loaded yet";
-    Tap();
+    TapCentreOf(kButton);
     EXPECT_TRUE(ad->placements.empty()) << "a press while waiting asks for nothing";
 
     ad->Loaded();
@@ -118,13 +124,18 @@ TEST_F(BoostButton, EachAnswerOfTheAdEndsTheHandshakeAndOnlyAPaidOneStartsTheBoo
         ad->answer = c.answer;
         ad->Loaded();
         game.engine.RunFrame();
-        ASSERT_EQ(Seen(), kReady);
-
-        Tap();
-        ASSERT_EQ(ad->placements, std::vector<std::string>{"boost_x2"});
+        if (c.answer == AdDouble::Answer::NoneReady) {
+            ASSERT_EQ(Seen(), kWaiting) << "no ad ready: its gate holds the button back";
+            TapCentreOf(kButton);
+            ASSERT_TRUE(ad->placements.empty());
+        } else {
+            ASSERT_EQ(Seen(), kReady);
+            Tap();
+            ASSERT_EQ(ad->placements, std::vector<std::string>{"boost_x2"});
+        }
         if (c.closeLater) {
             EXPECT_EQ(Seen(), kWaiting) << "the ad on screen was taken: the button waits";
-            Tap();
+            TapCentreOf(kButton);
             EXPECT_EQ(ad->placements.size(), 1u) << "no second request while the ad plays";
             ad->Close(c.paid);
             game.engine.RunFrame();
@@ -137,6 +148,7 @@ TEST_F(BoostButton, EachAnswerOfTheAdEndsTheHandshakeAndOnlyAPaidOneStartsTheBoo
         GameEvent::current->rewardRewardedAd();  // another requester's ad pays later
         EXPECT_EQ(BoostSeconds() > 0, c.boostRuns) << "someone else's reward starts nothing";
         if (!c.boostRuns) {
+            ad->answer = AdDouble::Answer::Pay;
             ad->Loaded();
             EXPECT_EQ(Seen(), kReady) << "usable again with the next ad";
         }

@@ -48,6 +48,7 @@ struct Launch {
     int timeLevel = 1;
     int productivity = 1;
     std::int64_t boostLeft = 0;  // seconds of the gold boost still to run at launch; 0: none saved
+    int stage = 1;               // the current and highest stage
 };
 
 // One launch of the game, on a save of its own.
@@ -62,6 +63,10 @@ protected:
         if (launch.away) game.store.SetString("time", engine::FormatDateTime(now.AddSeconds(-*launch.away)));
         game.store.SetInt("offline_time", launch.timeLevel);
         game.store.SetInt("offline_productivity", launch.productivity);
+        if (launch.stage > 1) {
+            game.store.SetInt("globalStage", launch.stage);
+            game.store.SetInt("globalMaxStage", launch.stage);
+        }
         if (launch.boostLeft > 0)
             game.store.SetString("boost_boost_x2", engine::FormatDateTime(now.AddSeconds(launch.boostLeft)));
         game.StartIdle();
@@ -71,10 +76,11 @@ protected:
     // The check runs one second of game time after the start.
     void WaitForTheCheck() { owned->engine.RunFrames(60); }
     // Quits the game (its quit step saves) and starts it again on the same save `later` seconds
-    // on, with the new run's ad stand-in.
-    void Restart(std::int64_t later) {
+    // on, with the new run's ad stand-in; the keys `forget` are taken out of the save between.
+    void Restart(std::int64_t later, const std::vector<std::string>& forget = {}) {
         owned->engine.AppQuit();
-        const engine::StoredValues saved = owned->store.Saved();
+        engine::StoredValues saved = owned->store.Saved();
+        for (const std::string& key : forget) saved.erase(key);
         const engine::DateTime at = owned->clock.Now().AddSeconds(later);
         ad = nullptr;
         owned.reset();
@@ -173,16 +179,84 @@ TEST_F(Offline, TheDivisionsTruncateInTheirOrder) {
     EXPECT_EQ(OfflineManager::instance->Offer(), kOffer669s);
 }
 
-TEST_F(Offline, TheTakeDoubleButtonWaitsForALoadedAd) {
+// The productivity multiplies before the fifth is taken: on stage 3 a coin is worth 12, so the
+// gold of the balls is rarely a multiple of 5, and taking the fifth first loses up to 4 x the
+// productivity. (On stage 1 a coin is worth 5 and both orders agree.)
+TEST_F(Offline, TheProductivityMultipliesBeforeTheFifthIsTaken) {
+    struct Case {
+        const char* what;
+        std::int64_t away;
+        int productivity;
+    };
+    const Case cases[] = {
+        {"half an hour at productivity 3", 1800, 3},
+        {"eleven minutes and forty seconds at productivity 2", 700, 2},
+        {"a minute and a half at productivity 4", 90, 4},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start({c.away, 1, c.productivity, 0, 3});
+        const Global& g = *Global::instance;
+        ASSERT_EQ(g.GetGoldPrice(), 12);
+        BigInteger balls = g.GetLaserDmg() * BigInteger(static_cast<long>(c.away));
+        balls /= g.GetBallHp();
+        BigInteger fifthFirst = g.GetGoldPrice() * balls;
+        fifthFirst /= 5;
+        fifthFirst *= c.productivity;
+        ASSERT_NE(Expected(c.away), fifthFirst) << "the case tells the two orders apart";
+        WaitForTheCheck();
+        EXPECT_EQ(OfflineManager::instance->Offer(), Expected(c.away));
+    }
+}
+
+// The popup tells how long the player was away and how much of it is paid; once the cap cuts the
+// time paid, it says so and names the upgrade that pays for longer.
+TEST_F(Offline, ThePopupTellsTheTimeAwayTheTimePaidAndWhatRaisesTheCap) {
+    struct Case {
+        const char* what;
+        Launch launch;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"eight hours at time level 1", {8 * 3600}, "Away 8h 0m, paid for 0h 30m (the most).\nUpgrade Offline time to be paid longer."},
+        {"eight hours at time level 3", {8 * 3600, 3}, "Away 8h 0m, paid for 1h 30m (the most).\nUpgrade Offline time to be paid longer."},
+        {"an hour and five minutes at time level 3", {3900, 3}, "Away 1h 5m, all of it paid."},
+        {"a minute and a second", {61}, "Away 0h 1m, all of it paid."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Start(c.launch);
+        WaitForTheCheck();
+        ASSERT_TRUE(OfflinePopup().IsOpen());
+        EXPECT_EQ(TextAt("Times"), c.shown);
+    }
+}
+
+// An offer left up at a quit is offered again with the times it pays for, kept with it in the
+// save, and those of the new stretch away added; an offer kept by a game that did not keep its
+// times says only what it is.
+TEST_F(Offline, AnOfferShownAgainStillTellsItsTimes) {
     Start({8 * 3600});
     WaitForTheCheck();
     ASSERT_TRUE(OfflinePopup().IsOpen());
-    engine::Button& twice = ButtonAt("TakeDouble");
-    EXPECT_FALSE(twice.IsInteractable()) << "no ad has loaded yet";
-    EXPECT_FALSE(twice.Click());
-    EXPECT_TRUE(ad->placements.empty());
-    ad->Loaded();
-    EXPECT_TRUE(twice.IsInteractable());
+    Restart(3600);
+    WaitForTheCheck();
+    ASSERT_TRUE(OfflinePopup().IsOpen());
+    EXPECT_EQ(TextAt("Times"), "Away 9h 0m, paid for 1h 0m (the most).\nUpgrade Offline time to be paid longer.")
+        << "eight hours paid half an hour, the hour since another half hour";
+    Restart(30);
+    WaitForTheCheck();
+    EXPECT_EQ(TextAt("Times"), "Away 9h 0m, paid for 1h 0m (the most).\nUpgrade Offline time to be paid longer.")
+        << "the 30 s since add nothing";
+
+    Restart(30, {OfflineManager::kOfferAwayKey, OfflineManager::kOfferPaidKey});  // kept by an older game
+    WaitForTheCheck();
+    ASSERT_TRUE(OfflinePopup().IsOpen());
+    EXPECT_EQ(TextAt("Times"), "Earned while you were away.");
+    EXPECT_TRUE(ButtonAt("Take").Click());
+    owned->engine.AppQuit();
+    for (const char* key : {OfflineManager::kOfferKey, OfflineManager::kOfferAwayKey, OfflineManager::kOfferPaidKey})
+        EXPECT_EQ(owned->store.Saved().count(key), 0u) << key << " is forgotten with the payment";
 }
 
 // Every way the popup can end, from an open offer with an ad loaded: the money it adds, the
@@ -217,10 +291,7 @@ TEST_F(Offline, EachChoiceAndEachAnswerOfTheAdPaysOnceOrLeavesThePopupOpen) {
         ASSERT_GT(offer, 0);
 
         EXPECT_TRUE(ButtonAt(c.press).Click());
-        if (c.closeLater) {
-            EXPECT_FALSE(ButtonAt("TakeDouble").IsInteractable()) << "the ad on screen was taken";
-            ad->Close(*c.closeLater);
-        }
+        if (c.closeLater) ad->Close(*c.closeLater);
         owned->engine.RunFrame();
         EXPECT_EQ(ad->placements, std::string(c.press) == "Take" ? std::vector<std::string>{}
                                                                  : std::vector<std::string>{"offline_x2"});

@@ -16,11 +16,14 @@
 #include <string>
 #include <vector>
 
+#include "ads/no_ad_notice.h"
 #include "core/game_event.h"
 #include "core/global.h"
 #include "economy/upgrade_guide.h"
 #include "engine/core/engine.h"
+#include "engine/ui/text.h"
 #include "engine/visual/screen.h"
+#include "income/offline_manager.h"
 #include "stages/mini_boss_time_out.h"
 #include "stages/mini_boss_win_popup.h"
 #include "stages/scale_tween.h"
@@ -129,7 +132,24 @@ const std::vector<Screen>& Screens() {
         {"a mini-boss fight", [](ScreenGame& g) { g.RunSeconds(3.0f); }, 35},
         {"the settings", [](ScreenGame& g) { g.Show("settings"); }},
         {"the pause menu", [](ScreenGame& g) { g.Show("menu"); }},
-        {"the offline earnings", [](ScreenGame& g) { g.Show("offline"); }},
+        {"the offline earnings, capped",
+         [](ScreenGame& g) {
+             g.Show("offline");
+             g.Find("Popups/offline/Panel/Window/Content/Times").GetComponent<engine::Text>()->text =
+                 OfflineManager::TimesText(8 * 3600, 1800, true);
+         }},
+        {"the offline earnings, all paid",
+         [](ScreenGame& g) {
+             g.Show("offline");
+             g.Find("Popups/offline/Panel/Window/Content/Times").GetComponent<engine::Text>()->text =
+                 OfflineManager::TimesText(2 * 3600 + 5 * 60, 2 * 3600 + 5 * 60, true);
+         }},
+        {"the no-ad notice over the laser tab",
+         [](ScreenGame& g) {
+             g.Press("Canvas/SafeArea/Menu/upgrades");
+             NoAdNotice::Of(g.game.engine)->Show();
+             g.RunFrames(1);
+         }},
         {"the victory", [](ScreenGame& g) { g.Show("win"); }},
         {"the first defeat", [](ScreenGame& g) { g.Show("loose"); }},
         {"the second defeat", [](ScreenGame& g) { g.Show("loose_again"); }},

@@ -241,6 +241,14 @@ TEST(MiniBossChest, TheAdGrantsTheKindOnlyWhenItPaysAndLeavesNoHandler) {
         chest.ads->answer = c.answer;
         const std::size_t handlers = chest.AdHandlers();
         chest.OpenChestAt(7);
+        if (c.answer == AdDouble::Answer::NoneReady) {
+            chest.screen.TapCentreOf(kContent + "/Laser/Take");
+            EXPECT_TRUE(chest.ads->placements.empty()) << "no ad ready: the button's gate holds the press back";
+            EXPECT_TRUE(chest.Open()) << "and the offer stays up";
+            EXPECT_EQ(chest.G().GetLaserLevel("blaster"), 0);
+            EXPECT_EQ(chest.AdHandlers(), handlers);
+            continue;
+        }
         chest.screen.Press(kContent + "/Laser/Take");
         EXPECT_EQ(chest.ads->placements, std::vector<std::string>{"chest_new_gun"});
         EXPECT_FALSE(chest.Open()) << "the take button closes the popup whatever the ad does";

@@ -172,7 +172,7 @@ TEST(WinPopup, EachWayOutPaysItsShareOnceAndGoesHome) {
         {"take", "Content/Take", AdDouble::Answer::Pay, false, 1},
         {"the close control takes the plain reward", "Close", AdDouble::Answer::Pay, false, 1},
         {"take x2 with the ad watched", "Content/TakeDouble", AdDouble::Answer::Pay, false, 2},
-        {"take x2 with no ad ready", "Content/TakeDouble", AdDouble::Answer::NoneReady, false, 0},
+        {"take x2 with no ad ready: held back", "Content/TakeDouble", AdDouble::Answer::NoneReady, false, 0},
         {"take x2 with the ad closed early", "Content/TakeDouble", AdDouble::Answer::Hold, false, 0},
         {"take x2 with the ad held, then watched", "Content/TakeDouble", AdDouble::Answer::Hold, true, 2},
     };
@@ -184,6 +184,14 @@ TEST(WinPopup, EachWayOutPaysItsShareOnceAndGoesHome) {
         s.screen.Show("win");
         const BigInteger before = s.G().money;
         const bool ad = std::string(c.button) == "Content/TakeDouble";
+        if (c.answer == AdDouble::Answer::NoneReady) {
+            s.screen.TapCentreOf(Window("win") + "/" + c.button);
+            EXPECT_TRUE(s.Open("win")) << "no ad ready: the button's gate holds the press back";
+            EXPECT_TRUE(s.ads->placements.empty());
+            EXPECT_EQ(s.G().money, before);
+            EXPECT_EQ(s.events->heard, Heard{});
+            continue;
+        }
 
         s.Press("win", c.button);
         EXPECT_FALSE(s.Open("win")) << "every way out closes the window";
@@ -275,7 +283,7 @@ TEST(LoosePopup, TheExtraLifeRevivesOnlyForAWatchedAdAndEveryOtherWayGoesHome) {
     const LooseCase cases[] = {
         {"the ad watched to its end", "loose", "Content/ExtraLife", AdDouble::Answer::Pay, false, {"extraLife", "restorePause"}, true},
         {"the ad held, then watched", "loose", "Content/ExtraLife", AdDouble::Answer::Hold, true, {"extraLife", "restorePause"}, true},
-        {"no ad ready", "loose", "Content/ExtraLife", AdDouble::Answer::NoneReady, false, {"restorePause", "returnToIdle"}, false},
+        {"no ad ready: held back", "loose", "Content/ExtraLife", AdDouble::Answer::NoneReady, false, {}, false},
         {"the ad closed early", "loose", "Content/ExtraLife", AdDouble::Answer::Hold, false, {"restorePause", "returnToIdle"}, false},
         {"give up", "loose", "Content/GiveUp", AdDouble::Answer::Pay, false, {"returnToIdle"}, false},
         {"the close control gives up", "loose", "Close", AdDouble::Answer::Pay, false, {"returnToIdle"}, false},
@@ -292,6 +300,13 @@ TEST(LoosePopup, TheExtraLifeRevivesOnlyForAWatchedAdAndEveryOtherWayGoesHome) {
         s.Engine().GetTime().SetTimeScale(0.0f);  // the fight stops time before it asks
         s.screen.Show(c.popup);
         ASSERT_TRUE(s.Open(c.popup));
+        if (c.answer == AdDouble::Answer::NoneReady) {
+            s.screen.TapCentreOf(Window(c.popup) + "/" + c.button);
+            EXPECT_TRUE(s.Open(c.popup)) << "no ad ready: the button's gate holds the press back";
+            EXPECT_TRUE(s.ads->placements.empty());
+            EXPECT_EQ(s.events->heard, Heard{});
+            continue;
+        }
 
         s.Press(c.popup, c.button);
         EXPECT_FALSE(s.Open(c.popup)) << "every way out closes the window";
@@ -482,9 +497,11 @@ TEST(ResultPopupsInTheFight, TheExtraLifeResumesTheFightOnceAndTheSecondLossGoes
 
 TEST(ResultPopupsInTheFight, AFailedExtraLifeGivesTimeBackAndGoesHome) {
     ArenaFight fight(Record(1500, 5), 1);
-    fight.ads->answer = AdDouble::Answer::NoneReady;
+    fight.ads->answer = AdDouble::Answer::Hold;
     fight.StrikeHero();
     fight.Press("loose", "Content/ExtraLife");
+    fight.ads->Close(false);  // closed before its reward
+    fight.Engine().RunFrame();
     EXPECT_EQ(fight.Engine().ActiveSceneName(), scenes::kIdle);
     EXPECT_EQ(fight.TimeScale(), 1.0f);
     EXPECT_FALSE(fight.G().extraLife);

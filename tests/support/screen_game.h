@@ -73,6 +73,9 @@ public:
         ASSERT_EQ(PressedAt(path), &element) << "a finger at the centre of " << path << " presses something else";
         TapAt(engine::ScreenRectOf(element)->Center());
     }
+    // Taps the centre of `path` like a finger, whatever takes it there (the gate over a button that
+    // needs an ad while none is ready, ads/ad_button_gate.h), and runs the frame it lands in.
+    void TapCentreOf(std::string_view path) { TapAt(engine::ScreenRectOf(Find(path))->Center()); }
     // Taps screen pixel `at` like a finger, whatever is there, and runs the frame it lands in.
     void TapAt(engine::Vec2 at) {
         input.PointerDown(1, at);
