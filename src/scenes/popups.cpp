@@ -483,7 +483,7 @@ PopupParts BuildSettings(GameObject& root) {
                                           RectDef{{0.5f, 1}, {0.5f, 1}, {0.5f, 1}, {0, -160}, {kRowWidth, kRowHeight * 0.7f}});
         AddImage(debug, "pill", kActionBlue);
         engine::Button& button = debug.AddComponent<engine::Button>();
-        AddText(CreateElement(debug, "Label", RectDef::Fill()), "DEBUG: +999B MONEY", 44, kWhite);
+        AddText(CreateElement(debug, "Label", kPillLabel), "DEBUG: +999B MONEY", 44, kWhite);
         DebugButton& money = debug.AddComponent<DebugButton>();
         button.AddListener(&money, &DebugButton::onClick);
     }
